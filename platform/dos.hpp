@@ -1,0 +1,84 @@
+// The emulated DOS: drive C: over a host directory, 8.3 names, the current directory, the file
+// services (file numbers, binary and text access) and the command interpreter of the program's
+// own. Everything is spoken in DOS paths ("C:\GAME\FOO.PRC", or relative to the current
+// directory); failures raise the standard run-time errors.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Dos;
+
+// --- Command interpreter --------------------------------------------------------------------
+// Carries out one of the program's command lines (dir with an optional pattern and redirection,
+// cd, CD .., cd\, del, COPY ... > NUL). Other lines are refused like a bad command and change
+// nothing. A line longer than 124 characters raises "Illegal function call".
+void run_command(const std::string& line);
+
+// DOS path of a file in the program's private scratch folder (gone when the program ends), for the
+// listing file and the screen-save file: never in the user's directories.
+std::string scratch_path(const std::string& name);
+
+// --- File services --------------------------------------------------------------------------
+using FileNumber = int;
+
+enum class Missing {
+    Create,  // as DOS does for binary access: a missing file is created empty
+    Fail,    // "File not found"
+};
+
+// The lowest file number that is not open (1 and up).
+FileNumber free_file_number();
+// Binary access, read and write, at position 1.
+void open_binary(const std::string& path, FileNumber number, Missing missing = Missing::Create);
+// Text lines for reading; a missing file raises "File not found".
+void open_input(const std::string& path, FileNumber number);
+// A new file for writing that replaces `path` only when it is closed whole: until then the old
+// file stays as it was, and on an error the partial file is discarded.
+void open_replacing(const std::string& path, FileNumber number);
+// An output device, e.g. the printer "LPT1:".
+void open_device(const std::string& device, FileNumber number);
+
+// Positions count from 1; a position below 1 raises "Bad record number".
+void seek(FileNumber number, std::int64_t position);
+std::int64_t file_position(FileNumber number);  // position of the next byte, from 1
+std::int64_t file_length(FileNumber number);
+bool at_end(FileNumber number);  // no byte left to read at the position
+// Reads up to `count` bytes from the position (fewer at the end of the file).
+std::vector<std::uint8_t> read_bytes(FileNumber number, std::size_t count);
+// One byte; past the end raises "Input past end of file".
+std::uint8_t read_byte(FileNumber number);
+void write_bytes(FileNumber number, std::span<const std::uint8_t> bytes);
+void write_byte(FileNumber number, std::uint8_t byte);
+// Text: a line up to CR, a LF right after it skipped; at the end raises "Input past end of file".
+std::string read_text_line(FileNumber number);
+void write_text(FileNumber number, std::string_view text);  // no line end added
+
+void close_file(FileNumber number);
+void close_all_files();
+// After a run-time error: drops files opened with open_replacing unfinished, closes the rest.
+void discard_open_files();
+
+void delete_file(const std::string& path);  // "File not found" when missing
+bool file_exists(const std::string& path);
+
+// --- The drive -----------------------------------------------------------------------------
+// Current directory as a full DOS path, e.g. "C:\" or "C:\GAME".
+std::string current_directory();
+// Host path of a DOS path, for the few services that must reach the host (none in the program).
+std::filesystem::path host_path_of(const std::string& dos_path);
+
+// Fault injection for tests: the file layer can be made to fail after some bytes are written.
+struct FaultPlan {
+    std::int64_t fail_after_bytes = -1;  // -1: never; otherwise writes past this total fail
+    bool disk_full = false;              // every write fails with "Disk full"
+};
+void set_fault_plan(const FaultPlan& plan);
+
+}  // namespace platform

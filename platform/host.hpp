@@ -1,0 +1,36 @@
+// What the emulated PC needs of the machine it runs on: a place to show frames, a source of key
+// presses and a clock. The window host and the headless host implement it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+class Vga;
+class Keyboard;
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Shows the display if it changed since the last frame, then blocks until a key goes down or
+    // the PC timer reaches `deadline_tick` (no deadline: until a key). Presses go to the keyboard.
+    virtual void wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_t> deadline_tick) = 0;
+    // Delivers pending events without blocking (the window host); the headless host does nothing.
+    virtual void pump(Vga& vga, Keyboard& keyboard) = 0;
+    // PC timer ticks since the host started.
+    virtual std::uint64_t ticks() = 0;
+    // While set, a request to close the window arrives as Esc instead of ending the program.
+    virtual void set_close_acts_as_esc(bool on) { close_acts_as_esc_ = on; }
+
+protected:
+    bool close_acts_as_esc_ = false;
+};
+
+// Thrown by a host when the user closes the window outside the editor: the program quits.
+struct QuitRequested {};
+// Thrown by the headless host when the program wants a key and the script has none left.
+struct KeysRanOut {};
+
+}  // namespace platform

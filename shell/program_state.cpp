@@ -1,0 +1,24 @@
+// The one instance of the program's state and the key reader that keeps last_key.
+#include "shell/program_state.hpp"
+
+#include <memory>
+
+#include "platform/keyboard.hpp"
+
+namespace shell {
+
+namespace {
+std::unique_ptr<ProgramState> current = std::make_unique<ProgramState>();
+}
+
+ProgramState& state() { return *current; }
+
+void reset_state() { current = std::make_unique<ProgramState>(); }
+
+KeyCode read_key() {
+    const KeyCode key = platform::read_key();
+    state().last_key = key;
+    return key;
+}
+
+}  // namespace shell
