@@ -25,6 +25,10 @@ void run_command(const std::string& line);
 // listing file and the screen-save file: never in the user's directories.
 std::string scratch_path(const std::string& name);
 
+// DOS path of a file in the folder the program is installed with (its data folder), e.g. the title
+// file when the start directory has none. Read-only.
+std::string program_data_path(const std::string& name);
+
 // --- File services --------------------------------------------------------------------------
 using FileNumber = int;
 

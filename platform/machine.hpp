@@ -23,6 +23,7 @@ struct DateTime {
 struct MachineConfig {
     std::filesystem::path drive_root = "/";                              // host directory of C:
     std::filesystem::path start_dir = std::filesystem::current_path();  // host cwd at start
+    std::filesystem::path data_dir;  // the program's installed data (title file); may be empty
     PrinterSetting printer;
 };
 
