@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test clean
+.PHONY: deps build run test clean fuzz sanitize bench
 
 deps:
 	@sh tools/install-deps.sh
@@ -19,3 +19,18 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Every fuzz target for FUZZ_SECONDS (default 60) in the clang build build-fuzz.
+fuzz: deps
+	@sh tools/fuzz.sh
+
+# The whole test suite in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+sanitize: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVGAPAL_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# The benchmark suite in the release build build-bench: prints the table of results and writes
+# build-bench/bench-results.md and docs/performance.md.
+bench: deps
+	@sh tools/bench.sh

@@ -1,18 +1,34 @@
-// The PCX reader shared by the import and the preview.
+// The PCX reader shared by the import and the preview: header and palette, the run-length decoder
+// whose run state crosses scan lines, the display mode of a picture's bit depth and the one-line
+// decode buffer.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
+#include "background/pcx_state.hpp"
 #include "platform/dos.hpp"
 
 namespace background {
 
-// Opens the picture as state().pcx.pcx_file (left open), fills the header and the results.
+inline constexpr std::size_t kPcxHeaderBytes = 128;
+inline constexpr std::size_t kPcxLineDataOffset = 4;  // the line starts after the two header words
+
+// Fields of a 128-byte header, read field by field (2-byte fields little-endian, signed). Bytes
+// missing at the end of a short file count as 0.
+PcxHeader parse_pcx_header(std::span<const std::uint8_t> bytes);
+
+// Opens the picture as state().pcx.pcx_file (left open), fills the header, the palette and the
+// width, height and bytes per line (16-bit wrap-around); clears the run state.
 void read_pcx_header(const std::string& path);
 void choose_pcx_mode();
 void apply_pcx_palette(std::string& palette);
 void prepare_pcx_line_buffer();
+// The next decoded byte; 0 past the end of the file.
 std::uint8_t next_pcx_byte(platform::FileNumber file);
+// Decodes `count` bytes into the line buffer from byte 4 on; nothing for a count of 0 or less,
+// and nothing is stored beyond the buffer.
 void decode_pcx_line(platform::FileNumber file, int count);
 
 }  // namespace background

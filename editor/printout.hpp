@@ -3,9 +3,14 @@
 
 #include <string>
 
+#include "platform/dos.hpp"
+
 namespace editor {
 
 void print_palette();
-void print_palette_entry(int n);
+// Writes the 16 characters of entry n to the open printer, with no line end.
+void print_palette_entry(platform::FileNumber printer, int n);
+// The 16 characters of entry n: index in 4, " |", the three levels in 3 each, "|".
+std::string palette_entry_text(int n);
 
 }  // namespace editor

@@ -1,9 +1,11 @@
 // Code page 437 glyphs from the console fonts of console-setup-linux (PSF1, gzip-compressed):
-// 8 x 8 cells from Uni2-VGA8, 8 x 16 cells from Uni2-VGA16 with other 16-high fonts filling its gaps.
+// 8 x 8 cells from Uni2-VGA8, 8 x 16 cells from Uni2-VGA16, other fonts of the package filling
+// their gaps.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 
 namespace platform {
 
@@ -15,8 +17,27 @@ struct Glyph16 {
     std::array<std::uint8_t, 16> rows{};
 };
 
+// Glyphs of the fonts in console_font_dir, read once on first use. Raises "Device I/O error" when
+// the fonts are not installed.
 const Glyph8& glyph8(std::uint8_t cp437);
 const Glyph16& glyph16(std::uint8_t cp437);
+
+// Where console-setup-linux installs its fonts.
+inline constexpr const char* console_font_dir = "/usr/share/consolefonts";
+
+// The 256 glyphs of one cell height (8 or 16) read from the fonts in a directory, and which codes
+// a font had; the others hold the fallback box. Rows beyond `height` are 0.
+struct GlyphSet {
+    int height = 0;
+    std::array<std::array<std::uint8_t, 16>, 256> rows{};
+    std::array<bool, 256> found{};
+};
+// Raises "Device I/O error" when the main font of that height is missing or broken.
+GlyphSet load_glyph_set(const std::filesystem::path& font_dir, int height);
+
+// The small box drawn for a code no font has.
+Glyph8 fallback_glyph8();
+Glyph16 fallback_glyph16();
 
 // Unicode code point of a code page 437 byte (1..31 and 127 as the PC's graphic symbols).
 char32_t cp437_to_unicode(std::uint8_t code);

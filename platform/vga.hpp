@@ -27,7 +27,7 @@ struct ModeInfo {
 const ModeInfo& mode_info(int code);
 
 class Vga {
-public:
+  public:
     Vga();  // starts in mode 0 with the default colours
 
     int mode() const { return info_->code; }
@@ -37,8 +37,9 @@ public:
     void reset_palette();
     void clear_screen();
     void move_text_cursor(std::optional<int> row, std::optional<int> column);
-    // Writes code page 437 bytes at the cursor; with a line end the cursor goes to column 1 of the
-    // next row, scrolling on the last row.
+    // Writes code page 437 bytes at the cursor, every byte as its glyph; with a line end the cursor
+    // goes to column 1 of the next row, scrolling on the last row. Writing the last column leaves a
+    // wrap pending, so the screen scrolls only when another character follows.
     void write_text(std::string_view cp437, bool line_end);
     void set_text_colour(int foreground, std::optional<int> background = std::nullopt);
     void draw_line(int x1, int y1, int x2, int y2, int colour);
@@ -56,8 +57,9 @@ public:
     // Colour registers, 256 x (red, green, blue) of 6-bit levels.
     const std::array<std::uint8_t, 768>& registers() const { return registers_; }
 
-    int cursor_row() const { return cursor_row_; }        // 1-based
-    int cursor_column() const { return cursor_column_; }  // 1-based; text_columns + 1 = wrap pending
+    // Text cursor, 1-based; a column of text_columns + 1 means a wrap is pending.
+    int cursor_row() const { return cursor_row_; }
+    int cursor_column() const { return cursor_column_; }
     int foreground() const { return foreground_; }
     int background() const { return background_; }
 
@@ -66,8 +68,9 @@ public:
     // Direct writes to memory() must call this so the next frame shows them.
     void touch() { ++generation_; }
 
-private:
+  private:
     void put_pixel(int x, int y, int colour);
+    std::uint8_t text_attribute() const;  // attribute byte of the current text colours
     void put_character(std::uint8_t code);
     void next_line();
     void scroll_up();

@@ -1,0 +1,59 @@
+// The export task: the DZV background of a palette file, shown and written as an 8-bit PCX
+// picture coloured by that palette.
+#include "background/export.hpp"
+
+#include <span>
+
+#include "background/dzv.hpp"
+#include "background/path_names.hpp"
+#include "background/pcx_writer.hpp"
+#include "background/strip_view.hpp"
+#include "files/palette_file.hpp"
+#include "platform/dos.hpp"
+#include "platform/screen.hpp"
+#include "shell/program_state.hpp"
+
+namespace background {
+
+void apply_export_palette() {
+    platform::PaletteImage& palette = shell::state().working_palette;
+    for (std::size_t i = 0; i < 256; ++i) {
+        std::uint8_t& red = palette[3 * i];
+        std::uint8_t& green = palette[3 * i + 1];
+        std::uint8_t& blue = palette[3 * i + 2];
+        // The display shows the 6-bit levels; the file gets them widened to 8 bits.
+        platform::set_colour_register(static_cast<int>(i), red, green, blue);
+        red = widen_export_level(red);
+        green = widen_export_level(green);
+        blue = widen_export_level(blue);
+    }
+}
+
+void export_background() {
+    shell::ProgramState& st = shell::state();
+    platform::set_screen_mode(13);
+    platform::draw_box(0, 0, 319, 191, 15);
+    files::read_palette_file(st.export_palette_path);
+    st.saved_palette = st.working_palette;
+    st.background_path = with_extension(st.export_palette_path, "DZV");
+    apply_export_palette();
+    load_background();
+    draw_background_strip();
+
+    const std::string output_path = with_extension(st.export_palette_path, "PCX");
+    platform::move_text_cursor(18, 2);
+    platform::write_text("WRITING ");
+    platform::write_text(output_path);
+
+    // The picture replaces an older file of the name whole, and only once it is complete.
+    const auto bytes = encode_export_pcx(std::span(st.background_buffer).first(kBackgroundBytes),
+                                         st.working_palette);
+    const platform::FileNumber file = platform::free_file_number();
+    platform::open_replacing(output_path, file);
+    platform::write_bytes(file, bytes);
+
+    st.working_palette = st.saved_palette;
+    platform::close_all_files();
+}
+
+}  // namespace background

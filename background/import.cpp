@@ -1,0 +1,85 @@
+// The import task: a 1200 x 47 PCX picture, shown row by row in its own colours, to a DZV
+// background of the same name.
+#include "background/import.hpp"
+
+#include <span>
+#include <string>
+
+#include "background/dzv.hpp"
+#include "background/path_names.hpp"
+#include "background/pcx_reader.hpp"
+#include "platform/dos.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/screen.hpp"
+#include "shell/program_state.hpp"
+
+namespace background {
+
+namespace {
+
+constexpr int kFirstShownRow = 152;
+
+// A number as the progress line writes it: a leading blank (or minus sign) and a trailing blank.
+std::string progress_number(int n) {
+    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
+}
+
+// The refusal: the picture's path and why, then a key that is dropped. Nothing is written.
+void refuse_picture(const std::string& why) {
+    platform::move_text_cursor(19, 2);
+    platform::write_text(shell::state().import_path);
+    platform::write_text(why, true);
+    platform::move_text_cursor(21, 2);
+    platform::write_text("Press any key ");
+    platform::wait_key_or_time(0);
+    platform::poll_key();
+}
+
+// A background needs one byte per pixel: 8 bits in one plane, 1200 bytes in the line.
+bool holds_colour_indices(const PcxReaderState& r) {
+    return r.header.bits_per_pixel == 8 && r.header.planes == 1 &&
+           r.pcx_bytes_per_line >= static_cast<int>(kBackgroundWidth);
+}
+
+}  // namespace
+
+void import_background() {
+    shell::ProgramState& st = shell::state();
+    PcxReaderState& r = st.pcx;
+    platform::clear_screen();
+    st.background_path = with_extension(st.import_path, "DZV");
+    read_pcx_header(st.import_path);
+    platform::seek(r.pcx_file, kPcxHeaderBytes + 1);
+    choose_pcx_mode();
+    platform::set_screen_mode(r.display.display_mode);
+    apply_pcx_palette(r.pcx_palette);
+    prepare_pcx_line_buffer();
+    // A depth with no display mode of its own leaves the text mode, which has no pixels to frame.
+    if (platform::screen_mode() != 0) platform::draw_box(0, 0, 319, 199, 15);
+
+    if (r.pcx_width != static_cast<int>(kBackgroundWidth) ||
+        r.pcx_height != static_cast<int>(kBackgroundHeight) || r.pcx_bytes_per_line <= 0) {
+        refuse_picture(" is not a valid backgorund");
+        return;
+    }
+    if (!holds_colour_indices(r)) {
+        refuse_picture(" is not an 8-bit picture");
+        return;
+    }
+
+    // The new background replaces an older file of the name whole, and only once it is complete.
+    const platform::FileNumber dzv_file = platform::free_file_number();
+    platform::open_replacing(st.background_path, dzv_file);
+    write_background_header(dzv_file);
+    for (std::int16_t n = 0; n < r.pcx_height; ++n) {
+        platform::move_text_cursor(19, 2);
+        platform::write_text("Processing line" + progress_number(n) + " OF 46");
+        decode_pcx_line(r.pcx_file, r.pcx_bytes_per_line);
+        platform::put_image(0, kFirstShownRow + n, r.line_buffer);
+        write_background_row(
+            dzv_file, std::span(r.line_buffer).subspan(kPcxLineDataOffset, kBackgroundWidth));
+    }
+    platform::close_all_files();
+}
+
+}  // namespace background

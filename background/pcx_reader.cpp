@@ -1,0 +1,179 @@
+// The PCX reader: header, palette, display-mode choice, line buffer and run-length decoder.
+#include "background/pcx_reader.hpp"
+
+#include <algorithm>
+
+#include "platform/screen.hpp"
+#include "shell/program_state.hpp"
+
+namespace background {
+
+namespace {
+
+PcxReaderState& reader() {
+    return shell::state().pcx;
+}
+
+std::uint8_t byte_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return offset < bytes.size() ? bytes[offset] : 0;
+}
+
+std::int16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    const unsigned low = byte_at(bytes, offset);
+    const unsigned high = byte_at(bytes, offset + 1);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+void put_word(PcxLineBuffer& buffer, std::size_t offset, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    buffer[offset] = static_cast<std::uint8_t>(bits & 0xFF);
+    buffer[offset + 1] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+constexpr std::size_t kPaletteBytes = 768;
+constexpr std::uint8_t kPaletteMarker = 12;
+
+}  // namespace
+
+PcxHeader parse_pcx_header(std::span<const std::uint8_t> bytes) {
+    PcxHeader h;
+    h.manufacturer = byte_at(bytes, 0);
+    h.version = byte_at(bytes, 1);
+    h.encoding = byte_at(bytes, 2);
+    h.bits_per_pixel = byte_at(bytes, 3);
+    h.xmin = word_at(bytes, 4);
+    h.ymin = word_at(bytes, 6);
+    h.xmax = word_at(bytes, 8);
+    h.ymax = word_at(bytes, 10);
+    h.horizontal_resolution = word_at(bytes, 12);
+    h.vertical_resolution = word_at(bytes, 14);
+    for (std::size_t i = 0; i < h.colour_map.size(); ++i) h.colour_map[i] = byte_at(bytes, 16 + i);
+    h.reserved = byte_at(bytes, 64);
+    h.planes = byte_at(bytes, 65);
+    h.bytes_per_plane_line = word_at(bytes, 66);
+    h.palette_information = word_at(bytes, 68);
+    h.horizontal_screen_size = word_at(bytes, 70);
+    h.vertical_screen_size = word_at(bytes, 72);
+    for (std::size_t i = 0; i < h.filler.size(); ++i) h.filler[i] = byte_at(bytes, 74 + i);
+    return h;
+}
+
+void read_pcx_header(const std::string& path) {
+    PcxReaderState& r = reader();
+    r.pcx_file = platform::free_file_number();
+    platform::open_binary(path, r.pcx_file, platform::Missing::Fail);
+    // A run left owed by the previous picture must not reach this one.
+    r.pcx_run_count = 0;
+    r.pcx_run_byte = 0;
+
+    platform::seek(r.pcx_file, 1);
+    const auto header_bytes = platform::read_bytes(r.pcx_file, kPcxHeaderBytes);
+    r.header = parse_pcx_header(header_bytes);
+
+    r.pcx_palette.assign(kPaletteBytes, '\0');
+    std::copy(r.header.colour_map.begin(), r.header.colour_map.end(), r.pcx_palette.begin());
+    if (r.header.version == 5) {
+        // The 256-colour palette is the last 768 bytes, after a marker byte of 12. Positions count
+        // from 1, so a file of 768 bytes or less asks for a position below 1: "Bad record number".
+        const std::int64_t marker_position =
+            platform::file_length(r.pcx_file) - static_cast<std::int64_t>(kPaletteBytes);
+        platform::seek(r.pcx_file, marker_position);
+        if (platform::read_byte(r.pcx_file) == kPaletteMarker) {
+            const auto palette = platform::read_bytes(r.pcx_file, kPaletteBytes);
+            r.pcx_palette.assign(palette.begin(), palette.end());
+            r.pcx_palette.resize(kPaletteBytes, '\0');
+        }
+    }
+
+    const PcxHeader& h = r.header;
+    r.pcx_width = static_cast<std::int16_t>(h.xmax - h.xmin + 1);
+    r.pcx_height = static_cast<std::int16_t>(h.ymax - h.ymin + 1);
+    r.pcx_bytes_per_line = static_cast<std::int16_t>(h.planes * h.bytes_per_plane_line);
+}
+
+void choose_pcx_mode() {
+    PcxReaderState& r = reader();
+    const int bits = r.header.bits_per_pixel;
+    PcxDisplay& d = r.display;
+    if (bits == 1 && r.header.planes == 4) {
+        d = PcxDisplay{12, 639, 479, 15, 1};
+    } else if (bits == 1) {
+        d = PcxDisplay{11, 639, 479, 1, 1};
+    } else if (bits == 2) {
+        d = PcxDisplay{1, 319, 199, 3, 2};
+    } else if (bits == 8) {
+        d = PcxDisplay{13, 319, 199, 255, 8};
+    }
+    // Any other depth leaves the display settings as they were.
+}
+
+void apply_pcx_palette(std::string& palette) {
+    const PcxReaderState& r = reader();
+    if (r.header.version == 5 && r.display.display_mode == 13) {
+        palette.resize(kPaletteBytes, '\0');
+        const int top = std::clamp<int>(r.display.top_colour, -1, 255);
+        for (int i = 0; i <= top; ++i) {
+            std::array<int, 3> levels{};
+            for (std::size_t c = 0; c < 3; ++c) {
+                char& byte = palette[3 * static_cast<std::size_t>(i) + c];
+                levels[c] = static_cast<std::uint8_t>(byte) / 4;
+                byte = static_cast<char>(levels[c]);
+            }
+            platform::set_colour_register(i, levels[0], levels[1], levels[2]);
+        }
+    } else {
+        platform::reset_palette();
+    }
+}
+
+void prepare_pcx_line_buffer() {
+    PcxReaderState& r = reader();
+    // Two header words, the line and at least one spare byte; a line of 0 or fewer bytes gets an
+    // empty line part.
+    const int line_bytes = std::max<int>(r.pcx_bytes_per_line, 0);
+    const std::size_t words = static_cast<std::size_t>((line_bytes + 1) / 2 + 3);
+    r.line_buffer.assign(words * 2, 0);
+
+    const auto picture_bits = static_cast<std::int16_t>(r.header.bits_per_pixel * r.pcx_width);
+    const auto screen_bits =
+        static_cast<std::int16_t>((r.display.max_x + 1) * r.display.pixel_bits);
+    put_word(r.line_buffer, 0, screen_bits < picture_bits ? screen_bits : picture_bits);
+    put_word(r.line_buffer, 2, 1);
+}
+
+std::uint8_t next_pcx_byte(platform::FileNumber file) {
+    PcxReaderState& r = reader();
+    if (r.pcx_run_count > 0) {
+        --r.pcx_run_count;
+        return r.pcx_run_byte;
+    }
+    // A truncated picture goes on as zero bytes.
+    if (platform::at_end(file)) return 0;
+    const std::uint8_t c = platform::read_byte(file);
+    if (c < 192) return c;
+    // 193..255 give the next byte c - 192 times; 192 gives it once (the count becomes -1).
+    r.pcx_run_count = static_cast<std::int16_t>(c - 193);
+    r.pcx_run_byte = platform::at_end(file) ? 0 : platform::read_byte(file);
+    return r.pcx_run_byte;
+}
+
+void decode_pcx_line(platform::FileNumber file, int count) {
+    if (count <= 0) return;
+    PcxLineBuffer& buffer = reader().line_buffer;
+    std::size_t p = kPcxLineDataOffset;
+    int i = 0;
+    auto store = [&](std::uint8_t value) {
+        if (p < buffer.size()) buffer[p] = value;
+        ++p;
+        ++i;
+    };
+    // Two bytes per round with a test between them, so an odd count ends after the first.
+    for (;;) {
+        store(next_pcx_byte(file));
+        if (i == count) return;
+        store(next_pcx_byte(file));
+        if (i >= count) return;
+    }
+}
+
+}  // namespace background

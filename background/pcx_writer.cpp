@@ -1,0 +1,95 @@
+// The exported picture's bytes: fixed header, one-byte runs only where a pixel needs one, palette.
+#include "background/pcx_writer.hpp"
+
+#include "background/dzv.hpp"
+#include "platform/run_time_error.hpp"
+
+namespace background {
+
+const std::array<std::uint8_t, 48> kEgaColourMap{
+    0,  0,   0,   0,   0,   170, 0,   170, 0,  0,   170, 170, 170, 0,   0,   170,
+    0,  170, 170, 85,  0,   170, 170, 170, 85, 85,  85,  85,  85,  255, 85,  255,
+    85, 85,  255, 255, 255, 85,  85,  255, 85, 255, 255, 255, 85,  255, 255, 255,
+};
+
+namespace {
+
+void put_word(std::array<std::uint8_t, 128>& bytes, std::size_t offset, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    bytes[offset] = static_cast<std::uint8_t>(bits & 0xFF);
+    bytes[offset + 1] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+constexpr std::uint8_t kRunOfOne = 193;  // 0xC1
+constexpr std::uint8_t kFirstRunByte = 192;
+constexpr std::uint8_t kPaletteMarker = 12;
+constexpr std::size_t kPaletteBytes = 768;
+
+}  // namespace
+
+std::array<std::uint8_t, 128> serialize_pcx_header(const PcxHeader& h) {
+    std::array<std::uint8_t, 128> bytes{};
+    bytes[0] = h.manufacturer;
+    bytes[1] = h.version;
+    bytes[2] = h.encoding;
+    bytes[3] = h.bits_per_pixel;
+    put_word(bytes, 4, h.xmin);
+    put_word(bytes, 6, h.ymin);
+    put_word(bytes, 8, h.xmax);
+    put_word(bytes, 10, h.ymax);
+    put_word(bytes, 12, h.horizontal_resolution);
+    put_word(bytes, 14, h.vertical_resolution);
+    for (std::size_t i = 0; i < h.colour_map.size(); ++i) bytes[16 + i] = h.colour_map[i];
+    bytes[64] = h.reserved;
+    bytes[65] = h.planes;
+    put_word(bytes, 66, h.bytes_per_plane_line);
+    put_word(bytes, 68, h.palette_information);
+    put_word(bytes, 70, h.horizontal_screen_size);
+    put_word(bytes, 72, h.vertical_screen_size);
+    for (std::size_t i = 0; i < h.filler.size(); ++i) bytes[74 + i] = h.filler[i];
+    return bytes;
+}
+
+PcxHeader export_pcx_header() {
+    PcxHeader h;
+    h.manufacturer = 10;
+    h.version = 5;
+    h.encoding = 1;
+    h.bits_per_pixel = 8;
+    h.xmin = 0;
+    h.ymin = 0;
+    h.xmax = static_cast<std::int16_t>(kBackgroundWidth - 1);
+    h.ymax = static_cast<std::int16_t>(kBackgroundHeight - 1);
+    h.horizontal_resolution = 320;
+    h.vertical_resolution = 200;
+    h.colour_map = kEgaColourMap;
+    h.planes = 1;
+    h.bytes_per_plane_line = static_cast<std::int16_t>(kBackgroundWidth);
+    h.palette_information = 0;
+    return h;
+}
+
+std::uint8_t widen_export_level(std::uint8_t level) {
+    // 4 x 64 + 3 no longer fits in a byte.
+    platform::require(level < 64);
+    return level == 0 ? 0 : static_cast<std::uint8_t>(4 * level + 3);
+}
+
+std::vector<std::uint8_t> encode_export_pcx(std::span<const std::uint8_t> background,
+                                            std::span<const std::uint8_t> palette) {
+    platform::require(background.size() >= kBackgroundBytes && palette.size() >= kPaletteBytes);
+    const auto header = serialize_pcx_header(export_pcx_header());
+    std::vector<std::uint8_t> out(header.begin(), header.end());
+    out.reserve(header.size() + 2 * kBackgroundBytes + 1 + kPaletteBytes);
+    for (const std::uint8_t pixel : background.first(kBackgroundBytes)) {
+        // A byte of 192 or more would read as a run count: it goes as a run of one.
+        if (pixel >= kFirstRunByte) out.push_back(kRunOfOne);
+        out.push_back(pixel);
+    }
+    out.push_back(kPaletteMarker);
+    const auto levels = palette.first(kPaletteBytes);
+    out.insert(out.end(), levels.begin(), levels.end());
+    return out;
+}
+
+}  // namespace background

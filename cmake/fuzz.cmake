@@ -1,0 +1,33 @@
+# libFuzzer targets, one per reader of outside data (tests/fuzz/*.cpp, each one executable
+# fuzz_<name>), built with clang, AddressSanitizer and UndefinedBehaviorSanitizer. Needs a build
+# directory of its own configured with -DCMAKE_CXX_COMPILER=clang++ -DVGAPAL_FUZZ=ON; tools/fuzz.sh
+# does that. Included after vgapal_core is defined.
+option(VGAPAL_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(VGAPAL_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "VGAPAL_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    set(VGAPAL_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
+    # The program's code is instrumented for coverage and checked by the sanitizers.
+    target_compile_options(vgapal_core PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(vgapal_core PUBLIC ${VGAPAL_FUZZ_SANITIZERS})
+    target_link_options(vgapal_core PUBLIC -fsanitize=address,undefined)
+
+    file(GLOB FUZZ_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/support/*.cpp)
+    add_library(vgapal_fuzz_support STATIC ${FUZZ_SUPPORT_SOURCES})
+    target_compile_options(vgapal_fuzz_support PRIVATE -fsanitize=fuzzer-no-link)
+    target_link_libraries(vgapal_fuzz_support PUBLIC vgapal_core)
+
+    file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
+    set(VGAPAL_FUZZ_TARGETS "")
+    foreach(fuzz_source ${FUZZ_SOURCES})
+        get_filename_component(fuzz_name ${fuzz_source} NAME_WE)
+        add_executable(fuzz_${fuzz_name} ${fuzz_source})
+        target_compile_options(fuzz_${fuzz_name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(fuzz_${fuzz_name} PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(fuzz_${fuzz_name} PRIVATE vgapal_fuzz_support vgapal_core)
+        list(APPEND VGAPAL_FUZZ_TARGETS fuzz_${fuzz_name})
+    endforeach()
+    add_custom_target(fuzz_targets DEPENDS ${VGAPAL_FUZZ_TARGETS})
+endif()

@@ -1,0 +1,125 @@
+// The editor's command loop and its key table: each key maps to one small named command.
+#include "editor/command_loop.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "background/pcx_preview.hpp"
+#include "background/strip_view.hpp"
+#include "editor/commands.hpp"
+#include "editor/description_editor.hpp"
+#include "editor/palette_editor.hpp"
+#include "editor/range_ops.hpp"
+#include "platform/screen.hpp"
+#include "platform/types.hpp"
+#include "shell/program_state.hpp"
+
+namespace editor {
+
+namespace {
+
+namespace key = platform::key;
+using platform::KeyCode;
+
+// The description line shows one row of 40 cells; a longer description (only from a file written
+// by other means) shows its first 40 characters, so the screen above is never disturbed.
+constexpr std::size_t kDescriptionColumns = 40;
+
+enum class After { NextCycle, LeaveEditor };
+
+struct KeyCommand {
+    KeyCode key = 0;
+    void (*command)() = nullptr;
+    After after = After::NextCycle;
+};
+
+void nothing() {}
+void mark_spread() {
+    set_mark(Spread);
+}
+void mark_exchange() {
+    set_mark(Exchange);
+}
+void mark_copy() {
+    set_mark(Copy);
+}
+
+constexpr std::array kKeyTable{
+    KeyCommand{key::Ins, edit_colour_description},
+    KeyCommand{key::PgUp, lighten_colour},
+    KeyCommand{key::PgDn, darken_colour},
+    KeyCommand{key::Up, cursor_up},
+    KeyCommand{key::Down, cursor_down},
+    KeyCommand{key::Left, cursor_left},
+    KeyCommand{key::Right, cursor_right},
+    KeyCommand{'r', decrease_red},
+    KeyCommand{'g', decrease_green},
+    KeyCommand{'b', decrease_blue},
+    KeyCommand{'R', increase_red},
+    KeyCommand{'G', increase_green},
+    KeyCommand{'B', increase_blue},
+    KeyCommand{key::F1, show_help},
+    KeyCommand{key::F2, toggle_cursor},
+    KeyCommand{key::F3, background::load_background_command},
+    KeyCommand{key::F4, background::preview_command},
+    KeyCommand{key::F5, clear_graphics},
+    KeyCommand{key::F6, print_palette_command},
+    KeyCommand{key::F7, restore_palette},
+    KeyCommand{key::F8, flash_current_colour},
+    KeyCommand{key::F9, background::strip_left},
+    KeyCommand{key::F10, background::strip_right},
+    KeyCommand{key::Esc, nothing, After::LeaveEditor},
+    KeyCommand{'S', mark_spread},
+    KeyCommand{'s', mark_spread},
+    KeyCommand{'X', mark_exchange},
+    KeyCommand{'x', mark_exchange},
+    KeyCommand{'C', mark_copy},
+    KeyCommand{'c', mark_copy},
+    KeyCommand{key::Enter, apply_range_operation},
+};
+
+// Keys without an entry do nothing.
+const KeyCommand& command_for(KeyCode code) {
+    static constexpr KeyCommand kNoCommand{0, nothing};
+    const auto* found = std::find_if(kKeyTable.begin(), kKeyTable.end(),
+                                     [code](const KeyCommand& c) { return c.key == code; });
+    return found == kKeyTable.end() ? kNoCommand : *found;
+}
+
+void load_current_levels() {
+    auto& s = shell::state();
+    auto& e = s.editor;
+    const std::size_t at = 3 * static_cast<std::size_t>(e.current_index);
+    e.red = s.working_palette[at];
+    e.green = s.working_palette[at + 1];
+    e.blue = s.working_palette[at + 2];
+}
+
+void show_description() {
+    const auto& s = shell::state();
+    clear_description_line();
+    platform::move_text_cursor(25, 1);
+    const std::string& text =
+        s.colour_descriptions[static_cast<std::size_t>(s.editor.current_index)];
+    platform::write_text(std::string_view(text).substr(0, kDescriptionColumns));
+}
+
+}  // namespace
+
+void editor_command_loop() {
+    draw_editor_frame();
+    for (;;) {
+        load_current_levels();
+        draw_info_panel();
+        show_description();
+        const KeyCommand& command = command_for(shell::read_key());
+        if (command.after == After::LeaveEditor) return;
+        command.command();
+        draw_info_panel();
+    }
+}
+
+}  // namespace editor

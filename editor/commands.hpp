@@ -1,0 +1,32 @@
+// The editor's small commands, as the key table of the command loop calls them.
+#pragma once
+
+namespace editor {
+
+// Arrow keys: move the grid cursor one swatch, wrapping at the grid's edges.
+void cursor_up();
+void cursor_down();
+void cursor_left();
+void cursor_right();
+// F2: hide or show the grid cursor.
+void toggle_cursor();
+
+// R G B: one level up (above 63 wraps to 0); r g b: one down (below 0 wraps to 63).
+void increase_red();
+void increase_green();
+void increase_blue();
+void decrease_red();
+void decrease_green();
+void decrease_blue();
+// PgUp, PgDn: all three levels one step, only if none is at its limit.
+void lighten_colour();
+void darken_colour();
+
+// F5: blank the side and strip areas.
+void clear_graphics();
+// F7: back to the palette as read from the file.
+void restore_palette();
+// F6: print the palette; a failing printer is reported on the description line.
+void print_palette_command();
+
+}  // namespace editor

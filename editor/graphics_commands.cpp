@@ -1,0 +1,19 @@
+// F5 clear graphics and F7 restore palette.
+#include "editor/commands.hpp"
+#include "editor/palette_editor.hpp"
+#include "shell/program_state.hpp"
+
+namespace editor {
+
+void clear_graphics() {
+    clear_side_area();
+    clear_strip_area();
+}
+
+void restore_palette() {
+    auto& s = shell::state();
+    s.working_palette = s.saved_palette;
+    apply_palette();
+}
+
+}  // namespace editor

@@ -1,0 +1,37 @@
+// Keeps the editing screen in a memory-image file and its palette in memory around the help
+// screen and the file dialogs, and brings both back.
+#include "editor/screen_save.hpp"
+
+#include "editor/palette_editor.hpp"
+#include "files/memory_image.hpp"
+#include "platform/dos.hpp"
+#include "platform/screen.hpp"
+#include "shell/program_state.hpp"
+
+namespace editor {
+
+namespace {
+constexpr int kGraphicsMode = 13;
+}
+
+void save_screen() {
+    auto& s = shell::state();
+    s.kept_palette = s.working_palette;
+    // The program's own scratch folder: a user's file of this name is never touched, and the save
+    // works where the current directory cannot be written. Fixed here, so a change of directory
+    // in the file selector does not matter.
+    s.screen_save_path = platform::scratch_path("VELKOR.VID");
+    files::save_display_image(s.screen_save_path);
+}
+
+void restore_screen() {
+    auto& s = shell::state();
+    platform::set_screen_mode(kGraphicsMode);
+    // The palette first, so the picture never shows in the default colours.
+    s.working_palette = s.kept_palette;
+    apply_palette();
+    files::load_memory_image(s.screen_save_path);
+    platform::delete_file(s.screen_save_path);
+}
+
+}  // namespace editor

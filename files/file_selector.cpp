@@ -1,0 +1,160 @@
+// The text-mode file selector: lists the current directory through the command interpreter,
+// lets the user move a highlight over the entries and walks into directories until a file is
+// chosen or Esc is pressed.
+#include "files/file_selector.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "files/listing_reader.hpp"
+#include "files/selector_layout.hpp"
+#include "platform/dos.hpp"
+#include "platform/screen.hpp"
+#include "shell/program_state.hpp"
+
+namespace files {
+
+namespace {
+
+constexpr std::size_t kShownEntries = 80;  // entries 0..79; slot 80 takes the overflow
+constexpr std::size_t kLongestTitle = 78;  // fits between the frame's corners
+
+// The listing goes to the program's scratch folder, never into the user's directories.
+std::string listing_path() {
+    return platform::scratch_path("tplrs");
+}
+
+void write_at(TextPosition position, const std::string& text) {
+    platform::move_text_cursor(position.row, position.column);
+    platform::write_text(text);
+}
+
+void add_entry(std::string entry) {
+    auto& s = shell::state();
+    const auto slot = std::min<std::size_t>(static_cast<std::size_t>(s.entry_count), kShownEntries);
+    s.file_list[slot] = std::move(entry);
+    s.entry_count = static_cast<std::int16_t>(slot + 1);
+}
+
+// Steps 3 to 6 of a listing: the entries and the path of the current directory.
+void read_listing() {
+    auto& s = shell::state();
+    const std::string path = listing_path();
+    platform::run_command("dir  >" + path);
+    const platform::FileNumber file = platform::free_file_number();
+    platform::open_input(path, file);
+    s.last_key = 0;
+    s.file_list[0] = "\\  (ROOT DIR)";
+    s.file_list[1] = ".. (PREV DIR)";
+    s.entry_count = 2;
+    while (!platform::at_end(file)) {
+        const ListingLine line =
+            read_listing_line(platform::read_text_line(file), s.wanted_extension);
+        if (line.directory_path) s.current_dir_path = *line.directory_path;
+        if (line.file_entry) add_entry(*line.file_entry);
+        if (line.directory_entry) add_entry(*line.directory_entry);
+        if (s.entry_count > static_cast<std::int16_t>(kShownEntries)) {
+            s.entry_count = static_cast<std::int16_t>(kShownEntries);
+        }
+    }
+    platform::close_file(file);
+    platform::run_command("del " + path);
+}
+
+void draw_key_help() {
+    platform::set_text_colour(7, 0);
+    platform::move_text_cursor(24, 22);
+    platform::write_text(std::string("Use \x1b\x1a\x18\x19 ARROWS - then press ENTER "));
+}
+
+void draw_entries() {
+    const auto& s = shell::state();
+    platform::set_text_colour(7, 0);
+    for (int i = 0; i < s.entry_count; ++i) write_at(entry_position(i), s.file_list[i]);
+}
+
+void move_highlight() {
+    auto& s = shell::state();
+    s.selected_index = 0;
+    while (s.last_key != platform::key::Enter && s.last_key != platform::key::Esc) {
+        const TextPosition position = entry_position(s.selected_index);
+        const std::string& entry = s.file_list[s.selected_index];
+        platform::set_text_colour(7, 4);
+        write_at(position, entry);
+        const platform::KeyCode key = shell::read_key();
+        platform::set_text_colour(3, 0);
+        write_at(position, entry);
+        s.selected_index =
+            static_cast<std::int16_t>(move_selection(s.selected_index, s.entry_count, key));
+    }
+}
+
+bool ends_with(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+void select_file() {
+    auto& s = shell::state();
+    for (;;) {
+        s.file_list.fill(std::string());
+        browse_directory();
+        if (s.last_key == platform::key::Esc) return;
+        const int selected = s.selected_index;
+        if (selected == 0) {
+            platform::run_command("cd\\");
+        } else if (selected == 1) {
+            if (s.current_dir_path.size() > 3) platform::run_command("CD ..");
+        } else {
+            const std::string& entry = s.file_list[static_cast<std::size_t>(selected)];
+            if (ends_with(entry, "<DIR>")) {
+                platform::run_command("cd " + entry.substr(0, entry.size() - 5));
+            } else {
+                s.chosen_name = entry;
+                return;
+            }
+        }
+    }
+}
+
+void browse_directory() {
+    auto& s = shell::state();
+    platform::set_screen_mode(0);
+    std::transform(s.wanted_extension.begin(), s.wanted_extension.end(), s.wanted_extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    read_listing();
+    platform::set_text_colour(3, 0);
+    platform::clear_screen();
+    draw_selector_frame();
+    if (s.wanted_extension == "CDT") {
+        platform::move_text_cursor(22, 4);
+        platform::write_text(" Please select a starter color description file ");
+    }
+    draw_key_help();
+    draw_entries();
+    move_highlight();
+}
+
+void draw_selector_frame() {
+    const std::string line = "\xc9" + std::string(78, '\xcd') + "\xbb";
+    platform::set_text_colour(12, 0);
+    write_at({1, 1}, line);
+    for (int row = 2; row <= 21; ++row) {
+        write_at({row, 1}, "\xba");
+        write_at({row, 80}, "\xba");
+    }
+    write_at({22, 1}, line);
+    write_at({22, 1}, "\xc8");
+    write_at({22, 80}, "\xbc");
+    platform::set_text_colour(0, 3);
+    // A path too long to centre shows its last characters from the first column.
+    const std::string& path = shell::state().current_dir_path;
+    const std::string title =
+        path.size() > kLongestTitle ? path.substr(path.size() - kLongestTitle) : path;
+    write_at({1, title_column(title.size())}, title);
+}
+
+}  // namespace files

@@ -1,0 +1,42 @@
+// The palette-in-a-file rule: the last 768 bytes of a file are its palette; the bytes before them
+// are never read or changed.
+#include "files/palette_file.hpp"
+
+#include <algorithm>
+
+#include "platform/dos.hpp"
+#include "shell/program_state.hpp"
+
+namespace files {
+
+namespace {
+
+constexpr std::int64_t kPaletteBytes = 768;
+
+// Opens an existing file and positions at the start of its last 768 bytes. A missing file is
+// reported, never created; one shorter than 768 bytes fails the positioning.
+platform::FileNumber open_at_palette(const std::string& path) {
+    const platform::FileNumber file = platform::free_file_number();
+    platform::open_binary(path, file, platform::Missing::Fail);
+    platform::seek(file, platform::file_length(file) - kPaletteBytes + 1);
+    return file;
+}
+
+}  // namespace
+
+void read_palette_file(const std::string& path) {
+    const platform::FileNumber file = open_at_palette(path);
+    const std::vector<std::uint8_t> bytes =
+        platform::read_bytes(file, static_cast<std::size_t>(kPaletteBytes));
+    platform::close_file(file);
+    auto& palette = shell::state().working_palette;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), palette.size()), palette.begin());
+}
+
+void write_palette_file(const std::string& path) {
+    const platform::FileNumber file = open_at_palette(path);
+    platform::write_bytes(file, shell::state().working_palette);
+    platform::close_file(file);
+}
+
+}  // namespace files

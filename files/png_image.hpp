@@ -1,0 +1,49 @@
+// PNG pictures in memory through libpng: the header of any PNG, and reading and writing indexed
+// (palette) pictures with one byte per pixel. Pure functions over bytes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "files/palette_formats.hpp"
+
+namespace files {
+
+struct PngError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class PngColourType { Grey, Rgb, Palette, GreyAlpha, RgbAlpha };
+
+struct PngInfo {
+    int width = 0;
+    int height = 0;
+    int bit_depth = 0;  // bits per sample (per index for a palette picture)
+    PngColourType colour_type = PngColourType::Grey;
+    bool interlaced = false;
+    std::vector<Rgb8> palette;  // PLTE, 8-bit levels; empty when there is none
+};
+
+// An indexed picture: pixel (x, y) is the colour index at pixels[width * y + x].
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::vector<Rgb8> palette;  // 1..256 entries
+};
+
+bool looks_like_png(std::span<const std::uint8_t> bytes);
+const char* colour_type_name(PngColourType type);
+
+// The header and palette; raises PngError when the bytes are not a readable PNG.
+PngInfo read_png_info(std::span<const std::uint8_t> bytes);
+// An indexed PNG of any index depth (1, 2, 4 or 8 bits), one byte per pixel in the result.
+// Raises PngError for a broken PNG or one that is not indexed.
+IndexedImage read_indexed_png(std::span<const std::uint8_t> bytes);
+// An 8-bit indexed PNG with the image's palette.
+std::vector<std::uint8_t> write_indexed_png(const IndexedImage& image);
+
+}  // namespace files

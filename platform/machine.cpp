@@ -1,0 +1,39 @@
+// The machine object, the one the services act on, and the host's local time.
+#include "platform/machine.hpp"
+
+#include <ctime>
+#include <stdexcept>
+
+#include "platform/dos_drive.hpp"
+
+namespace platform {
+
+namespace {
+Machine* installed = nullptr;
+}  // namespace
+
+Machine::Machine(Host& host_, const MachineConfig& config)
+    : host(host_),
+      printer(config.printer),
+      clock(host_local_time),
+      drive_(std::make_unique<Drive>(config.drive_root, config.start_dir, config.data_dir)) {}
+
+Machine::~Machine() {
+    if (installed == this) installed = nullptr;
+}
+
+Machine& machine() {
+    if (installed == nullptr) throw std::logic_error("no machine installed");
+    return *installed;
+}
+
+void install_machine(Machine* m) { installed = m; }
+
+DateTime host_local_time() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    ::localtime_r(&now, &t);
+    return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+}  // namespace platform

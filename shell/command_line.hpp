@@ -1,0 +1,32 @@
+// The options of the vgapal command and their help text.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct CommandLine {
+    bool headless = false;
+    std::string keys_path;   // key script of the headless run
+    std::string root = "/";  // host directory of drive C:
+    std::string printer;     // where "LPT1:" goes; empty: a new file per printout
+    int scale = 3;           // the window starts at scale x 320 x 240
+    bool fullscreen = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// `args` without the program's name. Raises CommandLineError for an unknown option, a missing or
+// bad value, or options that do not go together.
+CommandLine parse_command_line(const std::vector<std::string>& args);
+
+std::string usage_text();
+std::string version_text();
+
+}  // namespace shell

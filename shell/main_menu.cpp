@@ -1,0 +1,66 @@
+// The main routine and the menu: start-up, title screen, a task, and the restart with every
+// variable reset, until the user chooses Quit.
+#include "shell/main_menu.hpp"
+
+#include "platform/screen.hpp"
+#include "platform/types.hpp"
+#include "shell/program_state.hpp"
+#include "shell/tasks.hpp"
+
+namespace shell {
+
+namespace {
+
+constexpr std::int16_t kQuit = 3;
+
+void quit() {
+    platform::set_screen_mode(0);
+    platform::clear_screen();
+}
+
+}  // namespace
+
+void run_program() {
+    for (;;) {
+        reset_state();
+        learn_start_dir();
+        show_title_screen();
+        main_menu();
+        if (state().menu_choice == kQuit) return;
+    }
+}
+
+void main_menu() {
+    auto& s = state();
+    s.menu_choice = 0;
+    for (;;) {
+        highlight_menu_item(3);
+        const platform::KeyCode key = read_key();
+        if (key == platform::key::Up) {
+            highlight_menu_item(0);
+            s.menu_choice =
+                static_cast<std::int16_t>(s.menu_choice == 0 ? kQuit : s.menu_choice - 1);
+        } else if (key == platform::key::Down) {
+            highlight_menu_item(0);
+            s.menu_choice =
+                static_cast<std::int16_t>(s.menu_choice == kQuit ? 0 : s.menu_choice + 1);
+        } else if (key == platform::key::Enter) {
+            break;
+        } else if (key == platform::key::Esc) {
+            s.menu_choice = kQuit;
+            break;
+        }
+    }
+    if (s.menu_choice == kQuit) {
+        quit();
+    } else {
+        run_task();
+    }
+}
+
+void highlight_menu_item(int colour) {
+    const int top = 106 + 16 * state().menu_choice;
+    platform::draw_box(181, top, 319, top + 17, colour);
+}
+
+}  // namespace shell

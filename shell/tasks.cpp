@@ -1,0 +1,67 @@
+// The three tasks of the menu. Each picks its file with the selector; Esc there skips the task.
+#include "shell/tasks.hpp"
+
+#include "background/export.hpp"
+#include "background/import.hpp"
+#include "editor/palette_editor.hpp"
+#include "files/descriptions.hpp"
+#include "files/file_selector.hpp"
+#include "platform/dos.hpp"
+#include "platform/screen.hpp"
+#include "shell/program_state.hpp"
+
+namespace shell {
+
+namespace {
+
+// Lets the user pick a file of `extension`; its full path, or nothing after Esc.
+bool choose_file(const char* extension, std::string& path) {
+    auto& s = state();
+    s.wanted_extension = extension;
+    files::select_file();
+    path = s.current_dir_path + s.chosen_name;
+    return s.last_key != platform::key::Esc;
+}
+
+void palette_editor_task() {
+    if (!choose_file("PRC", state().palette_path)) return;
+    if (!files::prepare_descriptions()) return;
+    editor::enter_palette_editor();
+}
+
+void import_task() {
+    if (choose_file("PCX", state().import_path)) background::import_background();
+}
+
+void export_task() {
+    if (choose_file("PRC", state().export_palette_path)) background::export_background();
+}
+
+}  // namespace
+
+void run_task() {
+    platform::set_screen_mode(0);
+    platform::clear_screen();
+    switch (state().menu_choice) {
+        case 0:
+            palette_editor_task();
+            break;
+        case 1:
+            import_task();
+            break;
+        case 2:
+            export_task();
+            break;
+        default:
+            break;
+    }
+    end_task();
+}
+
+void end_task() {
+    platform::close_all_files();
+    // Back to where the program was started, wherever the selector left the current directory.
+    platform::run_command("cd " + state().start_dir);
+}
+
+}  // namespace shell

@@ -1,0 +1,64 @@
+// Helpers of the batch tests: a scratch host directory, running the batch commands with their
+// output caught, running outside tools (Pillow, ImageMagick, netpbm) and reading their answers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/machine.hpp"
+#include "shell/batch_console.hpp"
+
+namespace batch_test {
+
+// A fresh host directory, removed afterwards.
+class Scratch {
+  public:
+    Scratch();
+    ~Scratch();
+    std::filesystem::path path(const std::string& name) const { return dir / name; }
+    void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+    void write_text(const std::string& name, const std::string& text) const;
+    std::vector<std::uint8_t> read(const std::string& name) const;
+    std::string read_text(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    std::vector<std::string> names() const;  // every entry, sorted
+
+    std::filesystem::path dir;
+};
+
+// The clock of every printout in these tests.
+platform::DateTime fixed_time();
+
+struct BatchRun {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+// Runs `vgapal ARGS...` in this process, with the current directory set to `cwd`.
+BatchRun run(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+
+// Runs a shell command; its standard output, and the exit status through `status`.
+std::string shell_output(const std::string& command, int* status = nullptr);
+// Runs a Python program (with Pillow) given as text; its standard output. Fails the test when
+// the program fails.
+std::string python(const std::string& program);
+std::string quoted(const std::filesystem::path& path);
+// Reads a GIMP palette with Pillow's reader and compares it with `levels` ("r,g,b,..." of 256
+// colours); "ok" when they agree. Pillow's reader gives each header line of the file a palette
+// slot of its own, so the colours may start a few entries late there; the entries it has must
+// match in order.
+std::string pillow_gpl_check(const std::filesystem::path& gpl, const std::string& levels);
+
+// A deterministic palette of 6-bit levels and a PRC file holding it behind `front` bytes.
+std::vector<std::uint8_t> six_bit_palette(int seed);
+std::vector<std::uint8_t> prc_file(const std::vector<std::uint8_t>& palette, std::size_t front);
+
+// 1200 x 47 colour indices, every index 0..255 present.
+std::vector<std::uint8_t> background_pixels(int seed);
+
+std::vector<std::uint8_t> bytes_of(const std::string& text);
+
+}  // namespace batch_test

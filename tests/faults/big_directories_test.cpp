@@ -1,0 +1,94 @@
+// Directories far beyond what the program was made for: ten thousand entries, a path longer than
+// a DOS path can be, and host names that are UTF-8 or not text at all.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/file_selector.hpp"
+#include "files/palette_file.hpp"
+#include "files/selector_layout.hpp"
+#include "platform/dos.hpp"
+#include "shell/program_state.hpp"
+#include "tests/faults/fault_support.hpp"
+#include "tests/support/test_pc.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fault_support::pattern;
+using testing_support::TestPc;
+
+// Characters of text row `row`, columns `column` .. `column + length - 1`, of the text screen.
+std::string screen_text(TestPc& pc, int row, int column, std::size_t length) {
+    const auto memory = pc.machine().vga.memory();
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += static_cast<char>(memory[((row - 1) * 80 + column - 1 + static_cast<int>(i)) * 2]);
+    }
+    return text;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowdown = 5.0;  // the sanitizer build runs several times slower
+#else
+constexpr double kSlowdown = 1.0;
+#endif
+
+TEST(BigDirectories, TenThousandEntriesListQuicklyAndShowEighty) {
+    TestPc pc("Esc");
+    for (int i = 0; i < 10000; ++i) {
+        const std::string number = std::to_string(i);
+        // Short names and long ones that need numbered aliases, palettes and other files.
+        const std::string name = i % 2 ? "P" + number + ".PRC" : "a long palette name " + number + ".prc";
+        std::ofstream(pc.start_dir / (i % 5 == 4 ? "X" + number + ".TXT" : name)) << "x";
+    }
+    auto& s = shell::state();
+    s.wanted_extension = "PRC";
+    const auto start = std::chrono::steady_clock::now();
+    files::select_file();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 2.0 * kSlowdown);
+    EXPECT_EQ(s.last_key, 27);
+    EXPECT_EQ(s.entry_count, 80);
+    EXPECT_FALSE(s.file_list[79].empty());
+    EXPECT_FALSE(s.file_list[80].empty());  // the overflow slot
+    const files::TextPosition last = files::entry_position(79);
+    EXPECT_EQ(screen_text(pc, last.row, last.column, s.file_list[79].size()), s.file_list[79]);
+}
+
+TEST(BigDirectories, PathLongerThanTheTitleLineShowsItsEnd) {
+    std::string relative;
+    for (int level = 0; level < 10; ++level) relative += "LEVEL" + std::to_string(level) + "XX/";
+    relative.pop_back();
+    TestPc pc("Esc", relative);
+    pc.write_file("FOO.PRC", pattern(768, 1));
+    auto& s = shell::state();
+    s.wanted_extension = "PRC";
+    files::select_file();
+    ASSERT_GE(s.current_dir_path.size(), 79u);
+    EXPECT_EQ(s.file_list[2], "FOO.PRC");
+    const std::string tail = s.current_dir_path.substr(s.current_dir_path.size() - 40);
+    EXPECT_NE(screen_text(pc, 1, 1, 80).find(tail), std::string::npos);
+}
+
+TEST(BigDirectories, Utf8NamesAreListedAndOpenedNonTextNamesAreLeftOut) {
+    TestPc pc("Esc");
+    pc.write_file("caf\xC3\xA9.prc", pattern(768, 1));  // é is 0x82 in code page 437, É 0x90
+    pc.write_file("\xFF\xFE.prc", pattern(768, 2));
+    pc.write_file("half\xC3.prc", pattern(768, 3));
+    pc.write_file("plain.prc", pattern(768, 4));
+    auto& s = shell::state();
+    s.wanted_extension = "PRC";
+    files::select_file();
+    EXPECT_EQ(s.entry_count, 4);
+    EXPECT_EQ(s.file_list[2], "CAF\x90.PRC");
+    EXPECT_EQ(s.file_list[3], "PLAIN.PRC");
+    files::read_palette_file("CAF\x90.PRC");
+    const auto expected = pattern(768, 1);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), s.working_palette.begin()));
+}
+
+}  // namespace

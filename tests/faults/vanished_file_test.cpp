@@ -1,0 +1,76 @@
+// Files that go away between the listing that showed them and the open that wants them: the
+// program ends with "File not found" and creates nothing in their place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "background/import.hpp"
+#include "files/palette_file.hpp"
+#include "platform/dos.hpp"
+#include "shell/program_state.hpp"
+#include "tests/faults/fault_support.hpp"
+#include "tests/support/test_pc.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fault_support::error_of;
+using fault_support::pattern;
+using fault_support::snapshot;
+using testing_support::TestPc;
+
+// Lists the current directory as the selector does, so every alias is known to the drive.
+void list_directory() {
+    const std::string listing = platform::scratch_path("tplrs");
+    platform::run_command("dir  >" + listing);
+    platform::run_command("del " + listing);
+}
+
+struct VanishingCase {
+    std::string host_name;  // the file that vanishes
+    std::string dos_name;   // how the listing showed it
+    std::function<void(const std::string&)> open;
+};
+
+TEST(VanishedFile, FileNotFoundAndNothingCreated) {
+    const auto read_palette = [](const std::string& path) { files::read_palette_file(path); };
+    const auto import_picture = [](const std::string& path) {
+        shell::state().import_path = path;
+        background::import_background();
+    };
+    const std::vector<VanishingCase> cases = {
+        {"FOO.PRC", "FOO.PRC", read_palette},
+        {"My Long Palette.prc", "MYLONG~1.PRC", read_palette},
+        {"HILL.PCX", "HILL.PCX", import_picture},
+    };
+    for (const VanishingCase& c : cases) {
+        SCOPED_TRACE(c.host_name);
+        TestPc pc;
+        pc.write_file(c.host_name, pattern(2000, 5));
+        list_directory();
+        ASSERT_TRUE(platform::file_exists(c.dos_name));
+        fs::remove(pc.start_dir / c.host_name);
+        const auto before = snapshot(pc.root);
+        const auto error = error_of([&] { c.open(c.dos_name); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_STREQ(platform::standard_message(*error), "File not found");
+        EXPECT_EQ(snapshot(pc.root), before);
+    }
+}
+
+// A file that is replaced under the same name between listing and open is the new file.
+TEST(VanishedFile, ReplacedFileIsReadAfresh) {
+    TestPc pc;
+    pc.write_file("FOO.PRC", pattern(768, 1));
+    list_directory();
+    fs::remove(pc.start_dir / "FOO.PRC");
+    pc.write_file("FOO.PRC", pattern(768, 9));
+    files::read_palette_file("FOO.PRC");
+    const auto expected = pattern(768, 9);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), shell::state().working_palette.begin()));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Description files: reading 256 lines whatever their line ends, the starter copy for a palette
+// without descriptions, Esc there, and rewriting that never loses the old file.
+#include "files/descriptions.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/dos.hpp"
+#include "platform/run_time_error.hpp"
+#include "shell/program_state.hpp"
+#include "tests/support/test_pc.hpp"
+
+namespace {
+
+using platform::ErrorCode;
+using platform::RunTimeError;
+using testing_support::TestPc;
+
+std::string numbered_lines(int count, const std::string& end) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "Colour " + std::to_string(i) + end;
+    return text;
+}
+
+// The palette file the task picked, in the start directory C:\GAME.
+void pick_palette(const TestPc& pc) {
+    pc.write_file("HILLS.PRC", std::vector<std::uint8_t>(1000, 9));
+    shell::state().palette_path = "C:\\GAME\\HILLS.PRC";
+}
+
+ErrorCode prepare_error() {
+    try {
+        files::prepare_descriptions();
+    } catch (const RunTimeError& e) {
+        return e.code();
+    }
+    ADD_FAILURE() << "no run-time error";
+    return ErrorCode::IllegalFunctionCall;
+}
+
+TEST(Descriptions, ReadsTheFirst256LinesAndRewritesExactly256) {
+    TestPc pc("", "GAME");
+    pick_palette(pc);
+    pc.write_text("HILLS.CDT", numbered_lines(300, "\r\n"));
+    ASSERT_TRUE(files::prepare_descriptions());
+    const auto& s = shell::state();
+    EXPECT_EQ(s.description_path, "C:\\GAME\\HILLS.CDT");
+    EXPECT_EQ(s.colour_descriptions[0], "Colour 0");
+    EXPECT_EQ(s.colour_descriptions[255], "Colour 255");
+    files::write_descriptions();
+    EXPECT_EQ(pc.read_text("HILLS.CDT"), numbered_lines(256, "\r\n"));
+}
+
+TEST(Descriptions, CrOnlyLinesAndLooseLineFeeds) {
+    TestPc pc("", "GAME");
+    pick_palette(pc);
+    // A LF right after a CR ends the line with it; any other LF is text.
+    pc.write_text("HILLS.CDT", "Dawn\nsky\r" + numbered_lines(255, "\r"));
+    ASSERT_TRUE(files::prepare_descriptions());
+    EXPECT_EQ(shell::state().colour_descriptions[0], "Dawn\nsky");
+    EXPECT_EQ(shell::state().colour_descriptions[255], "Colour 254");
+    files::write_descriptions();
+    EXPECT_EQ(pc.read_text("HILLS.CDT"), "Dawn\nsky\r\n" + numbered_lines(255, "\r\n"));
+}
+
+TEST(Descriptions, TooFewLinesIsInputPastEndOfFile) {
+    TestPc pc("", "GAME");
+    pick_palette(pc);
+    pc.write_text("HILLS.CDT", numbered_lines(255, "\r\n"));
+    EXPECT_EQ(prepare_error(), ErrorCode::InputPastEndOfFile);
+    // Line feeds alone end no line: 300 of them are one line.
+    platform::close_all_files();
+    pc.write_text("HILLS.CDT", numbered_lines(300, "\n"));
+    EXPECT_EQ(prepare_error(), ErrorCode::InputPastEndOfFile);
+}
+
+class StarterCopy : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StarterCopy, NewDescriptionFileIsAnExactCopyOfTheStarter) {
+    const bool empty_one_there = GetParam();
+    // Selector: 0 root, 1 parent, 2 STARTER.CDT.
+    TestPc pc("Down Down Enter", "GAME");
+    pick_palette(pc);
+    const std::string starter = numbered_lines(256, "\r\n") + "trailing notes\r\n";
+    pc.write_text("STARTER.CDT", starter);
+    if (empty_one_there) pc.write_text("HILLS.CDT", "");
+    ASSERT_TRUE(files::prepare_descriptions());
+    EXPECT_EQ(shell::state().starter_path, "C:\\GAME\\STARTER.CDT");
+    EXPECT_EQ(pc.read_text("HILLS.CDT"), starter);
+    EXPECT_EQ(shell::state().colour_descriptions[17], "Colour 17");
+    EXPECT_EQ(shell::state().wanted_extension, "CDT");
+}
+
+INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, StarterCopy, ::testing::Bool());
+
+TEST(Descriptions, EscInTheStarterSelectionLeavesNoDescriptionFile) {
+    TestPc pc("Esc Esc", "GAME");
+    pick_palette(pc);
+    pc.write_text("STARTER.CDT", numbered_lines(256, "\r\n"));
+    EXPECT_FALSE(files::prepare_descriptions());
+    EXPECT_FALSE(pc.exists("HILLS.CDT"));
+    // An empty one is removed as well, and the next try offers the starters again.
+    pc.write_text("HILLS.CDT", "");
+    EXPECT_FALSE(files::prepare_descriptions());
+    EXPECT_FALSE(pc.exists("HILLS.CDT"));
+}
+
+TEST(Descriptions, FailedCopyIsFileNotFound) {
+    // A directory named like a starter is offered as a file too; copying it makes nothing.
+    TestPc pc("Down Down Enter", "GAME");
+    pick_palette(pc);
+    std::filesystem::create_directories(pc.start_dir / "ODD.CDT");
+    EXPECT_EQ(prepare_error(), ErrorCode::FileNotFound);
+    EXPECT_FALSE(pc.exists("HILLS.CDT"));
+}
+
+class FullDisk : public ::testing::TestWithParam<platform::FaultPlan> {};
+
+TEST_P(FullDisk, RewriteThatFailsLeavesTheOldFileWhole) {
+    TestPc pc("", "GAME");
+    pick_palette(pc);
+    const std::string old_text = numbered_lines(256, "\r\n");
+    pc.write_text("HILLS.CDT", old_text);
+    ASSERT_TRUE(files::prepare_descriptions());
+    shell::state().colour_descriptions.fill(std::string(40, 'n'));
+    platform::set_fault_plan(GetParam());
+    try {
+        files::write_descriptions();
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::DiskFull);
+    }
+    platform::discard_open_files();  // as the top level does after the error
+    platform::set_fault_plan({});
+    EXPECT_EQ(pc.read_text("HILLS.CDT"), old_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, FullDisk,
+                         ::testing::Values(platform::FaultPlan{-1, true},
+                                           platform::FaultPlan{3000, false}));
+
+}  // namespace

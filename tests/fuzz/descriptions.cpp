@@ -1,0 +1,35 @@
+// Fuzz target: the colour-description file reader. Any file gives 256 descriptions or a run-time
+// error; descriptions written back and read again are the same; each one can be shown.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "files/descriptions.hpp"
+#include "platform/screen.hpp"
+#include "shell/program_state.hpp"
+#include "tests/fuzz/support/fuzz_pc.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::FuzzPc& pc = fuzzing::FuzzPc::get();
+    pc.begin_input();
+    pc.write_file("PAL.CDT", std::span(data, size));
+    shell::state().palette_path = "C:\\PAL.PRC";
+    fuzzing::run_program([] {
+        auto& s = shell::state();
+        if (!files::prepare_descriptions()) return;
+        const auto first_reading = s.colour_descriptions;
+        for (const std::string& line : first_reading) {
+            if (line.find('\r') != std::string::npos) std::abort();
+        }
+        files::write_descriptions();
+        s.colour_descriptions.fill("changed");
+        if (!files::prepare_descriptions() || s.colour_descriptions != first_reading) std::abort();
+        platform::set_screen_mode(13);
+        for (const std::string& line : first_reading) {
+            platform::move_text_cursor(25, 1);
+            platform::write_text(line.substr(0, 39));
+        }
+    });
+    return 0;
+}

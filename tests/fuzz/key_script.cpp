@@ -1,0 +1,42 @@
+// Fuzz target: the headless host's key-script parser. Any text gives steps or a KeyScriptError;
+// the steps it gives are always ones the host can carry out.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/key_script.hpp"
+
+namespace {
+
+bool has_blank(const std::string& path) {
+    return path.find_first_of(" \t\r\n\f\v") != std::string::npos;
+}
+
+void check(const platform::ScriptStep& step) {
+    using Kind = platform::ScriptStep::Kind;
+    switch (step.kind) {
+        case Kind::Key:
+            if (step.key < 0 || step.key > 65535) std::abort();
+            break;
+        case Kind::Wait:
+            if (!std::isfinite(step.seconds) || step.seconds < 0.0 || step.seconds > 1.0e6) std::abort();
+            break;
+        case Kind::Snap:
+        case Kind::Dump:
+            if (step.path.empty() || has_blank(step.path)) std::abort();
+            break;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        for (const platform::ScriptStep& step : platform::parse_key_script(text)) check(step);
+    } catch (const platform::KeyScriptError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,42 @@
+// Fuzz target: the PCX reader as the editor's preview uses it: any picture drawn into the side
+// area of the 256-colour screen. Only the side area may change.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "background/pcx_preview.hpp"
+#include "platform/screen.hpp"
+#include "shell/program_state.hpp"
+#include "tests/fuzz/support/fuzz_pc.hpp"
+
+namespace {
+
+constexpr std::uint8_t kBackdrop = 0x5A;
+
+bool in_side_area(std::size_t offset) {
+    const std::size_t x = offset % 320;
+    const std::size_t y = offset / 320;
+    return x >= 117 && x <= 318 && y >= 1 && y <= 142;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::FuzzPc& pc = fuzzing::FuzzPc::get();
+    pc.begin_input();
+    pc.write_file("PIC.PCX", std::span(data, size));
+    shell::state().preview_path = "C:\\PIC.PCX";
+    fuzzing::run_program([] {
+        platform::set_screen_mode(13);
+        auto display = platform::display_memory();
+        std::fill(display.begin(), display.end(), kBackdrop);
+        background::preview_pcx();
+        const auto after = platform::display_memory();
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (after[i] != kBackdrop && !in_side_area(i)) std::abort();
+        }
+    });
+    return 0;
+}

@@ -1,0 +1,68 @@
+// The options of the vgapal command.
+#include "shell/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using shell::CommandLineError;
+using shell::parse_command_line;
+
+TEST(CommandLine, DefaultsOpenTheWindowOnTheWholeFileSystem) {
+    const shell::CommandLine options = parse_command_line({});
+    EXPECT_FALSE(options.headless);
+    EXPECT_EQ(options.root, "/");
+    EXPECT_EQ(options.printer, "");
+    EXPECT_EQ(options.scale, 3);
+    EXPECT_FALSE(options.fullscreen);
+}
+
+TEST(CommandLine, TakesEveryOptionInBothForms) {
+    const shell::CommandLine a =
+        parse_command_line({"--headless", "--keys", "k.txt", "--root", "/tmp", "--printer",
+                            "|lpr -P x", "--scale", "2", "--fullscreen"});
+    EXPECT_TRUE(a.headless);
+    EXPECT_EQ(a.keys_path, "k.txt");
+    EXPECT_EQ(a.root, "/tmp");
+    EXPECT_EQ(a.printer, "|lpr -P x");
+    EXPECT_EQ(a.scale, 2);
+    EXPECT_TRUE(a.fullscreen);
+
+    const shell::CommandLine b =
+        parse_command_line({"--keys=a=b.txt", "--headless", "--scale=5", "--printer=out.txt"});
+    EXPECT_EQ(b.keys_path, "a=b.txt");
+    EXPECT_EQ(b.scale, 5);
+    EXPECT_EQ(b.printer, "out.txt");
+}
+
+TEST(CommandLine, HelpAndVersionNeedNothingElse) {
+    EXPECT_TRUE(parse_command_line({"--help"}).help);
+    EXPECT_TRUE(parse_command_line({"-h"}).help);
+    EXPECT_TRUE(parse_command_line({"--headless", "--version"}).version);
+}
+
+TEST(CommandLine, RefusesBadOptions) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless"},
+        {"--keys", "k.txt"},
+        {"--headless", "--keys"},
+        {"--headless", "--keys="},
+        {"--scale", "0"},
+        {"--scale", "17"},
+        {"--scale", "2x"},
+        {"--scale", ""},
+        {"--root", ""},
+        {"--fullscreen=yes"},
+        {"--colour"},
+        {"-x"},
+        {"file.prc"},
+    };
+    for (const auto& args : cases) {
+        EXPECT_THROW(parse_command_line(args), CommandLineError) << args[0];
+    }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The headless host: keys, virtual time split against deadlines, snapshots and dumps taken when
+// the program next waits, and the end of the keys.
+#include "platform/headless_host.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/frame.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/run_time_error.hpp"
+#include "platform/vga.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::HeadlessHost;
+using platform::Keyboard;
+using platform::Vga;
+
+class HeadlessHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("vgapal-headless-" + std::to_string(rd()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    HeadlessHost host_for(const std::string& script) {
+        return HeadlessHost(platform::parse_key_script(script), dir);
+    }
+    std::vector<std::uint8_t> read(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir;
+    Vga vga;
+    Keyboard keyboard;
+};
+
+TEST_F(HeadlessHostTest, EachWaitPressesTheNextKey) {
+    HeadlessHost host = host_for("Enter F1");
+    host.wait(vga, keyboard, std::nullopt);
+    EXPECT_EQ(keyboard.poll(), "\r");
+    EXPECT_TRUE(keyboard.empty());
+    host.wait(vga, keyboard, std::nullopt);
+    EXPECT_EQ(keyboard.poll(), std::string("\0\x3B", 2));
+    EXPECT_EQ(host.remaining_steps(), 0u);
+    EXPECT_EQ(host.ticks(), 0u);
+}
+
+TEST_F(HeadlessHostTest, NoKeysLeftWithoutDeadlineRaisesKeysRanOut) {
+    HeadlessHost host = host_for("Esc");
+    host.wait(vga, keyboard, std::nullopt);
+    EXPECT_THROW(host.wait(vga, keyboard, std::nullopt), platform::KeysRanOut);
+}
+
+TEST_F(HeadlessHostTest, NoKeysLeftWithDeadlineJumpsToIt) {
+    HeadlessHost host = host_for("");
+    host.wait(vga, keyboard, 18);
+    EXPECT_EQ(host.ticks(), 18u);
+    EXPECT_TRUE(keyboard.empty());
+}
+
+TEST_F(HeadlessHostTest, WaitStepsMoveTheVirtualClock) {
+    HeadlessHost host = host_for("wait:1 wait:0.5 Enter wait:10 Esc");
+    host.wait(vga, keyboard, std::nullopt);
+    EXPECT_EQ(host.ticks(), 27u);  // 27.3 ticks pass before Enter
+    host.wait(vga, keyboard, std::nullopt);
+    EXPECT_EQ(host.ticks(), 209u);  // plus 182.06, the carried fraction included
+    EXPECT_EQ(keyboard.presses(), 2u);
+}
+
+// A wait step longer than the time left before a deadline is split: the rest passes at the next
+// wait before any later step.
+TEST_F(HeadlessHostTest, WaitStepIsSplitAtTheDeadline) {
+    HeadlessHost host = host_for("wait:2 Enter");
+    host.wait(vga, keyboard, 18);
+    EXPECT_EQ(host.ticks(), 18u);
+    EXPECT_TRUE(keyboard.empty());
+    host.wait(vga, keyboard, 30);
+    EXPECT_EQ(host.ticks(), 30u);
+    EXPECT_TRUE(keyboard.empty());
+    host.wait(vga, keyboard, 100);
+    EXPECT_EQ(host.ticks(), 36u);
+    EXPECT_EQ(keyboard.poll(), "\r");
+}
+
+TEST_F(HeadlessHostTest, WaitEndingExactlyAtTheDeadlineLeavesTheNextStep) {
+    HeadlessHost host = host_for("wait:1 Enter");
+    host.wait(vga, keyboard, 18);
+    EXPECT_EQ(host.ticks(), 18u);
+    EXPECT_TRUE(keyboard.empty());
+    EXPECT_EQ(host.remaining_steps(), 1u);
+}
+
+TEST_F(HeadlessHostTest, SnapAndDumpActAtTheWaitAfterTheKeysBeforeThem) {
+    HeadlessHost host = host_for("Enter snap:shots/screen.png dump:screen.bin Esc");
+    host.wait(vga, keyboard, std::nullopt);
+    EXPECT_EQ(keyboard.poll(), "\r");
+    EXPECT_FALSE(fs::exists(dir / "shots/screen.png"));
+    EXPECT_FALSE(fs::exists(dir / "screen.bin"));
+
+    vga.write_text("HELLO", false);  // what the program drew after reading Enter
+    const std::vector<std::uint8_t> expected = platform::dump_display(vga);
+    host.wait(vga, keyboard, std::nullopt);
+    EXPECT_EQ(read("screen.bin"), expected);
+    const std::vector<std::uint8_t> png = read("shots/screen.png");
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    EXPECT_EQ(keyboard.poll(), "\x1B");
+}
+
+TEST_F(HeadlessHostTest, DumpThatCannotBeWrittenIsARunTimeError) {
+    HeadlessHost host = host_for("dump:no/such/dir/x.bin");
+    fs::create_directories(dir / "no");
+    std::ofstream(dir / "no/such") << "a file in the way";
+    EXPECT_THROW(host.wait(vga, keyboard, std::nullopt), platform::RunTimeError);
+}
+
+}  // namespace

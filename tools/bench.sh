@@ -1,0 +1,23 @@
+#!/bin/sh
+# The benchmark suite behind `make bench`: a release build (-O2) in build-bench, the
+# micro-benchmarks of tests/bench, then the whole-process figures (start-up, memory, CPU while
+# waiting in a window on a virtual X display, batch conversions beside ImageMagick and netpbm).
+# Writes build-bench/bench-results.md and docs/performance.md and prints the table.
+# BENCH_BUILD names another build directory; BENCH_CMAKE_ARGS adds configure options.
+set -e
+cd "$(dirname "$0")/.."
+BUILD="${BENCH_BUILD:-build-bench}"
+
+# shellcheck disable=SC2086  # BENCH_CMAKE_ARGS is a list of options
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DVGAPAL_BENCH=ON $BENCH_CMAKE_ARGS >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target vgapal bench_vgapal title_file demo_workspace
+
+echo "== micro-benchmarks"
+"$BUILD/bench_vgapal" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_min_time=0.2 --benchmark_out="$BUILD/micro-benchmarks.json" \
+    --benchmark_out_format=json
+
+echo "== whole-process figures"
+python3 tools/bench_figures.py --build "$BUILD" --micro "$BUILD/micro-benchmarks.json" \
+    --results "$BUILD/bench-results.md" --readme docs/performance.md

@@ -1,0 +1,450 @@
+#!/usr/bin/env python3
+"""The whole-process figures of the benchmark suite, and the results table.
+
+Measures, on the build's own vgapal: start-up to the waiting title screen headless (median of
+many runs); peak resident memory headless and in a window; the CPU the window uses while it waits
+at the menu, in the file selector and in the editor (on a virtual X display, keys sent with
+xdotool); the time per file of converting 200 backgrounds with `vgapal import` and `vgapal export`
+and of the same conversions by ImageMagick's convert and by netpbm. Reads the micro-benchmarks'
+JSON, judges every goal and writes the table (markdown) and the README's Performance section.
+"""
+
+import argparse
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+STARTUP_RUNS = 50
+STARTUP_WARMUPS = 5
+BATCH_FILES = 200
+IDLE_SETTLE_S = 1.5
+IDLE_MEASURE_S = 5.0
+DUMP_MODE13 = 64000 + 768
+DUMP_TEXT = 4000 + 768
+
+# Keys that walk the program from the title screen into the selector and the editor of the
+# workspace's one palette (entries 0 and 1 of the selector are the root and the parent directory),
+# then out again and quit.
+KEYS_TO_EDITOR = ["Return", "Down", "Down", "Return"]
+HEADLESS_WALK = 'dump:menu.bin Enter dump:selector.bin Down Down Enter dump:editor.bin R R R ' \
+    'Esc "n" Enter Esc\n'
+
+
+def ms(seconds):
+    return seconds * 1000.0
+
+
+def run_quiet(command, cwd=None, env=None, check=True):
+    result = subprocess.run(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, check=False)
+    if check and result.returncode != 0:
+        raise RuntimeError(f"{' '.join(map(str, command))} failed ({result.returncode}): "
+                           f"{result.stderr.decode(errors='replace').strip()}")
+    return result
+
+
+def timed(command, cwd=None, env=None):
+    start = time.perf_counter()
+    run_quiet(command, cwd=cwd, env=env)
+    return time.perf_counter() - start
+
+
+def machine_text():
+    model = "unknown CPU"
+    try:
+        for line in Path("/proc/cpuinfo").read_text().splitlines():
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    except OSError:
+        pass
+    return f"{model}, {os.cpu_count()} logical CPUs, Linux {platform.release()}"
+
+
+def make_workspace(work, demo):
+    """A drive with one palette and its descriptions, for the screens of the program."""
+    ws = work / "drive"
+    ws.mkdir()
+    shutil.copy(demo / "hills.prc", ws / "a.prc")
+    lines = "".join(f"colour {i}\r\n" for i in range(256))
+    (ws / "a.cdt").write_bytes(lines.encode("ascii"))
+    return ws
+
+
+# --- Start-up and memory, headless -------------------------------------------------------------
+
+def measure_startup(vgapal, ws, work):
+    keys = work / "esc.keys"
+    keys.write_text("Esc\n")
+    command = [vgapal, "--headless", "--keys", keys, "--root", ws]
+    for _ in range(STARTUP_WARMUPS):
+        timed(command, cwd=ws)
+    runs = [timed(command, cwd=ws) for _ in range(STARTUP_RUNS)]
+    return statistics.median(runs), min(runs), max(runs)
+
+
+def peak_rss_kib(command, cwd, env=None):
+    out = cwd.parent / "time.out"
+    run_quiet(["/usr/bin/time", "-f", "%M", "-o", out, *command], cwd=cwd, env=env)
+    return int(out.read_text().strip().splitlines()[-1])
+
+
+def check_headless_walk(vgapal, ws, work):
+    """The keys the window gets reach the menu, the selector and the editor: proved headless."""
+    keys = work / "walk.keys"
+    keys.write_text(HEADLESS_WALK)
+    rss = peak_rss_kib([vgapal, "--headless", "--keys", keys, "--root", ws], ws)
+    sizes = [(ws / name).stat().st_size for name in ("menu.bin", "selector.bin", "editor.bin")]
+    for name in ("menu.bin", "selector.bin", "editor.bin"):
+        (ws / name).unlink()
+    if sizes != [DUMP_MODE13, DUMP_TEXT, DUMP_MODE13]:
+        raise RuntimeError(f"the key walk did not reach menu, selector, editor: dumps {sizes}")
+    return rss
+
+
+# --- The window on a virtual X display ---------------------------------------------------------
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               "1280x1024x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                server.kill()
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+    return server, ":" + number.decode().strip()
+
+
+def cpu_ns(pid):
+    """CPU time of every thread of the process so far, in nanoseconds."""
+    total = 0
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            total += int((task / "schedstat").read_text().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total
+
+
+def cpu_share(pid):
+    time.sleep(IDLE_SETTLE_S)
+    cpu_start, wall_start = cpu_ns(pid), time.perf_counter_ns()
+    time.sleep(IDLE_MEASURE_S)
+    cpu_end, wall_end = cpu_ns(pid), time.perf_counter_ns()
+    return 100.0 * (cpu_end - cpu_start) / (wall_end - wall_start)
+
+
+def child_of(pid, timeout_s=10.0):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        children = Path(f"/proc/{pid}/task/{pid}/children").read_text().split()
+        if children:
+            return int(children[0])
+        time.sleep(0.01)
+    raise RuntimeError("vgapal did not start under /usr/bin/time")
+
+
+def xdotool(env, *args, timeout=10):
+    result = subprocess.run(["xdotool", *args], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, timeout=timeout, check=True)
+    return result.stdout.decode().split()
+
+
+def measure_window(vgapal, ws):
+    """CPU share waiting at the menu, in the selector and in the editor, and the peak memory."""
+    server, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
+    env.pop("WAYLAND_DISPLAY", None)
+    rss_file = ws.parent / "window-time.out"
+    timer = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rss_file, vgapal, "--root", ws],
+                             cwd=ws, env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    shares = {}
+    try:
+        pid = child_of(timer.pid)
+        window = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "^vgapal$")[0]
+        xdotool(env, "windowfocus", "--sync", window)
+        shares["menu"] = cpu_share(pid)
+        xdotool(env, "key", "--delay", "100", KEYS_TO_EDITOR[0])
+        shares["selector"] = cpu_share(pid)
+        xdotool(env, "key", "--delay", "100", *KEYS_TO_EDITOR[1:])
+        shares["editor"] = cpu_share(pid)
+        xdotool(env, "key", "--delay", "100", "Escape")
+        xdotool(env, "type", "--delay", "100", "n")
+        xdotool(env, "key", "--delay", "300", "Return", "Escape")
+        timer.wait(timeout=10)
+        rss = int(rss_file.read_text().strip().splitlines()[-1])
+    finally:
+        if timer.poll() is None:
+            timer.kill()
+            timer.wait()
+        server.terminate()
+        server.wait()
+    return shares, rss
+
+
+# --- Batch conversions --------------------------------------------------------------------------
+
+def vgapal_has(vgapal, command):
+    return run_quiet([vgapal, command, "--help"], check=False).returncode == 0
+
+
+def per_file(commands, cwd):
+    start = time.perf_counter()
+    for command in commands:
+        run_quiet(command, cwd=cwd)
+    return (time.perf_counter() - start) / len(commands)
+
+
+def fresh_dir(path):
+    shutil.rmtree(path, ignore_errors=True)
+    path.mkdir()
+    return path
+
+
+def measure_batch(vgapal, demo, work):
+    names = [f"bg{i:03d}" for i in range(BATCH_FILES)]
+    convert = "/usr/bin/convert" if Path("/usr/bin/convert").exists() else "convert"
+    figures = {}
+
+    source = fresh_dir(work / "source")
+    subprocess.run(["pcxtoppm", demo / "hills.pcx"], check=True,
+                   stdout=(source / "hills.ppm").open("wb"), stderr=subprocess.DEVNULL)
+
+    def pictures():
+        d = fresh_dir(work / "pictures")
+        for n in names:
+            shutil.copy(demo / "hills.pcx", d / f"{n}.pcx")
+        return d
+
+    def palettes():
+        d = fresh_dir(work / "palettes")
+        for n in names:
+            shutil.copy(demo / "hills.prc", d / f"{n}.prc")
+            shutil.copy(demo / "hills.dzv", d / f"{n}.dzv")
+        return d
+
+    def rgb_pictures():
+        d = fresh_dir(work / "rgb")
+        for n in names:
+            shutil.copy(source / "hills.ppm", d / f"{n}.ppm")
+        return d
+
+    # Import: an 8-bit PCX picture decoded and written out as uncompressed pixels.
+    if vgapal_has(vgapal, "import"):
+        d = pictures()
+        figures["vgapal import, one process per file"] = \
+            per_file([[vgapal, "import", f"{n}.pcx"] for n in names], d)
+        if (d / f"{names[0]}.dzv").stat().st_size != 56874:
+            raise RuntimeError("vgapal import wrote a DZV of the wrong size")
+        d = pictures()
+        figures["vgapal import, all files in one call"] = \
+            timed([vgapal, "import", *[f"{n}.pcx" for n in names]], cwd=d) / BATCH_FILES
+    d = pictures()
+    figures["convert PCX to PPM"] = per_file([[convert, f"{n}.pcx", f"{n}.ppm"] for n in names], d)
+    d = pictures()
+    figures["pcxtoppm"] = per_file(
+        [["sh", "-c", f"pcxtoppm {n}.pcx > {n}.ppm"] for n in names], d)
+
+    # Export: a picture in 256 colours written as an 8-bit PCX picture.
+    if vgapal_has(vgapal, "export"):
+        d = palettes()
+        figures["vgapal export, one process per file"] = \
+            per_file([[vgapal, "export", f"{n}.prc"] for n in names], d)
+    d = rgb_pictures()
+    figures["convert PPM to 8-bit PCX"] = per_file(
+        [[convert, f"{n}.ppm", "-type", "Palette", f"{n}.pcx"] for n in names], d)
+    d = rgb_pictures()
+    figures["ppmtopcx -8bit"] = per_file(
+        [["sh", "-c", f"ppmtopcx -8bit {n}.ppm > {n}.pcx"] for n in names], d)
+    return figures
+
+
+# --- The micro-benchmarks -----------------------------------------------------------------------
+
+UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def read_micro(path):
+    data = json.loads(Path(path).read_text())
+    medians = {}
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name", "median") != "median":
+            continue
+        if b.get("error_occurred"):
+            raise RuntimeError(f"{b['run_name']}: {b.get('error_message')}")
+        medians[b.get("run_name", b["name"])] = b["real_time"] * UNIT_TO_MS[b["time_unit"]]
+    return medians
+
+
+MICRO_TEXT = {
+    "BM_DecodeDzv/rows:47": "Decode a DZV (47 rows)",
+    "BM_DecodeDzv/rows:94": "Decode a DZV twice the size (94 rows)",
+    "BM_LoadBackground": "Load a background (DOS file, decode, progress text)",
+    "BM_EncodeDzv": "Encode a DZV (47 rows)",
+    "BM_WriteDzvFile": "Write a DZV file (DOS file)",
+    "BM_ReadPcx/rows:47": "Read a 1200 x 47 PCX (header, palette, every line)",
+    "BM_ReadPcx/rows:94": "Read a 1200 x 94 PCX (twice the size)",
+    "BM_EncodeExportPcx": "Encode the export PCX",
+    "BM_WriteExportPcx": "Write the export PCX file (DOS file)",
+    "BM_ImportTask": "Import task, whole (PCX to DZV, shown row by row)",
+    "BM_ExportTask": "Export task, whole (DZV + palette to PCX, shown)",
+    "BM_DrawBackgroundStrip": "Draw the background strip (F10)",
+    "BM_FrameMode13": "Mode 13 frame to window pixels (320 x 200)",
+    "BM_FrameTextMode": "Text-mode frame to window pixels (640 x 400)",
+    "BM_EditorCycle": "Editor command cycle, key R",
+    "BM_EditorCycleWithFrame": "Editor command cycle, key R, with the frame conversion",
+    "BM_EditorCursorWithFrame": "Editor command cycle, key Right, with the frame conversion",
+}
+
+
+def fmt_ms(value):
+    if value < 0.01:
+        return f"{value * 1000:.2f} µs"
+    if value < 1:
+        return f"{value * 1000:.0f} µs"
+    return f"{value:.2f} ms"
+
+
+# --- The report ---------------------------------------------------------------------------------
+
+def judge(results):
+    """Each goal: (text, figure, met)."""
+    micro, goals = results["micro"], []
+    for screen in ("menu", "selector", "editor"):
+        share = results["idle"].get(screen)
+        goals.append((f"Waiting in the window, {screen}: under 0.5% of one core",
+                      "not measured" if share is None else f"{share:.3f}%",
+                      share is not None and share < 0.5))
+    cycle = micro.get("BM_EditorCycleWithFrame")
+    goals.append(("A key on the screen: editor command cycle plus frame conversion under 1 ms",
+                  fmt_ms(cycle) if cycle else "not measured", cycle is not None and cycle < 1.0))
+    startup = results["startup"][0]
+    goals.append(("Start-up to the waiting title screen, headless: under 50 ms",
+                  f"{ms(startup):.1f} ms (median of {STARTUP_RUNS})", ms(startup) < 50.0))
+    batch = results["batch"]
+    for task, ours, theirs in (("import", "vgapal import, one process per file",
+                                "convert PCX to PPM"),
+                               ("export", "vgapal export, one process per file",
+                                "convert PPM to 8-bit PCX")):
+        if ours in batch:
+            ratio = batch[theirs] / batch[ours]
+            goals.append((f"Batch {task}: at least 10x faster per file than convert",
+                          f"{ratio:.1f}x", ratio >= 10.0))
+        else:
+            goals.append((f"Batch {task}: at least 10x faster per file than convert",
+                          f"`vgapal {task}` not available", False))
+    for name, small, large in (("DZV decoding", "BM_DecodeDzv/rows:47", "BM_DecodeDzv/rows:94"),
+                               ("PCX reading", "BM_ReadPcx/rows:47", "BM_ReadPcx/rows:94")):
+        ratio = micro[large] / micro[small]
+        goals.append((f"Linear cost, {name}: twice the size in at most twice the time",
+                      f"{ratio:.2f}x the time", ratio <= 2.0))
+    return goals
+
+
+# The rows of the batch table, each group beside the convert figure it is compared with.
+BATCH_ROWS = (
+    ("convert PCX to PPM", ("vgapal import, one process per file",
+                            "vgapal import, all files in one call", "convert PCX to PPM",
+                            "pcxtoppm")),
+    ("convert PPM to 8-bit PCX", ("vgapal export, one process per file",
+                                  "convert PPM to 8-bit PCX", "ppmtopcx -8bit")),
+)
+
+
+def tables(results):
+    lines = ["| Goal | Figure | Met |", "|---|---|---|"]
+    for text, figure, met in judge(results):
+        lines.append(f"| {text} | {figure} | {'met' if met else '**not met**'} |")
+    lines += ["", "| Whole process | Figure |", "|---|---|"]
+    median, fastest, slowest = results["startup"]
+    lines.append(f"| Start-up to the waiting title screen, headless, median of {STARTUP_RUNS} "
+                 f"| {ms(median):.1f} ms (fastest {ms(fastest):.1f}, slowest {ms(slowest):.1f}) |")
+    lines.append(f"| Peak resident memory, headless (title, selector, editor) "
+                 f"| {results['rss_headless'] / 1024:.1f} MiB |")
+    if results.get("rss_window") is not None:
+        lines.append(f"| Peak resident memory, window (title, selector, editor) "
+                     f"| {results['rss_window'] / 1024:.1f} MiB |")
+    for screen, share in results["idle"].items():
+        lines.append(f"| CPU waiting in the window, {screen} ({IDLE_MEASURE_S:.0f} s) "
+                     f"| {share:.3f}% of one core |")
+    batch = results["batch"]
+    lines += ["", f"| Batch conversion of {BATCH_FILES} backgrounds | Per file | convert / this |",
+              "|---|---|---|"]
+    for reference, labels in BATCH_ROWS:
+        for label in labels:
+            if label in batch:
+                ratio = batch[reference] / batch[label]
+                lines.append(f"| {label} | {fmt_ms(ms(batch[label]))} | {ratio:.1f}x |")
+    lines += ["", "| Micro-benchmark (median of 5) | Time |", "|---|---|"]
+    for name, text in MICRO_TEXT.items():
+        if name in results["micro"]:
+            lines.append(f"| {text} | {fmt_ms(results['micro'][name])} |")
+    return "\n".join(lines) + "\n"
+
+
+def readme_section(results, table):
+    return f"""## Performance
+
+Measured with `make bench` (a release build at -O2 in `build-bench/`, Google Benchmark for the
+hot paths, then the whole program) on {results['machine']}, {results['date']}. The window figures
+come from a virtual X display (Xvfb) with the keys sent by xdotool; the batch figures time 200
+copies of the demo background, one process per file unless said otherwise, beside Debian's
+ImageMagick `convert` and netpbm doing the nearest conversion they have (decoding the PCX picture
+to PPM for an import; writing a 256-colour picture as an 8-bit PCX for an export). The full
+table is written to `build-bench/bench-results.md`.
+
+{table}"""
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, type=Path)
+    parser.add_argument("--micro", required=True, type=Path)
+    parser.add_argument("--results", required=True, type=Path)
+    parser.add_argument("--readme", required=True, type=Path)
+    args = parser.parse_args()
+
+    build = args.build.resolve()
+    vgapal = build / "vgapal"
+    demo = build / "demo"
+    results = {"machine": machine_text(), "date": time.strftime("%Y-%m-%d"),
+               "micro": read_micro(args.micro), "idle": {}, "rss_window": None}
+    work = Path(tempfile.mkdtemp(prefix="vgapal-bench-", dir=build))
+    try:
+        ws = make_workspace(work, demo)
+        print("start-up ...", flush=True)
+        results["startup"] = measure_startup(vgapal, ws, work)
+        results["rss_headless"] = check_headless_walk(vgapal, ws, work)
+        if shutil.which("Xvfb") and shutil.which("xdotool"):
+            print("window ...", flush=True)
+            results["idle"], results["rss_window"] = measure_window(vgapal, ws)
+        else:
+            print("Xvfb or xdotool missing: no window figures", file=sys.stderr)
+        print("batch conversions ...", flush=True)
+        results["batch"] = measure_batch(vgapal, demo, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    table = tables(results)
+    header = f"# vgapal benchmark results\n\n{results['machine']}, {results['date']}\n\n"
+    args.results.write_text(header + table)
+    args.readme.write_text(readme_section(results, table))
+    print(table)
+
+
+if __name__ == "__main__":
+    main()

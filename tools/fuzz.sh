@@ -1,0 +1,58 @@
+#!/bin/sh
+# Builds the fuzz targets with clang (AddressSanitizer + UndefinedBehaviorSanitizer) in build-fuzz,
+# writes their seed corpora and runs every target for FUZZ_SECONDS seconds (default 60), all
+# targets at once. Reports each target's executions and findings; exits non-zero on any finding.
+#   FUZZ_SECONDS   seconds per target (default 60)
+#   FUZZ_TARGETS   targets to run, e.g. "listing key_script" (default: all)
+#   FUZZ_BUILD     build directory (default build-fuzz)
+# Each target keeps its growing corpus in $FUZZ_BUILD/fuzz/corpus/<target>; a finding (the input
+# that crashed, leaked, hung or tripped a sanitizer) is left in $FUZZ_BUILD/fuzz/findings/<target>.
+set -eu
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-60}
+build=${FUZZ_BUILD:-build-fuzz}
+jobs=$(nproc)
+
+mkdir -p "$build"
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVGAPAL_FUZZ=ON >"$build/fuzz-configure.log" 2>&1 || { cat "$build/fuzz-configure.log"; exit 1; }
+cmake --build "$build" -j "$jobs" --target fuzz_targets make_fuzz_corpus >"$build/fuzz-build.log" 2>&1 ||
+    { tail -50 "$build/fuzz-build.log"; exit 1; }
+
+out="$build/fuzz"
+rm -rf "$out/seeds"
+"$build/make_fuzz_corpus" "$out/seeds"
+
+targets=${FUZZ_TARGETS:-$(cd "$out/seeds" && ls)}
+for t in $targets; do
+    [ -x "$build/fuzz_$t" ] || { echo "no fuzz target fuzz_$t" >&2; exit 1; }
+    mkdir -p "$out/corpus/$t" "$out/findings/$t" "$out/logs"
+    rm -f "$out/findings/$t"/*
+    # -timeout: an input that takes 10 s is a hang; -rss_limit_mb: memory runaway is a finding.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
+        "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.log" 2>&1 &
+    echo $! >"$out/logs/$t.pid"
+done
+
+failed=0
+printf '%-14s %14s  %s\n' target executions findings
+for t in $targets; do
+    status=0
+    wait "$(cat "$out/logs/$t.pid")" || status=$?
+    rm -f "$out/logs/$t.pid"
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$t.log" | tail -1)
+    [ -n "$runs" ] || runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$out/logs/$t.log" | tail -1)
+    findings=$(ls "$out/findings/$t" | wc -l)
+    if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
+        failed=1
+        printf '%-14s %14s  %s (exit %s; see %s)\n' "$t" "${runs:-?}" "$findings" "$status" "$out/logs/$t.log"
+        ls "$out/findings/$t" | sed 's/^/    /'
+    else
+        printf '%-14s %14s  %s\n' "$t" "${runs:-?}" 0
+    fi
+done
+[ "$failed" -eq 0 ] && echo "fuzz: no findings" || echo "fuzz: FINDINGS (inputs in $out/findings)"
+exit "$failed"
