@@ -18,7 +18,9 @@ namespace {
 constexpr std::size_t kMaxLine = 124;
 constexpr std::size_t kCopyChunk = 64 * 1024;
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
@@ -38,7 +40,9 @@ std::vector<std::string> words(std::string_view text) {
     return out;
 }
 
-bool has_wildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool has_wildcard(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
 
 // A command split into its verb, arguments and output redirection.
 struct CommandLine {
@@ -51,7 +55,8 @@ struct CommandLine {
 std::optional<CommandLine> split_command(std::string_view line) {
     line = trimmed(line);
     std::size_t n = 0;
-    while (n < line.size() && ((line[n] >= 'A' && line[n] <= 'Z') || (line[n] >= 'a' && line[n] <= 'z')))
+    while (n < line.size() &&
+           ((line[n] >= 'A' && line[n] <= 'Z') || (line[n] >= 'a' && line[n] <= 'z')))
         ++n;
     if (n == 0) return std::nullopt;
     CommandLine command;
@@ -74,15 +79,18 @@ std::optional<CommandLine> split_command(std::string_view line) {
     return command;
 }
 
-bool is_nul(std::string_view target) { return dos_upper(target) == "NUL"; }
+bool is_nul(std::string_view target) {
+    return dos_upper(target) == "NUL";
+}
 
 // Writes `text` as the file `path`, replacing it whole.
 bool write_output(Drive& drive, std::string_view path, const std::string& text) {
     const FileNumber number = drive.free_file_number();
     try {
         drive.open_replacing(path, number);
-        drive.write_bytes(number, std::span<const std::uint8_t>(
-                                      reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        drive.write_bytes(number,
+                          std::span<const std::uint8_t>(
+                              reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         drive.close_file(number);
         return true;
     } catch (const RunTimeError&) {
@@ -179,6 +187,8 @@ bool interpret_command(Drive& drive, std::string_view line) {
     }
 }
 
-void run_command(const std::string& line) { interpret_command(machine().drive(), line); }
+void run_command(const std::string& line) {
+    interpret_command(machine().drive(), line);
+}
 
 }  // namespace platform

@@ -28,9 +28,9 @@ std::string date_and_time(std::time_t when) {
     if (::localtime_r(&when, &t) == nullptr) t = std::tm{};
     const int hour12 = t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12;
     std::string out(32, '\0');
-    const int n = std::snprintf(out.data(), out.size(), "%02d-%02d-%02d  %2d:%02d%c", t.tm_mon + 1,
-                                t.tm_mday, t.tm_year % 100, hour12, t.tm_min,
-                                t.tm_hour < 12 ? 'a' : 'p');
+    const int n =
+        std::snprintf(out.data(), out.size(), "%02d-%02d-%02d  %2d:%02d%c", t.tm_mon + 1, t.tm_mday,
+                      t.tm_year % 100, hour12, t.tm_min, t.tm_hour < 12 ? 'a' : 'p');
     out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return out;
 }
@@ -62,7 +62,8 @@ std::string format_entry(const ListedEntry& entry) {
         extension = std::string(short_name_extension(entry.name));
     }
     std::string line = padded(base, 8) + " " + padded(extension, 3) + " ";
-    line += entry.is_directory ? padded("<DIR>", 10) : right_aligned(std::to_string(entry.size), 10);
+    line +=
+        entry.is_directory ? padded("<DIR>", 10) : right_aligned(std::to_string(entry.size), 10);
     return line + " " + date_and_time(entry.modified);
 }
 

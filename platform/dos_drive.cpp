@@ -80,13 +80,18 @@ Drive::Drive(const fs::path& root, const fs::path& start_dir, const fs::path& da
     current_aliases_.clear();
 }
 
-Drive::~Drive() { discard_open_files(); }
+Drive::~Drive() {
+    discard_open_files();
+}
 
 fs::path Drive::area_root(AreaKind area) {
     switch (area) {
-        case AreaKind::Scratch: return scratch_.path();
-        case AreaKind::Data: return data_dir_;
-        case AreaKind::Drive: break;
+        case AreaKind::Scratch:
+            return scratch_.path();
+        case AreaKind::Data:
+            return data_dir_;
+        case AreaKind::Drive:
+            break;
     }
     return root_;
 }
@@ -188,8 +193,7 @@ Drive::Entry Drive::resolve_entry(std::string_view dos_path) {
 }
 
 fs::path Drive::target_of_new_file(const Entry& entry) {
-    if (!is_short_name(dos_upper(entry.written)))
-        raise(ErrorCode::PathNotFound, entry.written);
+    if (!is_short_name(dos_upper(entry.written))) raise(ErrorCode::PathNotFound, entry.written);
     const fs::path directory = host_directory(entry.parent);
     const fs::path as_written = directory / cp437_to_host_name(entry.written);
     const DirectoryNames* names = names_of(entry.parent);
@@ -256,8 +260,8 @@ ListingContents Drive::list(std::string_view dos_directory, std::string_view pat
     const fs::path directory = host_directory(location);
     struct statvfs vfs {};
     if (::statvfs(directory.c_str(), &vfs) == 0)
-        contents.bytes_free = static_cast<std::int64_t>(vfs.f_bavail) *
-                              static_cast<std::int64_t>(vfs.f_frsize);
+        contents.bytes_free =
+            static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
     const DirectoryNames* names = names_of(location);
     if (names == nullptr) return contents;  // unreadable: no entries
 
@@ -300,7 +304,8 @@ bool Drive::is_directory(std::string_view dos_path) {
 }
 
 bool Drive::same_file(std::string_view a, std::string_view b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     const Entry ea = resolve_entry(a);
     const Entry eb = resolve_entry(b);
     if (!ea.host_name || !eb.host_name) return false;

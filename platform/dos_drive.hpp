@@ -25,12 +25,13 @@ namespace platform {
 class HostFile;
 
 class Drive {
-public:
+  public:
     static constexpr char kScratchLetter = 'T';
     static constexpr char kDataLetter = 'D';
     static constexpr int kMaxFiles = 255;
 
-    // `start_dir` must lie inside `root` (std::invalid_argument otherwise); `data_dir` may be empty.
+    // `start_dir` must lie inside `root` (std::invalid_argument otherwise); `data_dir` may be
+    // empty.
     Drive(const std::filesystem::path& root, const std::filesystem::path& start_dir,
           const std::filesystem::path& data_dir);
     ~Drive();  // drops unfinished files and removes the scratch folder
@@ -74,7 +75,7 @@ public:
     bool file_exists(std::string_view path);
     void set_fault_plan(const FaultPlan& plan);
 
-private:
+  private:
     enum class AreaKind { Drive, Scratch, Data };
     // A host directory: the drive area and the host names below its root.
     struct Location {
@@ -83,7 +84,7 @@ private:
     };
     struct Entry {
         Location parent;
-        std::string written;                  // the last component as written
+        std::string written;                   // the last component as written
         std::optional<std::string> host_name;  // the existing entry's host name
     };
     enum class Mode { Binary, Input, Replacing, Device };

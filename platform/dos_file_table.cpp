@@ -18,7 +18,6 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-
 namespace {
 
 void check_number(FileNumber number) {

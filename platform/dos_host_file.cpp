@@ -124,7 +124,8 @@ void HostFile::write(const std::uint8_t* bytes, std::size_t count) {
 void HostFile::write_through(const std::uint8_t* bytes, std::size_t count, std::int64_t at) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pwrite(fd_, bytes + done, count - done, at + static_cast<std::int64_t>(done));
+        const ssize_t n =
+            ::pwrite(fd_, bytes + done, count - done, at + static_cast<std::int64_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             raise_errno(errno, path_);

@@ -15,7 +15,7 @@ ErrorCode error_of_errno(int error);
 [[noreturn]] void raise_errno(int error, const std::filesystem::path& path);
 
 class HostFile {
-public:
+  public:
     // Takes ownership of `fd`. `writable`: the file was opened for writing.
     HostFile(int fd, bool writable, std::filesystem::path path);
     ~HostFile();  // closes without writing what is buffered
@@ -44,7 +44,7 @@ public:
     // Flushes and closes; the descriptor is closed even when the flush fails.
     void close();
 
-private:
+  private:
     int read_byte_slow();
     void fill(std::int64_t at);
     void write_through(const std::uint8_t* bytes, std::size_t count, std::int64_t at);

@@ -10,8 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <map>
-#include <set>
+#include <unordered_set>
 
 namespace platform {
 
@@ -93,15 +92,24 @@ bool next_code_point(std::string_view s, std::size_t& i, char32_t& out) {
 unsigned char upper_char(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
     switch (c) {
-        case 0x81: return 0x9A;  // ü
-        case 0x82: return 0x90;  // é
-        case 0x84: return 0x8E;  // ä
-        case 0x86: return 0x8F;  // å
-        case 0x87: return 0x80;  // ç
-        case 0x91: return 0x92;  // æ
-        case 0x94: return 0x99;  // ö
-        case 0xA4: return 0xA5;  // ñ
-        default: return c;
+        case 0x81:
+            return 0x9A;  // ü
+        case 0x82:
+            return 0x90;  // é
+        case 0x84:
+            return 0x8E;  // ä
+        case 0x86:
+            return 0x8F;  // å
+        case 0x87:
+            return 0x80;  // ç
+        case 0x91:
+            return 0x92;  // æ
+        case 0x94:
+            return 0x99;  // ö
+        case 0xA4:
+            return 0xA5;  // ñ
+        default:
+            return c;
     }
 }
 
@@ -216,13 +224,16 @@ bool is_short_name(std::string_view name) {
     if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
     if (dot != std::string_view::npos && extension.empty()) return false;
     const auto valid = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(),
-                           [](char c) { return is_short_name_char(static_cast<unsigned char>(c)); });
+        return std::all_of(part.begin(), part.end(), [](char c) {
+            return is_short_name_char(static_cast<unsigned char>(c));
+        });
     };
     return valid(base) && valid(extension);
 }
 
-std::string_view short_name_base(std::string_view name) { return name.substr(0, name.find('.')); }
+std::string_view short_name_base(std::string_view name) {
+    return name.substr(0, name.find('.'));
+}
 
 std::string_view short_name_extension(std::string_view name) {
     const std::size_t dot = name.find('.');
@@ -243,7 +254,9 @@ std::vector<ShortName> make_short_names(std::vector<std::string> host_names,
     candidates.reserve(host_names.size());
     for (std::string& host_name : host_names) {
         if (host_name.empty() || host_name == "." || host_name == "..") continue;
-        if (!pinned.empty() && host_name == pinned) {
+        const bool hidden = host_name.front() == '.';
+        std::optional<std::string> cp = hidden ? std::nullopt : host_name_to_cp437(host_name);
+        if (!pinned.empty() && host_name == pinned && !cp) {
             // Reachable whatever its name: leading dots dropped, other bytes become '_'.
             const std::size_t start = std::min(host_name.find_first_not_of('.'), host_name.size());
             std::string name = host_name.substr(start);
@@ -260,16 +273,15 @@ std::vector<ShortName> make_short_names(std::vector<std::string> host_names,
             candidates.push_back(std::move(c));
             continue;
         }
-        if (host_name.front() == '.') continue;
-        const std::optional<std::string> cp = host_name_to_cp437(host_name);
         if (!cp) continue;
         Candidate c{std::move(host_name), split_name(*cp), {}};
         candidates.push_back(std::move(c));
     }
 
     // Names valid as they stand keep them; the first of a clash (foo, FOO) wins.
-    std::set<std::string> taken;
-    std::set<std::string> bases;
+    std::unordered_set<std::string> taken;
+    std::unordered_set<std::string> bases;
+    taken.reserve(candidates.size() * 2);
     for (Candidate& c : candidates) {
         if (c.parts.forced) continue;
         std::string alias = joined(c.parts.base, c.parts.extension);
@@ -282,18 +294,37 @@ std::vector<ShortName> make_short_names(std::vector<std::string> host_names,
     }
 
     // ~N aliases, one number per host stem (the name up to its last dot), in stem order.
-    std::map<std::string, std::vector<Candidate*>> stems;
+    std::vector<std::pair<std::string, Candidate*>> forced;
     for (Candidate& c : candidates) {
         if (!c.parts.forced) continue;
         const std::size_t dot = c.host_name.rfind('.');
-        stems[c.host_name.substr(0, dot == 0 ? std::string::npos : dot)].push_back(&c);
+        forced.emplace_back(c.host_name.substr(0, dot == 0 ? std::string::npos : dot), &c);
+    }
+    std::stable_sort(forced.begin(), forced.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Members of one stem whose extensions collapse to the same one ("x.prcx", "x.prcy") go
+    // to further groups, each with a number of its own.
+    std::vector<std::pair<std::string, std::vector<Candidate*>>> stems;
+    for (std::size_t i = 0; i < forced.size();) {
+        std::size_t end = i;
+        while (end < forced.size() && forced[end].first == forced[i].first) ++end;
+        std::unordered_map<std::string, std::size_t> uses;
+        const std::size_t first_group = stems.size();
+        for (std::size_t k = i; k < end; ++k) {
+            const std::size_t group = first_group + uses[forced[k].second->parts.extension]++;
+            if (group == stems.size())
+                stems.emplace_back(forced[i].first, std::vector<Candidate*>{});
+            stems[group].second.push_back(forced[k].second);
+        }
+        i = end;
     }
     std::unordered_map<std::string, unsigned> next_number;  // by the base's first 6 characters
     for (auto& [stem, members] : stems) {
         const std::string& base = members.front()->parts.base;
         unsigned& hint = next_number.try_emplace(base.substr(0, 6), 1u).first->second;
         for (unsigned n = hint; n <= 9999999u; ++n) {
-            const std::string number = "~" + std::to_string(n);
+            std::string number(1, '~');
+            number += std::to_string(n);
             const std::string alias_base = base.substr(0, 8 - number.size()) + number;
             if (bases.count(alias_base)) continue;
             const bool free = std::all_of(members.begin(), members.end(), [&](Candidate* m) {
@@ -345,10 +376,10 @@ std::string host_name_for_new_file(const DirectoryNames& names, std::string_view
         const std::string stem = sibling.host_name.substr(0, dot);
         if (extension.empty()) return stem;
         const auto lower_only = [](std::string_view text) {
-            const bool lower = std::any_of(text.begin(), text.end(),
-                                           [](char c) { return c >= 'a' && c <= 'z'; });
-            const bool upper = std::any_of(text.begin(), text.end(),
-                                           [](char c) { return c >= 'A' && c <= 'Z'; });
+            const bool lower =
+                std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+            const bool upper =
+                std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
             if (!lower && !upper) return std::optional<bool>();
             return std::optional<bool>(lower && !upper);
         };
@@ -366,7 +397,8 @@ std::string host_name_for_new_file(const DirectoryNames& names, std::string_view
     return cp437_to_host_name(dos_name);
 }
 
-std::optional<std::vector<std::string>> read_host_directory(const std::filesystem::path& directory) {
+std::optional<std::vector<std::string>> read_host_directory(
+    const std::filesystem::path& directory) {
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) return std::nullopt;
     std::vector<std::string> names;
@@ -402,13 +434,25 @@ const DirectoryNames* ShortNameCache::names(const std::filesystem::path& directo
         if (found != cache_.end()) cache_.erase(found);
         return nullptr;
     }
+    std::sort(host_names->begin(), host_names->end());
+    if (found != cache_.end() && found->second.pinned == pinned &&
+        found->second.host_names == *host_names) {
+        // The same names: the same aliases.
+        Entry& e = found->second;
+        e.device = st.st_dev;
+        e.inode = st.st_ino;
+        e.mtime_ns = mtime_ns;
+        e.built_ns = built_ns;
+        return &e.names;
+    }
     Entry entry;
     entry.device = st.st_dev;
     entry.inode = st.st_ino;
     entry.mtime_ns = mtime_ns;
     entry.built_ns = built_ns;
     entry.pinned = std::string(pinned);
-    entry.names = DirectoryNames(make_short_names(std::move(*host_names), pinned));
+    entry.names = DirectoryNames(make_short_names(*host_names, pinned));
+    entry.host_names = std::move(*host_names);
     Entry& stored = cache_.insert_or_assign(directory.native(), std::move(entry)).first->second;
     return &stored.names;
 }

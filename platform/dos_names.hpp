@@ -43,14 +43,14 @@ std::vector<ShortName> make_short_names(std::vector<std::string> host_names,
 
 // The aliases of one host directory with look-up both ways.
 class DirectoryNames {
-public:
+  public:
     explicit DirectoryNames(std::vector<ShortName> names);
     const std::vector<ShortName>& entries() const { return names_; }
     // The entry whose alias equals `upper_alias`, or null.
     const ShortName* by_alias(std::string_view upper_alias) const;
     const ShortName* by_host_name(std::string_view host_name) const;
 
-private:
+  private:
     std::vector<ShortName> names_;  // sorted by host name
     std::unordered_map<std::string, std::size_t> alias_index_;
 };
@@ -66,18 +66,19 @@ std::string host_name_for_new_file(const DirectoryNames& names, std::string_view
 // within the last two seconds is read again on every use: its time stamp may be too coarse to show
 // a change made in the same tick.
 class ShortNameCache {
-public:
+  public:
     // Null when the directory cannot be read.
     const DirectoryNames* names(const std::filesystem::path& directory, std::string_view pinned);
     void forget(const std::filesystem::path& directory);
     void forget_all() { cache_.clear(); }
 
-private:
+  private:
     struct Entry {
         std::uint64_t device = 0, inode = 0;
         std::int64_t mtime_ns = 0;
         std::int64_t built_ns = 0;
         std::string pinned;
+        std::vector<std::string> host_names;  // sorted, as read
         DirectoryNames names{{}};
     };
     std::unordered_map<std::string, Entry> cache_;

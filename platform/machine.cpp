@@ -27,7 +27,9 @@ Machine& machine() {
     return *installed;
 }
 
-void install_machine(Machine* m) { installed = m; }
+void install_machine(Machine* m) {
+    installed = m;
+}
 
 DateTime host_local_time() {
     const std::time_t now = std::time(nullptr);

@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void write_all(int fd, std::span<const std::uint8_t> bytes, ErrorCode code, const std::string& what) {
+void write_all(int fd, std::span<const std::uint8_t> bytes, ErrorCode code,
+               const std::string& what) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -43,7 +44,7 @@ void write_all(int fd, std::span<const std::uint8_t> bytes, ErrorCode code, cons
 
 // Collects the printout; `deliver` sends it on when the job is closed.
 class BufferedJob : public PrinterJob {
-public:
+  public:
     void write(std::span<const std::uint8_t> bytes) override {
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     }
@@ -53,10 +54,10 @@ public:
         deliver(bytes_);
     }
 
-protected:
+  protected:
     virtual void deliver(const std::vector<std::uint8_t>& bytes) = 0;
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
     bool closed_ = false;
 };
@@ -67,13 +68,14 @@ void close_checked(int fd, const std::string& what) {
 }
 
 class AppendJob : public BufferedJob {
-public:
+  public:
     explicit AppendJob(fs::path path) : path_(std::move(path)) {}
 
-private:
+  private:
     void deliver(const std::vector<std::uint8_t>& bytes) override {
         const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) raise(ErrorCode::PathFileAccessError, path_.string() + ": " + std::strerror(errno));
+        if (fd < 0)
+            raise(ErrorCode::PathFileAccessError, path_.string() + ": " + std::strerror(errno));
         try {
             write_all(fd, bytes, ErrorCode::DeviceIoError, path_.string());
         } catch (...) {
@@ -87,7 +89,7 @@ private:
 
 // A new file per printout, named by the local time; a name already there gets -1, -2, ...
 class NewFileJob : public BufferedJob {
-private:
+  private:
     void deliver(const std::vector<std::uint8_t>& bytes) override {
         const fs::path folder = default_printout_folder();
         std::error_code ec;
@@ -98,12 +100,16 @@ private:
         std::string stamp(32, '\0');
         stamp.resize(std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &t));
         for (int n = 0; n < 10000; ++n) {
-            const fs::path path = folder / ("printout-" + stamp +
-                                            (n == 0 ? std::string() : "-" + std::to_string(n)) +
-                                            ".txt");
+            std::string name = "printout-" + stamp;
+            if (n > 0) {
+                name += '-';
+                name += std::to_string(n);
+            }
+            const fs::path path = folder / (name + ".txt");
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0 && errno == EEXIST) continue;
-            if (fd < 0) raise(ErrorCode::PathFileAccessError, path.string() + ": " + std::strerror(errno));
+            if (fd < 0)
+                raise(ErrorCode::PathFileAccessError, path.string() + ": " + std::strerror(errno));
             try {
                 write_all(fd, bytes, ErrorCode::DeviceIoError, path.string());
             } catch (...) {
@@ -120,7 +126,7 @@ private:
 
 // Writing to a command that has exited must raise an error, not end the program by SIGPIPE.
 class IgnoreSigpipe {
-public:
+  public:
     IgnoreSigpipe() {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
@@ -131,15 +137,15 @@ public:
     IgnoreSigpipe(const IgnoreSigpipe&) = delete;
     IgnoreSigpipe& operator=(const IgnoreSigpipe&) = delete;
 
-private:
+  private:
     struct sigaction old_ {};
 };
 
 class PipeJob : public BufferedJob {
-public:
+  public:
     explicit PipeJob(std::vector<std::string> argv) : argv_(std::move(argv)) {}
 
-private:
+  private:
     void deliver(const std::vector<std::uint8_t>& bytes) override {
         const std::string what = "printer command " + argv_.front();
         int fds[2] = {-1, -1};
@@ -153,7 +159,8 @@ private:
         for (std::string& a : argv_) args.push_back(a.data());
         args.push_back(nullptr);
         pid_t pid = 0;
-        const int spawned = ::posix_spawnp(&pid, args.front(), &actions, nullptr, args.data(), environ);
+        const int spawned =
+            ::posix_spawnp(&pid, args.front(), &actions, nullptr, args.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[0]);
         if (spawned != 0) {
@@ -206,7 +213,8 @@ std::unique_ptr<PrinterJob> start_printer_job(const PrinterSetting& setting) {
 
 fs::path default_printout_folder() {
     const char* data_home = std::getenv("XDG_DATA_HOME");
-    if (data_home != nullptr && data_home[0] == '/') return fs::path(data_home) / "vgapal" / "printouts";
+    if (data_home != nullptr && data_home[0] == '/')
+        return fs::path(data_home) / "vgapal" / "printouts";
     const char* home = std::getenv("HOME");
     fs::path home_dir;
     if (home != nullptr && home[0] == '/') {

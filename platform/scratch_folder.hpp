@@ -8,7 +8,7 @@
 namespace platform {
 
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() = default;
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
@@ -19,7 +19,7 @@ public:
     // The folder if it was made, else empty.
     const std::filesystem::path& made() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

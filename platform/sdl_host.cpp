@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "platform/frame.hpp"
 #include "platform/keyboard.hpp"
@@ -51,6 +52,17 @@ int start_scale(int wanted) {
         }
     }
     return scale;
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no display is reachable;
+// a window there would wait for keys nobody can press. They count only when asked for by name.
+bool on_a_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested != nullptr && name == requested;
 }
 
 }  // namespace
@@ -150,6 +162,7 @@ SdlHost::SdlHost(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels, as the monitor showed them
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     window_ = std::make_unique<Window>();  // from here on its destructor shuts SDL down
+    if (!on_a_display()) throw NoDisplay("no X11 or Wayland display");
 
     const int scale = start_scale(options.scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE;

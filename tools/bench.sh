@@ -14,10 +14,10 @@ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2
 cmake --build "$BUILD" -j "$(nproc)" --target vgapal bench_vgapal title_file demo_workspace
 
 echo "== micro-benchmarks"
-"$BUILD/bench_vgapal" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+"$BUILD/bench_vgapal" --benchmark_repetitions=9 --benchmark_display_aggregates_only=true \
     --benchmark_min_time=0.2 --benchmark_out="$BUILD/micro-benchmarks.json" \
     --benchmark_out_format=json
 
 echo "== whole-process figures"
-python3 tools/bench_figures.py --build "$BUILD" --micro "$BUILD/micro-benchmarks.json" \
+python3 -B tools/bench_figures.py --build "$BUILD" --micro "$BUILD/micro-benchmarks.json" \
     --results "$BUILD/bench-results.md" --readme docs/performance.md

@@ -5,6 +5,7 @@
 #   FUZZ_SECONDS   seconds per target (default 60)
 #   FUZZ_TARGETS   targets to run, e.g. "listing key_script" (default: all)
 #   FUZZ_BUILD     build directory (default build-fuzz)
+#   FUZZ_WORKERS   fuzzing processes per target, sharing its corpus (default 1)
 # Each target keeps its growing corpus in $FUZZ_BUILD/fuzz/corpus/<target>; a finding (the input
 # that crashed, leaked, hung or tripped a sanitizer) is left in $FUZZ_BUILD/fuzz/findings/<target>.
 set -eu
@@ -12,6 +13,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build-fuzz}
+workers=${FUZZ_WORKERS:-1}
 jobs=$(nproc)
 
 mkdir -p "$build"
@@ -28,30 +30,45 @@ targets=${FUZZ_TARGETS:-$(cd "$out/seeds" && ls)}
 for t in $targets; do
     [ -x "$build/fuzz_$t" ] || { echo "no fuzz target fuzz_$t" >&2; exit 1; }
     mkdir -p "$out/corpus/$t" "$out/findings/$t" "$out/logs"
-    rm -f "$out/findings/$t"/*
-    # -timeout: an input that takes 10 s is a hang; -rss_limit_mb: memory runaway is a finding.
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
-        "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.log" 2>&1 &
-    echo $! >"$out/logs/$t.pid"
+    # Findings of an earlier run are kept aside, so this run's report counts only its own.
+    if [ -n "$(ls "$out/findings/$t")" ]; then
+        mkdir -p "$out/findings-earlier/$t"
+        mv "$out/findings/$t"/* "$out/findings-earlier/$t/"
+    fi
+    rm -f "$out/logs/$t".*
+    w=1
+    while [ "$w" -le "$workers" ]; do
+        # -timeout: an input that takes 10 s is a hang; -rss_limit_mb: memory runaway is a finding.
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
+            "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.$w.log" 2>&1 &
+        echo $! >>"$out/logs/$t.pids"
+        w=$((w + 1))
+    done
 done
 
 failed=0
 printf '%-14s %14s  %s\n' target executions findings
 for t in $targets; do
     status=0
-    wait "$(cat "$out/logs/$t.pid")" || status=$?
-    rm -f "$out/logs/$t.pid"
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$t.log" | tail -1)
-    [ -n "$runs" ] || runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$out/logs/$t.log" | tail -1)
+    for pid in $(cat "$out/logs/$t.pids"); do
+        wait "$pid" || status=$?
+    done
+    rm -f "$out/logs/$t.pids"
+    runs=0
+    for log in "$out/logs/$t".*.log; do
+        n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+        [ -n "$n" ] || n=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
+        runs=$((runs + ${n:-0}))
+    done
     findings=$(ls "$out/findings/$t" | wc -l)
     if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
         failed=1
-        printf '%-14s %14s  %s (exit %s; see %s)\n' "$t" "${runs:-?}" "$findings" "$status" "$out/logs/$t.log"
+        printf '%-14s %14s  %s (exit %s; logs %s)\n' "$t" "$runs" "$findings" "$status" "$out/logs/$t.*.log"
         ls "$out/findings/$t" | sed 's/^/    /'
     else
-        printf '%-14s %14s  %s\n' "$t" "${runs:-?}" 0
+        printf '%-14s %14s  %s\n' "$t" "$runs" 0
     fi
 done
 [ "$failed" -eq 0 ] && echo "fuzz: no findings" || echo "fuzz: FINDINGS (inputs in $out/findings)"

@@ -20,7 +20,9 @@ void put_word(Bytes& out, int value) {
     out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-Bytes text_bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes text_bytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 // --- PCX pictures -------------------------------------------------------------------------
 struct PcxShape {
@@ -34,7 +36,8 @@ struct PcxShape {
 };
 
 Bytes pcx_header(const PcxShape& shape) {
-    Bytes out{0x0A, static_cast<std::uint8_t>(shape.version), 1, static_cast<std::uint8_t>(shape.bits)};
+    Bytes out{0x0A, static_cast<std::uint8_t>(shape.version), 1,
+              static_cast<std::uint8_t>(shape.bits)};
     put_word(out, shape.xmin);
     put_word(out, shape.ymin);
     put_word(out, shape.xmax);
@@ -144,7 +147,9 @@ std::vector<std::pair<std::string, Bytes>> pcx_seeds(bool preview) {
 }
 
 // --- DZV backgrounds -----------------------------------------------------------------------
-Bytes dzv_header() { return {0x62, 0x73, 0x2A, 0xDE}; }
+Bytes dzv_header() {
+    return {0x62, 0x73, 0x2A, 0xDE};
+}
 
 std::vector<std::pair<std::string, Bytes>> dzv_seeds() {
     std::vector<std::pair<std::string, Bytes>> seeds;
@@ -153,7 +158,8 @@ std::vector<std::pair<std::string, Bytes>> dzv_seeds() {
         for (int j = 0; j < 10; ++j) {
             const int count = j < 9 ? 127 : 57;
             written.push_back(static_cast<std::uint8_t>(count));
-            for (int k = 0; k < count; ++k) written.push_back(static_cast<std::uint8_t>(y * 5 + j + k));
+            for (int k = 0; k < count; ++k)
+                written.push_back(static_cast<std::uint8_t>(y * 5 + j + k));
         }
     }
     seeds.emplace_back("written-by-import", written);
@@ -163,8 +169,8 @@ std::vector<std::pair<std::string, Bytes>> dzv_seeds() {
         repeats.push_back(static_cast<std::uint8_t>(i));
     }
     seeds.emplace_back("repeat-runs-past-buffer", repeats);
-    seeds.emplace_back("mixed-runs", Bytes{0x62, 0x73, 0x2A, 0xDE, 0x00, 0x80, 0x05, 0xFF, 0x07, 0x03, 0x0A,
-                                           0x0B, 0x0C});
+    seeds.emplace_back("mixed-runs", Bytes{0x62, 0x73, 0x2A, 0xDE, 0x00, 0x80, 0x05, 0xFF, 0x07,
+                                           0x03, 0x0A, 0x0B, 0x0C});
     seeds.emplace_back("cut-inside-run", Bytes{0x00, 0x00, 0x00, 0x00, 0x7F, 0x01, 0x02});
     seeds.emplace_back("header-only", dzv_header());
     seeds.emplace_back("short", Bytes{0x62, 0x73});
@@ -208,13 +214,16 @@ std::vector<std::pair<std::string, Bytes>> description_seeds() {
     std::string crlf, lf_only, longer, mixed;
     for (int i = 0; i < 256; ++i) crlf += "Colour " + std::to_string(i) + "\r\n";
     for (int i = 0; i < 256; ++i) lf_only += "line " + std::to_string(i) + "\n";
-    for (int i = 0; i < 300; ++i) longer += std::string(static_cast<std::size_t>(i % 90), 'a' + i % 26) + "\r\n";
-    for (int i = 0; i < 256; ++i) mixed += (i % 3 == 0 ? "\xB0\xDB\x01" : "x\ny") + std::string(i % 2 ? "\r" : "\r\n");
+    for (int i = 0; i < 300; ++i)
+        longer += std::string(static_cast<std::size_t>(i % 90), 'a' + i % 26) + "\r\n";
+    for (int i = 0; i < 256; ++i)
+        mixed += (i % 3 == 0 ? "\xB0\xDB\x01" : "x\ny") + std::string(i % 2 ? "\r" : "\r\n");
     seeds.emplace_back("crlf-256", text_bytes(crlf));
     seeds.emplace_back("lf-only", text_bytes(lf_only));
     seeds.emplace_back("300-lines", text_bytes(longer));
     seeds.emplace_back("mixed-ends-cp437", text_bytes(mixed));
-    seeds.emplace_back("ten-lines", text_bytes("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n"));
+    seeds.emplace_back("ten-lines",
+                       text_bytes("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n"));
     seeds.emplace_back("no-line-end", text_bytes("only"));
     return seeds;
 }
@@ -238,9 +247,12 @@ std::vector<std::pair<std::string, Bytes>> listing_seeds() {
         "        7 file(s)        109,434 bytes\r\n"
         "        4 dir(s)   1,000,000 bytes free\r\n";
     const std::string root =
-        " Directory of C:\\\r\n\r\nGAME         <DIR>        12-22-26  9:05a\r\nA        PRC          768 12-22-26  9:05a\r\n";
+        " Directory of C:\\\r\n\r\nGAME         <DIR>        12-22-26  9:05a\r\nA        PRC       "
+        "   768 12-22-26  9:05a\r\n";
     std::string many = " Directory of C:\\MANY\r\n";
-    for (int i = 0; i < 120; ++i) many += "F" + std::to_string(i) + std::string(8 - 1 - std::to_string(i).size(), ' ') + " PRC 768\r\n";
+    for (int i = 0; i < 120; ++i)
+        many += "F" + std::to_string(i) + std::string(8 - 1 - std::to_string(i).size(), ' ') +
+                " PRC 768\r\n";
     std::vector<std::pair<std::string, Bytes>> seeds;
     for (std::uint8_t extension = 0; extension < 4; ++extension) {
         Bytes seed{extension};
@@ -266,7 +278,8 @@ std::vector<std::pair<std::string, Bytes>> key_script_seeds() {
         {"menu", text_bytes("Down Down Enter  # into the export\nEsc\n")},
         {"typing", text_bytes("\"Sky \\\"blue\\\" \\\\ 1\" Enter Backspace Tab Space\n")},
         {"raw-and-wait", text_bytes("key:315 key:65535 wait:0.5 wait:2 wait:.25 key:0\n")},
-        {"outputs", text_bytes("snap:out/menu.png dump:screen.raw F1 F10 PgUp PgDn Home End Ins Del\n")},
+        {"outputs",
+         text_bytes("snap:out/menu.png dump:screen.raw F1 F10 PgUp PgDn Home End Ins Del\n")},
         {"bad-token", text_bytes("Enter\nwait:abc\n")},
         {"unclosed", text_bytes("\"no end\n")},
     };
@@ -285,13 +298,18 @@ std::vector<std::pair<std::string, Bytes>> dos_name_seeds() {
     };
     return {
         {"plain", names({"FOO.PRC", "hill.pcx", "README", "a.b"})},
-        {"long", names({"Long File Name.pcx", "longfilename.prc", "longfilename2.prc", "another long.one"})},
+        {"long", names({"Long File Name.pcx", "longfilename.prc", "longfilename2.prc",
+                        "another long.one"})},
         {"clash", names({"foo", "FOO", "Foo.prc", "FOO.PRC"})},
         {"dots", names({"a.b.c", ".hidden", "trailing.", "..x", "x..y"})},
-        {"utf8", names({"caf\xC3\xA9.prc", "\xE2\x98\xBA smile.pcx", "\xC3\x9C" "BER.CDT"})},
-        {"bad-bytes", names({"\xFF\xFE.prc", "ctl\x01name", "\x80\x81\x82", "semi;colon$(x)'q\".prc"})},
-        {"numbered", names({"verylongname1", "verylongname2", "verylongname3", "verylongname4", "verylongname5",
-                            "verylongname6", "verylongname7", "verylongname8", "verylongname9", "verylongname10"})},
+        {"utf8", names({"caf\xC3\xA9.prc", "\xE2\x98\xBA smile.pcx",
+                        "\xC3\x9C"
+                        "BER.CDT"})},
+        {"bad-bytes",
+         names({"\xFF\xFE.prc", "ctl\x01name", "\x80\x81\x82", "semi;colon$(x)'q\".prc"})},
+        {"numbered", names({"verylongname1", "verylongname2", "verylongname3", "verylongname4",
+                            "verylongname5", "verylongname6", "verylongname7", "verylongname8",
+                            "verylongname9", "verylongname10"})},
     };
 }
 
@@ -299,7 +317,8 @@ void write_seeds(const fs::path& dir, const std::vector<std::pair<std::string, B
     fs::create_directories(dir);
     for (const auto& [name, bytes] : seeds) {
         std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out) throw std::runtime_error("cannot write " + (dir / name).string());
     }
 }

@@ -22,12 +22,6 @@ Bytes with_header(const Bytes& data) {
     return file;
 }
 
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 struct DecodeCase {
     const char* name;
     Bytes file;

@@ -203,22 +203,28 @@ TEST(Export, LongerOldPictureIsReplacedWhole) {
     EXPECT_EQ(Bytes(out.end() - 768, out.end()), widened(levels));
 }
 
-TEST(Export, FailedWriteLeavesTheOldPictureAsItWas) {
-    TestPc pc;
-    write_inputs(pc, sample_levels(), low_background());
-    const Bytes old(200000, 0x0C);
-    pc.write_file("HILL.PCX", old);
-    platform::FaultPlan plan;
-    plan.fail_after_bytes = 30000;
-    platform::set_fault_plan(plan);
-    try {
-        run_export();
-        ADD_FAILURE() << "no error";
-    } catch (const platform::RunTimeError&) {
+TEST(Export, FailedWriteLeavesTheOldPictureOrNone) {
+    for (const bool old_present : {true, false}) {
+        TestPc pc;
+        write_inputs(pc, sample_levels(), low_background());
+        const Bytes old(200000, 0x0C);
+        if (old_present) pc.write_file("HILL.PCX", old);
+        platform::FaultPlan plan;
+        plan.fail_after_bytes = 30000;
+        platform::set_fault_plan(plan);
+        try {
+            run_export();
+            ADD_FAILURE() << "no error";
+        } catch (const platform::RunTimeError&) {
+        }
+        platform::discard_open_files();  // as the top level does after a run-time error
+        platform::set_fault_plan(platform::FaultPlan{});
+        if (old_present) {
+            EXPECT_EQ(pc.read_file("HILL.PCX"), old);
+        } else {
+            EXPECT_FALSE(pc.exists("HILL.PCX"));
+        }
     }
-    platform::discard_open_files();
-    platform::set_fault_plan(platform::FaultPlan{});
-    EXPECT_EQ(pc.read_file("HILL.PCX"), old);
 }
 
 }  // namespace

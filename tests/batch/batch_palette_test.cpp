@@ -154,7 +154,7 @@ TEST(PaletteGet, GplNamesTheColoursByTheDescriptionFileBesideThePalette) {
     s.write("hill.prc", batch_test::six_bit_palette(5));
     std::string descriptions;
     for (int i = 0; i < 256; ++i) descriptions += "colour number " + std::to_string(i) + "\r\n";
-    descriptions.replace(0, 14, "sky \x01 \x82t\xE9");  // code page 437: ☺, é, Θ
+    descriptions.replace(0, 15, "sky \x01 \x82t\xE9");  // code page 437: ☺, é, Θ
     s.write_text("HILL.CDT", descriptions);
     const auto r = run({"palette", "get", "hill.prc", "-o", "hill.gpl"}, s.dir);
     ASSERT_EQ(r.status, 0) << r.errors;

@@ -121,9 +121,12 @@ std::string python(const std::string& program) {
 std::string pillow_gpl_check(const fs::path& gpl, const std::string& levels) {
     return python(
         "from PIL import GimpPaletteFile\n"
-        "p = list(GimpPaletteFile.GimpPaletteFile(open(" + quoted(gpl) +
+        "p = list(GimpPaletteFile.GimpPaletteFile(open(" +
+        quoted(gpl) +
         ", 'rb')).getpalette()[0][:768])\n"
-        "want = [" + levels + "]\n"
+        "want = [" +
+        levels +
+        "]\n"
         "ok = [k for k in range(0, 8) if p[3 * k:] == want[:768 - 3 * k]]\n"
         "print('ok' if ok else 'Pillow read %s' % p)\n");
 }

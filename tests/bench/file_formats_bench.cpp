@@ -35,7 +35,7 @@ void BM_DecodeDzv(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
-BENCHMARK(BM_DecodeDzv)->ArgName("rows")->Arg(47)->Arg(94);
+BENCHMARK(BM_DecodeDzv)->ArgName("rows")->Arg(47)->Arg(94)->Arg(188)->Arg(376);
 
 void BM_LoadBackground(benchmark::State& state) {
     NoKeysHost host;
@@ -93,7 +93,7 @@ void BM_ReadPcx(benchmark::State& state) {
     for (auto _ : state) read_picture("HILLS.PCX");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
-BENCHMARK(BM_ReadPcx)->ArgName("rows")->Arg(47)->Arg(94);
+BENCHMARK(BM_ReadPcx)->ArgName("rows")->Arg(47)->Arg(94)->Arg(188)->Arg(376);
 
 void BM_EncodeExportPcx(benchmark::State& state) {
     const Bytes pixels = sample_pixels(kRows);

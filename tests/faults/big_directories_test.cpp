@@ -42,7 +42,8 @@ TEST(BigDirectories, TenThousandEntriesListQuicklyAndShowEighty) {
     for (int i = 0; i < 10000; ++i) {
         const std::string number = std::to_string(i);
         // Short names and long ones that need numbered aliases, palettes and other files.
-        const std::string name = i % 2 ? "P" + number + ".PRC" : "a long palette name " + number + ".prc";
+        const std::string name =
+            i % 2 ? "P" + number + ".PRC" : "a long palette name " + number + ".prc";
         std::ofstream(pc.start_dir / (i % 5 == 4 ? "X" + number + ".TXT" : name)) << "x";
     }
     auto& s = shell::state();

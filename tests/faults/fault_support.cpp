@@ -27,12 +27,14 @@ std::optional<platform::ErrorCode> error_of(const std::function<void()>& operati
 
 std::set<std::string> snapshot(const fs::path& dir) {
     std::set<std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied)) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied)) {
         std::string line = fs::relative(entry.path(), dir).string();
         if (entry.is_regular_file()) {
             std::ifstream in(entry.path(), std::ios::binary);
             std::uint64_t sum = 1469598103934665603ull;
-            for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it) {
+            for (auto it = std::istreambuf_iterator<char>(in);
+                 it != std::istreambuf_iterator<char>(); ++it) {
                 sum = (sum ^ static_cast<unsigned char>(*it)) * 1099511628211ull;
             }
             line += " " + std::to_string(entry.file_size()) + " " + std::to_string(sum);
@@ -44,7 +46,8 @@ std::set<std::string> snapshot(const fs::path& dir) {
 
 std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed) {
     std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 7 + seed) % 64);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 7 + seed) % 64);
     return bytes;
 }
 
@@ -57,8 +60,8 @@ std::string run_unprivileged(const std::function<std::string()>& check) {
         ::close(pipe_ends[0]);
         std::string verdict;
         constexpr uid_t kNobody = 65534;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
-                                  ::setuid(kNobody) != 0)) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             verdict = "cannot become nobody";
         } else {
             try {

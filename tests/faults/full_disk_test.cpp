@@ -35,7 +35,8 @@ struct Operation {
 
 std::vector<std::uint8_t> background_pixels() {
     std::vector<std::uint8_t> pixels(background::kBackgroundBytes);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 31 / 7);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint8_t>(i * 31 / 7);
     return pixels;
 }
 
@@ -46,8 +47,7 @@ std::vector<std::uint8_t> hill_picture() {
 
 std::vector<Operation> operations() {
     return {
-        {"palette save",
-         [](TestPc& pc) { pc.write_file("FOO.PRC", pattern(1000, 1)); },
+        {"palette save", [](TestPc& pc) { pc.write_file("FOO.PRC", pattern(1000, 1)); },
          [] {
              shell::state().working_palette.fill(33);
              files::write_palette_file("FOO.PRC");

@@ -24,7 +24,8 @@ using fault_support::snapshot;
 using testing_support::TestPc;
 
 // "" when `error` is the run-time error with the standard message `expected`.
-std::string expect_error(const std::optional<platform::ErrorCode>& error, const std::string& expected) {
+std::string expect_error(const std::optional<platform::ErrorCode>& error,
+                         const std::string& expected) {
     if (!error) return "no error, expected " + expected;
     const std::string message = platform::standard_message(*error);
     return message == expected ? "" : "error " + message + ", expected " + expected;
@@ -49,23 +50,24 @@ TEST(Permissions, UnreadablePaletteFileIsAnAccessError) {
 }
 
 TEST(Permissions, ReadOnlyPaletteFileIsReadButNotOverwritten) {
-    EXPECT_EQ(run_unprivileged([] {
-                  TestPc pc;
-                  const auto old = pattern(1000, 2);
-                  pc.write_file("FOO.PRC", old);
-                  fs::permissions(pc.start_dir / "FOO.PRC",
-                                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-                  if (error_of([] { files::read_palette_file("FOO.PRC"); })) return std::string("read failed");
-                  if (!std::equal(old.end() - 768, old.end(), shell::state().working_palette.begin()))
-                      return std::string("wrong palette read");
-                  const auto before = snapshot(pc.root);
-                  shell::state().working_palette.fill(7);
-                  const std::string verdict =
-                      expect_error(error_of([] { files::write_palette_file("FOO.PRC"); }),
-                                   "Path/File access error");
-                  return verdict.empty() ? expect_unchanged(before, pc.root) : verdict;
-              }),
-              "");
+    EXPECT_EQ(
+        run_unprivileged([] {
+            TestPc pc;
+            const auto old = pattern(1000, 2);
+            pc.write_file("FOO.PRC", old);
+            fs::permissions(pc.start_dir / "FOO.PRC",
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            if (error_of([] { files::read_palette_file("FOO.PRC"); }))
+                return std::string("read failed");
+            if (!std::equal(old.end() - 768, old.end(), shell::state().working_palette.begin()))
+                return std::string("wrong palette read");
+            const auto before = snapshot(pc.root);
+            shell::state().working_palette.fill(7);
+            const std::string verdict = expect_error(
+                error_of([] { files::write_palette_file("FOO.PRC"); }), "Path/File access error");
+            return verdict.empty() ? expect_unchanged(before, pc.root) : verdict;
+        }),
+        "");
 }
 
 TEST(Permissions, DescriptionsInAReadOnlyDirectoryStayAsTheyWere) {

@@ -70,7 +70,8 @@ TEST(VanishedFile, ReplacedFileIsReadAfresh) {
     pc.write_file("FOO.PRC", pattern(768, 9));
     files::read_palette_file("FOO.PRC");
     const auto expected = pattern(768, 9);
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), shell::state().working_palette.begin()));
+    EXPECT_TRUE(
+        std::equal(expected.begin(), expected.end(), shell::state().working_palette.begin()));
 }
 
 }  // namespace

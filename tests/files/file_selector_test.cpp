@@ -95,6 +95,14 @@ TEST(FileSelector, DirectoryNamedLikeTheExtensionGivesTwoEntries) {
     EXPECT_EQ(s.file_list[6], "FOO.PRC");
 }
 
+TEST(FileSelector, EnterOnTheDirectoryEntryOfADottedNameMovesIntoIt) {
+    TestPc pc("Down Down Down Enter Esc", "GAME");
+    make_game_tree(pc);
+    select("PRC");
+    EXPECT_EQ(shell::state().current_dir_path, "C:\\GAME\\ART.PRC\\");
+    EXPECT_EQ(platform::current_directory(), "C:\\GAME\\ART.PRC");
+}
+
 TEST(FileSelector, ParentAtTheRootListsTheRootAgain) {
     // GAME -> parent (root) -> parent at the root: still the root; then ROOT.PRC (after GAME dir).
     TestPc pc("Down Enter Down Enter Down Down Down Enter", "GAME");
@@ -182,8 +190,9 @@ TEST(FileSelector, KeepsAtMostEightyEntriesEvenWhenLinesGiveTwo) {
     EXPECT_EQ(s.entry_count, 80);
     EXPECT_EQ(s.file_list[2], "D00.PRC");
     EXPECT_EQ(s.file_list[3], "D00.PRC     <DIR>");
-    EXPECT_EQ(s.file_list[79], "D38.PRC");
-    EXPECT_FALSE(s.file_list[80].empty());  // the spare slot took the overflow
+    EXPECT_EQ(s.file_list[78], "D38.PRC");
+    EXPECT_EQ(s.file_list[79], "D38.PRC     <DIR>");
+    EXPECT_EQ(s.file_list[80], "D44.PRC     <DIR>");  // the spare slot took the overflow
 }
 
 TEST(FileSelector, LeavesTheUsersDirectoryAsItWas) {

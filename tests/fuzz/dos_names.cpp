@@ -2,6 +2,8 @@
 // bytes and length, separated by NUL bytes; its first byte picks the pinned name (or none). Every
 // listable name gets exactly one valid, unique, upper-case alias, and resolving the alias finds
 // the same host entry again.
+#include "platform/dos_names.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/dos_names.hpp"
 
 namespace {
 
@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (by_host == nullptr || by_host->alias != entry.alias) std::abort();
     }
     for (const std::string& name : given) {
-        if ((listable(name) || (!pinned.empty() && name == pinned && name != "." && name != "..")) && !hosts.count(name)) {
+        if ((listable(name) ||
+             (!pinned.empty() && name == pinned && name != "." && name != "..")) &&
+            !hosts.count(name)) {
             std::abort();
         }
     }

@@ -1,12 +1,12 @@
 // Fuzz target: the headless host's key-script parser. Any text gives steps or a KeyScriptError;
 // the steps it gives are always ones the host can carry out.
+#include "platform/key_script.hpp"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "platform/key_script.hpp"
 
 namespace {
 
@@ -21,7 +21,8 @@ void check(const platform::ScriptStep& step) {
             if (step.key < 0 || step.key > 65535) std::abort();
             break;
         case Kind::Wait:
-            if (!std::isfinite(step.seconds) || step.seconds < 0.0 || step.seconds > 1.0e6) std::abort();
+            if (!std::isfinite(step.seconds) || step.seconds < 0.0 || step.seconds > 1.0e6)
+                std::abort();
             break;
         case Kind::Snap:
         case Kind::Dump:

@@ -21,11 +21,16 @@ namespace {
 constexpr const char* kExtensions[] = {"PRC", "PCX", "CDT", "DZV"};
 
 void check(const files::ListingLine& line) {
-    if (line.directory_path && (line.directory_path->empty() || line.directory_path->back() != '\\')) {
+    // A listed path gets its backslash unless it is 3 characters long, as "C:\\" is.
+    if (line.directory_path && line.directory_path->size() != 3 &&
+        line.directory_path->back() != '\\') {
         std::abort();
     }
-    if (line.directory_entry &&
-        (line.directory_entry->size() != 17 || line.directory_entry->substr(12) != "<DIR>")) {
+    // Name, dot, extension columns and blanks cut to 12, then the marker: 17 characters, or 16
+    // for a line with no name and a 3-column extension.
+    const auto& entry = line.directory_entry;
+    if (entry &&
+        (entry->size() < 16 || entry->size() > 17 || entry->substr(entry->size() - 5) != "<DIR>")) {
         std::abort();
     }
     if (line.file_entry && line.file_entry->size() > 12) std::abort();

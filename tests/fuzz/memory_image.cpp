@@ -7,8 +7,8 @@
 
 #include "editor/screen_save.hpp"
 #include "platform/screen.hpp"
-#include "shell/program_state.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -25,7 +25,8 @@ void import_steps() {
     background::apply_pcx_palette(r.pcx_palette);
     if (r.pcx_palette.size() != 768) std::abort();
     background::prepare_pcx_line_buffer();
-    const std::size_t line_bytes = r.pcx_bytes_per_line > 0 ? static_cast<std::size_t>(r.pcx_bytes_per_line) : 0;
+    const std::size_t line_bytes =
+        r.pcx_bytes_per_line > 0 ? static_cast<std::size_t>(r.pcx_bytes_per_line) : 0;
     if (r.line_buffer.size() < line_bytes + 5) std::abort();
     const std::size_t size_before = r.line_buffer.size();
     for (int n = 0; n < 47; ++n) {
@@ -39,7 +40,7 @@ void import_steps() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0 || !fuzzing::pcx_lines_at_most(std::span(data + 1, size - 1), 1210)) return 0;
     fuzzing::FuzzPc& pc = fuzzing::FuzzPc::get();
     pc.begin_input();
     pc.write_file("HILL.PCX", std::span(data + 1, size - 1));

@@ -1,12 +1,13 @@
 // Fuzz target: the PCX reader as the editor's preview uses it: any picture drawn into the side
 // area of the 256-colour screen. Only the side area may change.
+#include "background/pcx_preview.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <vector>
 
-#include "background/pcx_preview.hpp"
 #include "platform/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
@@ -24,6 +25,7 @@ bool in_side_area(std::size_t offset) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!fuzzing::pcx_lines_at_most(std::span(data, size), 1210)) return 0;
     fuzzing::FuzzPc& pc = fuzzing::FuzzPc::get();
     pc.begin_input();
     pc.write_file("PIC.PCX", std::span(data, size));

@@ -1,11 +1,11 @@
 // Inputs the fuzzers found for the 8.3 aliases of host names, each kept as a case that must hold.
+#include "platform/dos_names.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
-
-#include "platform/dos_names.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // 8.3 aliases of host names: the table of cases, stable numbering, code page 437, new-file names.
+#include "platform/dos_names.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <random>
-
-#include "platform/dos_names.hpp"
 
 namespace {
 
@@ -40,8 +40,8 @@ TEST(ShortNames, TableOfCases) {
         {"a b", "AB~1"},
         {"caf\xc3\xa9.prc", "CAF\x90.PRC"},  // é is 0x82 in code page 437, upper case É 0x90
         {".hidden", "(not listed)"},
-        {"bad\xff.prc", "(not listed)"},      // not UTF-8
-        {"tab\tname", "(not listed)"},        // control character
+        {"bad\xff.prc", "(not listed)"},       // not UTF-8
+        {"tab\tname", "(not listed)"},         // control character
         {"\xe2\x82\xac.txt", "(not listed)"},  // the euro sign: not in code page 437
         {"trail.", "TRAIL"},
     };
@@ -53,7 +53,8 @@ TEST(ShortNames, TableOfCases) {
 
 TEST(ShortNames, NumbersPastNineKeepFewerCharacters) {
     std::vector<std::string> hosts;
-    for (int i = 1; i <= 11; ++i) hosts.push_back("longname" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
+    for (int i = 1; i <= 11; ++i)
+        hosts.push_back("longname" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
     const std::vector<ShortName> names = make_short_names(hosts);
     EXPECT_EQ(alias_of(names, "longname01.txt"), "LONGNA~1.TXT");
     EXPECT_EQ(alias_of(names, "longname09.txt"), "LONGNA~9.TXT");
@@ -68,8 +69,13 @@ TEST(ShortNames, GeneratedNamesAvoidRealOnes) {
 }
 
 TEST(ShortNames, SameAliasesWhateverTheOrderOfReading) {
-    std::vector<std::string> hosts = {"Long Name A.prc", "Long Name B.prc", "Long Name A.cdt",
-                                      "long name a.prc", "LONGNAME.PRC", "x y", "x  y"};
+    std::vector<std::string> hosts = {"Long Name A.prc",
+                                      "Long Name B.prc",
+                                      "Long Name A.cdt",
+                                      "long name a.prc",
+                                      "LONGNAME.PRC",
+                                      "x y",
+                                      "x  y"};
     const std::vector<ShortName> first = make_short_names(hosts);
     std::mt19937 random(7);
     for (int round = 0; round < 5; ++round) {
@@ -88,7 +94,9 @@ TEST(ShortNames, SameAliasesWhateverTheOrderOfReading) {
 }
 
 TEST(ShortNames, PinnedHiddenDirectoryIsReachable) {
-    const std::vector<ShortName> names = make_short_names({".config", ".other", "bad\xfe"}, ".config");
+    const std::vector<ShortName> names =
+        make_short_names({".config", ".other", "bad\xfe"}, ".config");
+    EXPECT_EQ(alias_of(make_short_names({"game"}, "game"), "game"), "GAME");
     EXPECT_EQ(alias_of(names, ".config"), "CONFIG~1");
     EXPECT_EQ(alias_of(names, ".other"), "(not listed)");
     const std::vector<ShortName> bad = make_short_names({"bad\xfe"}, "bad\xfe");
@@ -97,7 +105,8 @@ TEST(ShortNames, PinnedHiddenDirectoryIsReachable) {
 
 TEST(ShortNames, TenThousandEntriesAreQuick) {
     std::vector<std::string> hosts;
-    for (int i = 0; i < 10000; ++i) hosts.push_back("a long file name " + std::to_string(i) + ".pcx");
+    for (int i = 0; i < 10000; ++i)
+        hosts.push_back("a long file name " + std::to_string(i) + ".pcx");
     const auto start = std::chrono::steady_clock::now();
     const std::vector<ShortName> names = make_short_names(hosts);
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -129,7 +138,7 @@ TEST(ShortNames, ArbitraryBytesNeverBreakTheRules) {
 TEST(Cp437, ConvertsBothWays) {
     EXPECT_EQ(platform::host_name_to_cp437("\xc3\xa9t\xc3\xa9"), std::string("\x82t\x82"));
     EXPECT_EQ(platform::cp437_to_host_name("\x82t\x82"), "\xc3\xa9t\xc3\xa9");
-    EXPECT_EQ(platform::host_name_to_cp437("\xc0\xaf"), std::nullopt);  // overlong '/'
+    EXPECT_EQ(platform::host_name_to_cp437("\xc0\xaf"), std::nullopt);      // overlong '/'
     EXPECT_EQ(platform::host_name_to_cp437("\xed\xa0\x80"), std::nullopt);  // a surrogate
     EXPECT_EQ(platform::dos_upper("m\x81nze"), "M\x9aNZE");
 }

@@ -106,7 +106,8 @@ TEST(MainMenu, TitleScreenWithMenuAndEscQuitsIntoClearedTextMode) {
 
 TEST(MainMenu, UpAndDownMoveAndWrapTheHighlight) {
     TestPc pc(
-        "Up dump:up.bin Down dump:down.bin Down Down x dump:other.bin Down Down dump:wrap.bin Esc",
+        "Up dump:up.bin Down dump:down.bin Down Down x dump:other.bin Down Down dump:wrap.bin Up "
+        "Enter",
         "GAME");
     pc.write_file("plumek.qz", title_file());
     run_expecting_quit();
@@ -119,7 +120,7 @@ TEST(MainMenu, UpAndDownMoveAndWrapTheHighlight) {
     for (int x = 181; x <= 319; ++x) EXPECT_EQ(down.at(x, 171), 0) << x;
     EXPECT_EQ(down.at(180, 171), picture_colour(180, 171));
     expect_highlight(dump_of(pc, "other.bin"), 2);  // another key leaves it
-    expect_highlight(dump_of(pc, "wrap.bin"), 0);   // Down on Quit
+    expect_highlight(dump_of(pc, "wrap.bin"), 0);   // Down on Quit; then Enter on Quit ends it
 }
 
 TEST(MainMenu, EscInATaskSelectorRestartsInTheStartDirectory) {

@@ -22,7 +22,8 @@ namespace {
 
 fs::path temporary_root() {
     std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     fs::path root = base / ("vgapal-fuzz-" + std::to_string(::getpid()));
     fs::remove_all(root, ec);
     fs::create_directories(root);
@@ -75,9 +76,23 @@ void FuzzPc::begin_input() {
 
 void FuzzPc::write_file(const std::string& name, std::span<const std::uint8_t> bytes) const {
     std::ofstream out(root_ / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
-void close_everything() { platform::discard_open_files(); }
+void close_everything() {
+    platform::discard_open_files();
+}
+
+}  // namespace fuzzing
+
+namespace fuzzing {
+
+bool pcx_lines_at_most(std::span<const std::uint8_t> picture, int limit) {
+    if (picture.size() < 68) return true;
+    const int planes = picture[65];
+    const auto per_plane = static_cast<std::int16_t>(picture[66] | (picture[67] << 8));
+    return planes * per_plane <= limit;
+}
 
 }  // namespace fuzzing

@@ -12,7 +12,7 @@
 namespace fuzzing {
 
 class FuzzPc {
-public:
+  public:
     // The one PC of the process, made on first use.
     static FuzzPc& get();
 
@@ -23,7 +23,7 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     FuzzPc();
     std::filesystem::path root_;
 };
@@ -50,3 +50,13 @@ void fuzzing::run_program(Body&& body) {
     }
     close_everything();
 }
+
+namespace fuzzing {
+
+// Whether a PCX picture's header asks for lines of at most `limit` decoded bytes (planes x bytes
+// per plane line). Longer lines (a header may ask for 32,767 bytes) decode correctly as zeros past
+// the data, but so slowly that the fuzzer would spend its time there; the unit tests cover them.
+// The targets use 1,210: a background line of 1,200 and a little more.
+bool pcx_lines_at_most(std::span<const std::uint8_t> picture, int limit);
+
+}  // namespace fuzzing
