@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test clean fuzz sanitize bench
+.PHONY: deps build run test clean install fuzz sanitize bench
 
 deps:
 	@sh tools/install-deps.sh
@@ -19,6 +19,11 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Installs the program, its data, the man page and the desktop entry under PREFIX.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Every fuzz target for FUZZ_SECONDS (default 60) in the clang build build-fuzz.
 fuzz: deps

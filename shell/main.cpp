@@ -19,6 +19,7 @@
 #include "platform/run_time_error.hpp"
 #include "platform/screen.hpp"
 #include "platform/sdl_host.hpp"
+#include "shell/batch_commands.hpp"
 #include "shell/command_line.hpp"
 #include "shell/main_menu.hpp"
 
@@ -150,11 +151,12 @@ int run(const shell::CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = shell::run_batch_command(argc, argv)) return *status;
     try {
         const shell::CommandLine options =
             shell::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
-            std::cout << shell::usage_text();
+            std::cout << shell::usage_text() << "\n" << shell::batch_commands_help();
             return kExitQuit;
         }
         if (options.version) {
