@@ -74,6 +74,8 @@ class Drive {
     void delete_file(std::string_view path);
     bool file_exists(std::string_view path);
     void set_fault_plan(const FaultPlan& plan);
+    // Off: a file opened with open_replacing is renamed into place without syncing it first.
+    void set_durable_writes(bool on) { durable_writes_ = on; }
 
   private:
     enum class AreaKind { Drive, Scratch, Data };
@@ -119,6 +121,7 @@ class Drive {
     std::array<std::unique_ptr<OpenFile>, kMaxFiles + 1> files_;
     FaultPlan plan_;
     std::int64_t written_since_plan_ = 0;
+    bool durable_writes_ = true;
 };
 
 }  // namespace platform

@@ -254,7 +254,8 @@ void Drive::finish(OpenFile& open) {
         case Mode::Replacing:
             try {
                 open.host->flush();
-                if (::fsync(open.host->fd()) != 0) raise_errno(errno, open.target);
+                if (durable_writes_ && ::fsync(open.host->fd()) != 0)
+                    raise_errno(errno, open.target);
                 open.host->close();
                 if (::rename(open.temp.c_str(), open.target.c_str()) != 0)
                     raise_errno(errno, open.target);

@@ -56,21 +56,29 @@ void HeadlessHost::wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_
             case ScriptStep::Kind::Wait:
                 pending_wait_ticks_ += step.seconds * kTicksPerSecond;
                 break;
-            case ScriptStep::Kind::Snap: {
-                const std::filesystem::path path = output_dir_ / step.path;
-                std::error_code ignored;
-                std::filesystem::create_directories(path.parent_path(), ignored);
-                write_png(render_frame(vga), path.string());
+            case ScriptStep::Kind::Snap:
+            case ScriptStep::Kind::Dump:
+                take_picture(vga, step);
                 break;
-            }
-            case ScriptStep::Kind::Dump: {
-                const std::filesystem::path path = output_dir_ / step.path;
-                std::error_code ignored;
-                std::filesystem::create_directories(path.parent_path(), ignored);
-                write_dump(vga, path);
-                break;
-            }
         }
+    }
+}
+
+void HeadlessHost::take_picture(const Vga& vga, const ScriptStep& step) const {
+    const std::filesystem::path path = output_dir_ / step.path;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    if (step.kind == ScriptStep::Kind::Snap) {
+        write_png(render_frame(vga), path.string());
+    } else {
+        write_dump(vga, path);
+    }
+}
+
+void HeadlessHost::finish(const Vga& vga) {
+    while (next_ < script_.size() && script_[next_].kind != ScriptStep::Kind::Key) {
+        const ScriptStep& step = script_[next_++];
+        if (step.kind != ScriptStep::Kind::Wait) take_picture(vga, step);
     }
 }
 

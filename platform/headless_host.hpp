@@ -12,7 +12,7 @@
 namespace platform {
 
 class HeadlessHost : public Host {
-public:
+  public:
     // Snapshot and dump paths are taken relative to `output_dir`.
     HeadlessHost(std::vector<ScriptStep> script, std::filesystem::path output_dir);
 
@@ -20,10 +20,16 @@ public:
     void pump(Vga& vga, Keyboard& keyboard) override;
     std::uint64_t ticks() override { return ticks_; }
 
+    // When the program has ended: takes the snapshots and dumps that follow the last key read,
+    // so a script can picture the screen the program ends on.
+    void finish(const Vga& vga);
+
     // Steps not yet used.
     std::size_t remaining_steps() const { return script_.size() - next_; }
 
-private:
+  private:
+    void take_picture(const Vga& vga, const ScriptStep& step) const;
+
     std::vector<ScriptStep> script_;
     std::size_t next_ = 0;
     double pending_wait_ticks_ = 0.0;  // what is left of a wait step partly used by a deadline

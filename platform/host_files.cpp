@@ -9,10 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "platform/run_time_error.hpp"
 
@@ -75,12 +74,29 @@ struct PendingFile {
 }  // namespace
 
 std::vector<std::uint8_t> read_whole_host_file(const fs::path& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) raise_errno(path, EISDIR);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) raise_errno(path, errno != 0 ? errno : ENOENT);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) raise_errno(path, EIO);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) raise_errno(path, errno);
+    PendingFile file;  // closes the descriptor
+    file.fd = fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) raise_errno(path, errno);
+    if (S_ISDIR(st.st_mode)) raise_errno(path, EISDIR);
+    if (::fcntl(fd, F_SETFL, 0) != 0) raise_errno(path, errno);  // blocking reads from here
+    // The size the file has now, grown as long as reads still give bytes.
+    std::vector<std::uint8_t> bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1
+                                                        : 64 * 1024);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            raise_errno(path, errno);
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
     return bytes;
 }
 
@@ -106,15 +122,28 @@ fs::path full_host_path(const fs::path& path) {
     return (ec ? path : full).lexically_normal();
 }
 
-void write_host_file_atomically(const fs::path& requested, std::span<const std::uint8_t> bytes) {
+namespace {
+
+// The file to replace for `requested` (a link followed) and a complete new file beside it with
+// the old one's permissions, written but not synced.
+struct NewFile {
+    fs::path target;
+    PendingFile pending;
+};
+
+void write_new_file(const fs::path& requested, std::span<const std::uint8_t> bytes, NewFile& out) {
     std::error_code ec;
-    fs::path path = requested;
-    if (fs::is_symlink(path, ec)) path = fs::weakly_canonical(path, ec);
-    if (fs::is_directory(path, ec)) raise_errno(requested, EISDIR);
+    out.target = requested;
+    if (fs::is_symlink(out.target, ec)) out.target = fs::weakly_canonical(out.target, ec);
+    if (fs::is_directory(out.target, ec)) raise_errno(requested, EISDIR);
+    const fs::path& path = out.target;
     const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
 
-    PendingFile pending;
-    pending.path = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+    PendingFile& pending = out.pending;
+    std::string hidden_name = ".";
+    hidden_name += path.filename().string();
+    hidden_name += ".XXXXXX";
+    pending.path = (directory / hidden_name).string();
     pending.fd = ::mkstemp(pending.path.data());
     if (pending.fd < 0) {
         const int error = errno;
@@ -132,14 +161,106 @@ void write_host_file_atomically(const fs::path& requested, std::span<const std::
         mode = 0666 & ~mask;
     }
     if (::fchmod(pending.fd, mode) != 0) raise_errno(requested, errno);
-
     write_all(pending.fd, bytes, requested);
-    if (::fsync(pending.fd) != 0) raise_errno(requested, errno);
+}
+
+void close_new_file(const fs::path& requested, PendingFile& pending) {
     const int fd = pending.fd;
     pending.fd = -1;
     if (::close(fd) != 0) raise_errno(requested, errno);
-    if (::rename(pending.path.c_str(), path.c_str()) != 0) raise_errno(requested, errno);
-    pending.placed = true;
+}
+
+// The directory of `path` as an absolute path without links, and its name in upper case: two
+// paths with the same key name the same file where names do not depend on case.
+std::pair<fs::path, std::string> case_free_key(const fs::path& path) {
+    std::error_code ec;
+    const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    fs::path directory = fs::weakly_canonical(parent, ec);
+    if (ec) directory = full_host_path(parent);
+    return {directory, upper(path.filename().string())};
+}
+
+}  // namespace
+
+void write_host_file_atomically(const fs::path& requested, std::span<const std::uint8_t> bytes) {
+    NewFile file;
+    write_new_file(requested, bytes, file);
+    if (::fsync(file.pending.fd) != 0) raise_errno(requested, errno);
+    close_new_file(requested, file.pending);
+    if (::rename(file.pending.path.c_str(), file.target.c_str()) != 0)
+        raise_errno(requested, errno);
+    file.pending.placed = true;
+}
+
+void write_host_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) raise_errno(path, errno);
+    PendingFile file;  // closes the descriptor on a failure; the file is left to its directory
+    file.fd = fd;
+    write_all(fd, bytes, path);
+    // Cut to length after writing over the old bytes: a file cut to nothing is written out at
+    // once by the file system, to guard a rewrite that was not synced.
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) raise_errno(path, errno);
+    close_new_file(path, file);
+}
+
+HostFileReplacements::~HostFileReplacements() {
+    for (const Staged& staged : staged_) ::unlink(staged.temp.c_str());
+}
+
+void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    NewFile file;
+    write_new_file(path, bytes, file);
+    close_new_file(path, file.pending);
+    staged_.push_back(Staged{path, file.target, file.pending.path, case_free_key(path),
+                             case_free_key(file.target)});
+    file.pending.placed = true;  // the list owns the temporary now
+}
+
+bool HostFileReplacements::stages(const fs::path& path) const {
+    const auto key = case_free_key(path);
+    return std::any_of(staged_.begin(), staged_.end(), [&](const Staged& staged) {
+        return staged.requested_key == key || staged.target_key == key;
+    });
+}
+
+std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
+    std::vector<Staged> staged = std::move(staged_);
+    staged_.clear();
+    std::vector<Failure> failures;
+    // One sync for each file system the temporaries lie on, before any is renamed.
+    std::vector<std::pair<dev_t, int>> synced;  // device and the errno of its sync (0: done)
+    for (const Staged& file : staged) {
+        struct stat st {};
+        if (::stat(file.temp.c_str(), &st) != 0) continue;  // reported by its rename below
+        if (std::any_of(synced.begin(), synced.end(),
+                        [&](const auto& done) { return done.first == st.st_dev; }))
+            continue;
+        const int fd = ::open(file.temp.c_str(), O_RDONLY | O_CLOEXEC);
+        int error = 0;
+        if (fd < 0 || ::syncfs(fd) != 0) error = errno;
+        if (fd >= 0) ::close(fd);
+        synced.emplace_back(st.st_dev, error);
+    }
+    for (const Staged& file : staged) {
+        int error = 0;
+        struct stat st {};
+        if (::stat(file.temp.c_str(), &st) != 0) {
+            error = errno;
+        } else {
+            for (const auto& [device, sync_error] : synced) {
+                if (device == st.st_dev) error = sync_error;
+            }
+        }
+        if (error == 0 && ::rename(file.temp.c_str(), file.target.c_str()) != 0) error = errno;
+        if (error != 0) {
+            ::unlink(file.temp.c_str());
+            failures.push_back(Failure{
+                file.requested, HostFileError(code_of_errno(error), file.requested.string() + ": " +
+                                                                        std::strerror(error))});
+        }
+    }
+    return failures;
 }
 
 void write_standard_output(std::span<const std::uint8_t> bytes) {
@@ -165,17 +286,27 @@ TemporaryDirectory::~TemporaryDirectory() {
 }
 
 std::string host_name_ignoring_case(const fs::path& directory, const std::string& name) {
+    return HostNamesIgnoringCase().name_of(directory, name);
+}
+
+std::string HostNamesIgnoringCase::name_of(const fs::path& directory, const std::string& name) {
     std::error_code ec;
     const fs::path dir = directory.empty() ? fs::path(".") : directory;
     if (fs::exists(dir / name, ec)) return name;
-    std::vector<std::string> matches;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const std::string candidate = entry.path().filename().string();
-        if (upper(candidate) == upper(name)) matches.push_back(candidate);
+    auto listing = listings_.find(dir);
+    if (listing == listings_.end()) {
+        std::multimap<std::string, std::string> entries;
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
+            const std::string candidate = entry.path().filename().string();
+            entries.emplace(upper(candidate), candidate);
+        }
+        listing = listings_.emplace(dir, std::move(entries)).first;
     }
-    if (matches.empty()) return name;
-    std::sort(matches.begin(), matches.end());
-    return matches.front();
+    const auto [first, last] = listing->second.equal_range(upper(name));
+    if (first == last) return name;
+    std::string match = first->second;
+    for (auto it = first; it != last; ++it) match = std::min(match, it->second);
+    return match;
 }
 
 }  // namespace platform

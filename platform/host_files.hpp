@@ -1,13 +1,16 @@
 // Whole host files for the batch commands: read a file, write one atomically (a temporary file
-// beside it, renamed over it when complete), standard output, and a temporary directory. Failures
+// beside it, renamed over it when complete), replace several at once with one sync, write a
+// private scratch copy plainly, standard output, and a temporary directory. Failures
 // raise RunTimeError with the standard message and, as detail, the path and the host's reason.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/run_time_error.hpp"
@@ -33,6 +36,47 @@ std::filesystem::path full_host_path(const std::filesystem::path& path);
 void write_host_file_atomically(const std::filesystem::path& path,
                                 std::span<const std::uint8_t> bytes);
 
+// Writes `bytes` as `path` directly, without syncing: only for private scratch copies that are
+// thrown away, never for the user's files.
+void write_host_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Replaces several host files, each as write_host_file_atomically does, at the cost of one sync
+// per file system: each new file is staged beside its target, and commit() makes all staged
+// files durable at once before it renames each over its target. A target is never seen
+// partly written; staged files not committed are removed when the object goes.
+class HostFileReplacements {
+  public:
+    HostFileReplacements() = default;
+    ~HostFileReplacements();
+    HostFileReplacements(const HostFileReplacements&) = delete;
+    HostFileReplacements& operator=(const HostFileReplacements&) = delete;
+
+    // Writes the new file for `path` beside it; raises HostFileError.
+    void stage(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Whether a staged file will replace `path`, or a file of its name apart from case in the same
+    // directory (so names that the user's directory decides are looked up after commit()).
+    bool stages(const std::filesystem::path& path) const;
+    std::size_t size() const { return staged_.size(); }
+
+    struct Failure {
+        std::filesystem::path path;  // as given to stage()
+        HostFileError error;
+    };
+    // Syncs and places every staged file; what could not be placed is reported, its target
+    // untouched. Nothing stays staged afterwards.
+    std::vector<Failure> commit();
+
+  private:
+    struct Staged {
+        std::filesystem::path requested;
+        std::filesystem::path target;  // a link followed
+        std::string temp;
+        // Where the target lies and its name in upper case, as given and with a link followed.
+        std::pair<std::filesystem::path, std::string> requested_key, target_key;
+    };
+    std::vector<Staged> staged_;
+};
+
 void write_standard_output(std::span<const std::uint8_t> bytes);
 
 // A new empty directory under the host's temporary folder, removed with all it holds when the
@@ -54,5 +98,17 @@ class TemporaryDirectory {
 // name first), or `name` itself when there is none.
 std::string host_name_ignoring_case(const std::filesystem::path& directory,
                                     const std::string& name);
+
+// host_name_ignoring_case for many names: each directory is listed once, until clear().
+class HostNamesIgnoringCase {
+  public:
+    std::string name_of(const std::filesystem::path& directory, const std::string& name);
+    // Lists again from now on (after the caller added entries).
+    void clear() { listings_.clear(); }
+
+  private:
+    // Each directory's entries, by the name in upper case.
+    std::map<std::filesystem::path, std::multimap<std::string, std::string>> listings_;
+};
 
 }  // namespace platform

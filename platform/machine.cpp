@@ -16,7 +16,9 @@ Machine::Machine(Host& host_, const MachineConfig& config)
     : host(host_),
       printer(config.printer),
       clock(host_local_time),
-      drive_(std::make_unique<Drive>(config.drive_root, config.start_dir, config.data_dir)) {}
+      drive_(std::make_unique<Drive>(config.drive_root, config.start_dir, config.data_dir)) {
+    drive_->set_durable_writes(config.durable_writes);
+}
 
 Machine::~Machine() {
     if (installed == this) installed = nullptr;
@@ -31,11 +33,17 @@ void install_machine(Machine* m) {
     installed = m;
 }
 
-DateTime host_local_time() {
-    const std::time_t now = std::time(nullptr);
+DateTime local_time_of(std::chrono::system_clock::time_point when) {
+    using std::chrono::seconds;
+    const std::time_t nearest =
+        std::chrono::system_clock::to_time_t(std::chrono::round<seconds>(when));
     std::tm t{};
-    ::localtime_r(&now, &t);
+    ::localtime_r(&nearest, &t);
     return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+DateTime host_local_time() {
+    return local_time_of(std::chrono::system_clock::now());
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // program's services (screen.hpp, keyboard.hpp, dos.hpp) act on the machine installed here.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +26,9 @@ struct MachineConfig {
     std::filesystem::path start_dir = std::filesystem::current_path();  // host cwd at start
     std::filesystem::path data_dir;  // the program's installed data (title file); may be empty
     PrinterSetting printer;
+    // Whether a replaced file is synced to the disk before it is renamed into place. Off only for
+    // a machine whose drive is a private temporary folder, whose files are thrown away.
+    bool durable_writes = true;
 };
 
 class Machine {
@@ -50,7 +54,9 @@ private:
 Machine& machine();
 void install_machine(Machine* m);
 
-// Local date and time of the host.
+// Local date and time of the host, rounded to the nearest second.
 DateTime host_local_time();
+// Local date and time of `when`, rounded to the nearest second.
+DateTime local_time_of(std::chrono::system_clock::time_point when);
 
 }  // namespace platform

@@ -17,13 +17,16 @@ const std::vector<BatchCommand>& batch_command_table() {
          batch_import},
         {"export",
          {"-o", "--background"},
-         "export PALETTE [--background DZV] [-o OUT]",
+         "export PALETTE... [--background DZV] [-o OUT]",
          "Writes the background coloured by the palette of PALETTE (the last 768 bytes of the\n"
          "file) as the menu's Export background does: an 8-bit PCX picture of 1200 x 47 pixels\n"
-         "beside PALETTE, with its name and the extension PCX.\n"
-         "  --background DZV   the background to use (default: the DZV file of PALETTE's name)\n"
-         "  -o OUT             the picture to write; a name ending in .png gives an indexed PNG\n"
-         "                     with the same pixels and colours\n",
+         "beside PALETTE, with its name and the extension PCX. Each of several palettes is\n"
+         "exported with the DZV file of its own name.\n"
+         "  --background DZV   the background to use (default: the DZV file of PALETTE's name);\n"
+         "                     one palette only\n"
+         "  -o OUT             the picture to write (one palette), or a directory to write the\n"
+         "                     pictures into; a name ending in .png gives an indexed PNG with\n"
+         "                     the same pixels and colours\n",
          batch_export},
         {"palette get",
          {"-o"},

@@ -19,6 +19,9 @@ namespace {
 constexpr const char* kNotABackground = " is not a valid backgorund";
 constexpr const char* kNotEightBit = " is not an 8-bit picture";
 constexpr const char* kNotIndexed = " is not an indexed picture";
+// What the import task writes for C:\PICTURE.PCX, and the export task for C:\EXPORT.PRC.
+constexpr const char* kImportedDzv = "C:\\PICTURE.DZV";
+constexpr const char* kExportedPcx = "C:\\EXPORT.PCX";
 
 // The palette file's 6-bit palette, checked as the export checks it before it writes.
 files::ExchangePalette export_palette(std::span<const std::uint8_t> palette_file) {
@@ -48,15 +51,29 @@ std::vector<std::uint8_t> import_png(const std::string& name,
     return background::encode_dzv(image.pixels);
 }
 
-std::vector<std::uint8_t> import_pcx(const std::string& name,
-                                     std::span<const std::uint8_t> picture) {
+}  // namespace
+
+PictureConverter::PictureConverter() = default;
+PictureConverter::~PictureConverter() = default;
+
+BatchPc& PictureConverter::fresh_pc(const std::string& keys) {
+    if (pc_) {
+        pc_->restart(keys);
+    } else {
+        pc_ = std::make_unique<BatchPc>(keys);
+    }
+    return *pc_;
+}
+
+std::vector<std::uint8_t> PictureConverter::import_pcx(const std::string& name,
+                                                       std::span<const std::uint8_t> picture) {
     // A refused picture waits for a key: the script has one.
-    BatchPc pc("Esc");
+    BatchPc& pc = fresh_pc("Esc");
     const std::string picture_path = pc.put_file("PICTURE.PCX", picture);
+    pc.remove_file(kImportedDzv);  // the last picture's
     state().import_path = picture_path;
     background::import_background();
-    const std::string dzv_path = state().background_path;
-    auto dzv = pc.take_file(dzv_path);
+    auto dzv = pc.take_file(state().background_path);
     if (dzv) return std::move(*dzv);
     const background::PcxReaderState& r = state().pcx;
     const bool right_size = r.pcx_width == static_cast<int>(background::kBackgroundWidth) &&
@@ -65,28 +82,27 @@ std::vector<std::uint8_t> import_pcx(const std::string& name,
     throw BatchError(name + (right_size ? kNotEightBit : kNotABackground));
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> import_picture(const std::string& name,
-                                         std::span<const std::uint8_t> picture) {
+std::vector<std::uint8_t> PictureConverter::import_picture(const std::string& name,
+                                                           std::span<const std::uint8_t> picture) {
     if (files::looks_like_png(picture)) return import_png(name, picture);
     return import_pcx(name, picture);
 }
 
-std::vector<std::uint8_t> export_pcx(std::span<const std::uint8_t> palette_file,
-                                     std::span<const std::uint8_t> dzv) {
+std::vector<std::uint8_t> PictureConverter::export_pcx(std::span<const std::uint8_t> palette_file,
+                                                       std::span<const std::uint8_t> dzv) {
     export_palette(palette_file);
-    BatchPc pc;
+    BatchPc& pc = fresh_pc("");
+    pc.remove_file(kExportedPcx);  // the last palette's
     state().export_palette_path = pc.put_file("EXPORT.PRC", palette_file);
     pc.put_file("EXPORT.DZV", dzv);
     background::export_background();
-    auto picture = pc.take_file("C:\\EXPORT.PCX");
+    auto picture = pc.take_file(kExportedPcx);
     if (!picture) throw BatchError("the export wrote no picture");
     return std::move(*picture);
 }
 
-std::vector<std::uint8_t> export_png(std::span<const std::uint8_t> palette_file,
-                                     std::span<const std::uint8_t> dzv) {
+std::vector<std::uint8_t> PictureConverter::export_png(std::span<const std::uint8_t> palette_file,
+                                                       std::span<const std::uint8_t> dzv) {
     files::IndexedImage image;
     image.width = static_cast<int>(background::kBackgroundWidth);
     image.height = static_cast<int>(background::kBackgroundHeight);

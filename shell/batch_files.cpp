@@ -45,6 +45,12 @@ void append_utf8(std::string& out, char32_t c) {
 }  // namespace
 
 fs::path related_path(const fs::path& file, std::string_view extension) {
+    platform::HostNamesIgnoringCase names;
+    return related_path(file, extension, names);
+}
+
+fs::path related_path(const fs::path& file, std::string_view extension,
+                      platform::HostNamesIgnoringCase& names) {
     const std::string name = file.filename().string();
     const std::size_t dot = name.rfind('.');
     const bool has_extension = dot != std::string::npos && dot > 0;
@@ -53,7 +59,7 @@ fs::path related_path(const fs::path& file, std::string_view extension) {
     const std::string new_extension =
         has_lower_case(old_extension) ? lower(extension) : std::string(extension);
     const std::string wanted = stem + "." + new_extension;
-    return file.parent_path() / platform::host_name_ignoring_case(file.parent_path(), wanted);
+    return file.parent_path() / names.name_of(file.parent_path(), wanted);
 }
 
 std::optional<fs::path> existing_related_path(const fs::path& file, std::string_view extension) {

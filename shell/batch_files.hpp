@@ -10,12 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_files.hpp"
+
 namespace shell {
 
 // `file` with its extension replaced by `extension` (e.g. "DZV"), in the case of the old one
 // (hill.pcx gives hill.dzv, HILL.PCX gives HILL.DZV). A file of that name in another case that
 // exists already is the one named: names do not depend on case.
 std::filesystem::path related_path(const std::filesystem::path& file, std::string_view extension);
+// The same, with the directories' names looked up in `names`.
+std::filesystem::path related_path(const std::filesystem::path& file, std::string_view extension,
+                                   platform::HostNamesIgnoringCase& names);
 // The same, only when that file exists.
 std::optional<std::filesystem::path> existing_related_path(const std::filesystem::path& file,
                                                            std::string_view extension);

@@ -107,6 +107,7 @@ std::string usage_text() {
            "  key:N          the raw KeyCode N\n"
            "  wait:S         S seconds pass with no key pressed\n"
            "  snap:FILE.png  a picture of the screen when the program next waits for a key\n"
+           "                 (or when it ends)\n"
            "  dump:FILE      the raw display memory and colour registers at that moment\n"
            "\n"
            "Exit status: 0 after Quit; 1 when a run-time error ends the program (its message goes\n"

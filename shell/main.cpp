@@ -105,11 +105,14 @@ int run(const shell::CommandLine& options) {
     const platform::MachineConfig config = machine_config(options);
 
     std::unique_ptr<platform::Host> host;
+    platform::HeadlessHost* headless = nullptr;
     if (options.headless) {
         const std::string script = read_key_script(options.keys_path);
         try {
-            host = std::make_unique<platform::HeadlessHost>(platform::parse_key_script(script),
-                                                            config.start_dir);
+            auto headless_host = std::make_unique<platform::HeadlessHost>(
+                platform::parse_key_script(script), config.start_dir);
+            headless = headless_host.get();
+            host = std::move(headless_host);
         } catch (const platform::KeyScriptError& error) {
             throw SetupError(options.keys_path + ": " + error.what());
         }
@@ -129,12 +132,18 @@ int run(const shell::CommandLine& options) {
     struct Uninstall {
         ~Uninstall() { platform::install_machine(nullptr); }
     } uninstall;
+    // The snapshots and dumps after the last key picture the screen the program ended on.
+    const auto finish_script = [&] {
+        if (headless) headless->finish(machine.vga);
+    };
 
     try {
         shell::run_program();
+        finish_script();
         return kExitQuit;
     } catch (const platform::QuitRequested&) {
         platform::discard_open_files();
+        finish_script();
         return kExitQuit;
     } catch (const platform::KeysRanOut&) {
         platform::discard_open_files();
@@ -144,6 +153,7 @@ int run(const shell::CommandLine& options) {
         platform::discard_open_files();
         std::cerr << "vgapal: " << error.what() << "\n";
         if (!options.headless) show_error_until_key(error);
+        finish_script();
         return kExitRunTimeError;
     }
 }

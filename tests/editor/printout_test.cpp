@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -72,6 +74,30 @@ TEST(Printout, F6SendsTheWholeTableWithUnsavedLevels) {
     EXPECT_EQ(line_ends, 54u);
     EXPECT_EQ(shell::state().editor.current_index, 1);
     EXPECT_EQ(entry_of(shell::state().working_palette, 0), (std::vector<std::uint8_t>{2, 0, 7}));
+}
+
+TEST(Printout, TitleTimeIsRoundedToTheNearestSecond) {
+    // One second before a full minute, so rounding up also carries into the minute.
+    const std::time_t base = std::time_t{29441860} * 60 + 59;
+    const auto local = [](std::time_t t) {
+        std::tm tm{};
+        ::localtime_r(&t, &tm);
+        return std::vector<int>{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                                tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+    };
+    struct Case {
+        int milliseconds;
+        std::time_t expected;
+    };
+    for (const Case& c :
+         {Case{0, base}, Case{400, base}, Case{600, base + 1}, Case{999, base + 1}}) {
+        const auto when = std::chrono::system_clock::from_time_t(base) +
+                          std::chrono::milliseconds(c.milliseconds);
+        const platform::DateTime t = platform::local_time_of(when);
+        EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second}),
+                  local(c.expected))
+            << c.milliseconds;
+    }
 }
 
 TEST(Printout, LongPathStaysOnTheTitleLine) {

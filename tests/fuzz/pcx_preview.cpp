@@ -2,6 +2,7 @@
 // area of the 256-colour screen. Only the side area may change.
 #include "background/pcx_preview.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,20 @@
 namespace {
 
 constexpr std::uint8_t kBackdrop = 0x5A;
+// The preview decodes at most 142 rows. Pictures are fuzzed while rows x line bytes stay within
+// 142 x 203: both of the preview's own limits (142 rows, 202 shown columns) can still be passed,
+// at a fraction of the decoding a 1200-byte line costs.
+constexpr long kMostDecodedBytes = 142L * 203L;
+
+bool small_enough(std::span<const std::uint8_t> picture) {
+    if (picture.size() < 68) return true;
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::int16_t>(picture[at] | (picture[at + 1] << 8));
+    };
+    const long rows = std::min<long>(static_cast<std::int16_t>(word(10) - word(6) + 1), 142);
+    const long line = static_cast<std::int16_t>(picture[65] * word(66));
+    return rows <= 0 || line <= 0 || rows * line <= kMostDecodedBytes;
+}
 
 bool in_side_area(std::size_t offset) {
     const std::size_t x = offset % 320;
@@ -25,7 +40,7 @@ bool in_side_area(std::size_t offset) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!fuzzing::pcx_lines_at_most(std::span(data, size), 1210)) return 0;
+    if (!small_enough(std::span(data, size))) return 0;
     fuzzing::FuzzPc& pc = fuzzing::FuzzPc::get();
     pc.begin_input();
     pc.write_file("PIC.PCX", std::span(data, size));

@@ -84,15 +84,12 @@ void close_everything() {
     platform::discard_open_files();
 }
 
-}  // namespace fuzzing
-
-namespace fuzzing {
-
 bool pcx_lines_at_most(std::span<const std::uint8_t> picture, int limit) {
     if (picture.size() < 68) return true;
     const int planes = picture[65];
     const auto per_plane = static_cast<std::int16_t>(picture[66] | (picture[67] << 8));
-    return planes * per_plane <= limit;
+    // As the reader computes it: a 16-bit product.
+    return static_cast<std::int16_t>(planes * per_plane) <= limit;
 }
 
 }  // namespace fuzzing

@@ -9,6 +9,9 @@
 #include <span>
 #include <string>
 
+#include "platform/host.hpp"
+#include "platform/run_time_error.hpp"
+
 namespace fuzzing {
 
 class FuzzPc {
@@ -28,21 +31,14 @@ class FuzzPc {
     std::filesystem::path root_;
 };
 
+// Drops the files a run left open, as the program's top level does after an error.
+void close_everything();
+
 // Runs one go of the program's code. A run-time error (the program's standard end for a bad
 // file) and the key script running out (the program waiting for a key) are ordinary outcomes;
 // anything else escapes to the fuzzer as a finding.
 template <typename Body>
-void run_program(Body&& body);
-
-void close_everything();
-
-}  // namespace fuzzing
-
-#include "platform/host.hpp"
-#include "platform/run_time_error.hpp"
-
-template <typename Body>
-void fuzzing::run_program(Body&& body) {
+void run_program(Body&& body) {
     try {
         body();
     } catch (const platform::RunTimeError&) {
@@ -51,12 +47,10 @@ void fuzzing::run_program(Body&& body) {
     close_everything();
 }
 
-namespace fuzzing {
-
 // Whether a PCX picture's header asks for lines of at most `limit` decoded bytes (planes x bytes
 // per plane line). Longer lines (a header may ask for 32,767 bytes) decode correctly as zeros past
 // the data, but so slowly that the fuzzer would spend its time there; the unit tests cover them.
-// The targets use 1,210: a background line of 1,200 and a little more.
+// The import's target allows a background line of 1,200 and a little more.
 bool pcx_lines_at_most(std::span<const std::uint8_t> picture, int limit);
 
 }  // namespace fuzzing
