@@ -241,6 +241,115 @@ TEST(Export, BackgroundOptionOutputNameAndErrors) {
     EXPECT_EQ(run({"export"}, s.dir).status, 2);
 }
 
+// A PCX picture written by Pillow whose colour indices depend on `seed`.
+void write_pcx(const Scratch& s, const std::string& name, int seed, int height = 47) {
+    python(
+        "from PIL import Image\n"
+        "im = Image.new('P', (1200, " +
+        std::to_string(height) +
+        "))\n"
+        "im.putpalette([v for i in range(256) for v in (i, 255 - i, (i * 3) % 256)])\n"
+        "im.putdata([(x * " +
+        std::to_string(seed) + " + y * 11 + " + std::to_string(seed) + ") % 256 for y in range(" +
+        std::to_string(height) +
+        ") for x in range(1200)])\n"
+        "im.save(" +
+        quoted(s.path(name)) + ")\n");
+}
+
+void expect_no_hidden_files(const Scratch& s) {
+    for (const std::string& name : s.names()) EXPECT_NE(name[0], '.') << name;
+}
+
+TEST(Import, EachPictureOfOneCallIsConvertedAfreshAndInTurn) {
+    Scratch s;
+    write_pcx(s, "a.pcx", 3);
+    write_pcx(s, "tall.pcx", 5, 48);
+    write_pcx(s, "b.pcx", 7);
+    write_pcx(s, "HILL.PCX", 9);
+    write_pcx(s, "hill.pcx", 13);
+    const auto r = run({"import", "a.pcx", "tall.pcx", "b.pcx", "HILL.PCX", "hill.pcx"}, s.dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find("tall.pcx is not a valid backgorund"), std::string::npos) << r.errors;
+    // A refused picture gets nothing, not what the picture before it gave.
+    EXPECT_FALSE(s.exists("tall.dzv"));
+    for (const char* name : {"a", "b"}) {
+        const auto reference = menu_import(s.read(std::string(name) + ".pcx"));
+        ASSERT_TRUE(reference) << name;
+        EXPECT_EQ(s.read(std::string(name) + ".dzv"), *reference) << name;
+    }
+    // The second picture's DZV replaces the first's, whose name differs only in case, as when
+    // the pictures are imported one call each.
+    EXPECT_FALSE(s.exists("hill.dzv"));
+    const auto second = menu_import(s.read("hill.pcx"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(s.read("HILL.DZV"), *second);
+    expect_no_hidden_files(s);
+}
+
+TEST(Export, SeveralPalettesInOneCallEachWithItsOwnBackground) {
+    Scratch s;
+    const std::vector<std::uint8_t> a_prc = batch_test::prc_file(batch_test::six_bit_palette(1), 5);
+    const std::vector<std::uint8_t> b_prc = batch_test::six_bit_palette(2);
+    const auto a_dzv = background::encode_dzv(batch_test::background_pixels(1));
+    const auto b_dzv = background::encode_dzv(batch_test::background_pixels(2));
+    s.write("a.prc", a_prc);
+    s.write("a.dzv", a_dzv);
+    s.write("B.PRC", b_prc);
+    s.write("B.DZV", b_dzv);
+    s.write("lone.prc", b_prc);  // no background of its name
+    auto wide = b_prc;
+    wide[3 * 7] = 70;
+    s.write("wide.prc", wide);
+    s.write("wide.dzv", b_dzv);
+
+    const auto r = run({"export", "a.prc", "lone.prc", "wide.prc", "B.PRC"}, s.dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find("lone.dzv does not exist"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("colour 7 has a level of 70"), std::string::npos) << r.errors;
+    EXPECT_EQ(s.read("a.pcx"), menu_export(a_prc, a_dzv));
+    EXPECT_EQ(s.read("B.PCX"), menu_export(b_prc, b_dzv));
+    EXPECT_FALSE(s.exists("lone.pcx"));
+    EXPECT_FALSE(s.exists("wide.pcx"));
+    expect_no_hidden_files(s);
+
+    std::filesystem::create_directory(s.path("out"));
+    ASSERT_EQ(run({"export", "a.prc", "B.PRC", "-o", "out"}, s.dir).status, 0);
+    EXPECT_EQ(s.read("out/a.pcx"), s.read("a.pcx"));
+    EXPECT_EQ(s.read("out/B.PCX"), s.read("B.PCX"));
+    ASSERT_EQ(run({"export", "a.prc", "-o", "out", "--background", "B.DZV"}, s.dir).status, 0);
+    EXPECT_EQ(s.read("out/a.pcx"), menu_export(a_prc, b_dzv));
+}
+
+TEST(Export, OutputAndBackgroundOptionsThatDoNotFitSeveralPalettes) {
+    Scratch s;
+    s.write("a.prc", batch_test::six_bit_palette(1));
+    s.write("b.prc", batch_test::six_bit_palette(2));
+    s.write("a.dzv", background::encode_dzv(batch_test::background_pixels(1)));
+    s.write("b.dzv", background::encode_dzv(batch_test::background_pixels(2)));
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"export", "a.prc", "b.prc", "-o", "one.pcx"},
+         "with several palettes, -o names a directory"},
+        {{"export", "a.prc", "b.prc", "-o", "missing/"},
+         "with several palettes, -o names a directory"},
+        {{"export", "a.prc", "b.prc", "--background", "a.dzv"},
+         "--background goes with one palette"},
+        {{"export", "-o", "x.pcx"}, "needs a PALETTE"},
+    };
+    const auto before = s.names();
+    for (const Case& c : cases) {
+        const auto r = run(c.args, s.dir);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_NE(r.errors.find(std::string("vgapal export: ") + c.message), std::string::npos)
+            << r.errors;
+        EXPECT_EQ(s.names(), before) << c.message;
+    }
+}
+
 TEST(Info, TellsPcxHeaderDzvColoursPaletteLevelsAndDescriptionLines) {
     Scratch s;
     write_source_png(s, "src.png");
