@@ -14,6 +14,7 @@
 #include "shell/program_state.hpp"
 #include "tests/faults/fault_support.hpp"
 #include "tests/support/test_pc.hpp"
+#include "tests/support/time_limit.hpp"
 
 namespace {
 
@@ -31,12 +32,6 @@ std::string screen_text(TestPc& pc, int row, int column, std::size_t length) {
     return text;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowdown = 5.0;  // the sanitizer build runs several times slower
-#else
-constexpr double kSlowdown = 1.0;
-#endif
-
 TEST(BigDirectories, TenThousandEntriesListQuicklyAndShowEighty) {
     TestPc pc("Esc");
     for (int i = 0; i < 10000; ++i) {
@@ -51,7 +46,7 @@ TEST(BigDirectories, TenThousandEntriesListQuicklyAndShowEighty) {
     const auto start = std::chrono::steady_clock::now();
     files::select_file();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 2.0 * kSlowdown);
+    EXPECT_LT(took.count(), 2.0 * testing_support::kSlowdown);
     EXPECT_EQ(s.last_key, 27);
     EXPECT_EQ(s.entry_count, 80);
     EXPECT_FALSE(s.file_list[79].empty());

@@ -12,6 +12,7 @@
 #include "platform/dos.hpp"
 #include "tests/platform_dos/dos_test_helpers.hpp"
 #include "tests/support/test_pc.hpp"
+#include "tests/support/time_limit.hpp"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(Listing, TenThousandEntries) {
         pc.write_text("a long picture name " + std::to_string(i) + ".pcx", "");
     const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> lines = lines_of(listing_of("dir  >"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, testing_support::time_limit(std::chrono::seconds(2)));
     EXPECT_EQ(lines.size(), 10000u + 6u);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include "tests/support/time_limit.hpp"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(ShortNames, TenThousandEntriesAreQuick) {
     const std::vector<ShortName> names = make_short_names(hosts);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(names.size(), hosts.size());
-    EXPECT_LT(elapsed, std::chrono::seconds(1));
+    EXPECT_LT(elapsed, testing_support::time_limit(std::chrono::seconds(1)));
     std::vector<std::string> aliases;
     for (const ShortName& n : names) {
         EXPECT_TRUE(platform::is_short_name(n.alias)) << n.alias;

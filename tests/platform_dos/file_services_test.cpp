@@ -10,6 +10,7 @@
 #include "platform/run_time_error.hpp"
 #include "tests/platform_dos/dos_test_helpers.hpp"
 #include "tests/support/test_pc.hpp"
+#include "tests/support/time_limit.hpp"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST(FileServices, ByteReadsStayQuick) {
     std::uint64_t sum = 0;
     for (int i = 0; i < (4 << 20); ++i) sum += platform::read_byte(1);
     EXPECT_EQ(sum, 7ull * (4 << 20));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, testing_support::time_limit(std::chrono::seconds(3)));
     platform::close_file(1);
 }
 
