@@ -33,6 +33,23 @@ void put_word(PcxLineBuffer& buffer, std::size_t offset, std::int16_t value) {
 constexpr std::size_t kPaletteBytes = 768;
 constexpr std::uint8_t kPaletteMarker = 12;
 
+// next_pcx_byte on the reader state at hand, so a line costs one look-up of the state.
+std::uint8_t next_byte(PcxReaderState& r, platform::FileNumber file) {
+    if (r.pcx_run_count > 0) {
+        --r.pcx_run_count;
+        return r.pcx_run_byte;
+    }
+    // A truncated picture goes on as zero bytes.
+    const int c = platform::read_byte_or_end(file);
+    if (c < 0) return 0;
+    if (c < 192) return static_cast<std::uint8_t>(c);
+    // 193..255 give the next byte c - 192 times; 192 gives it once (the count becomes -1).
+    r.pcx_run_count = static_cast<std::int16_t>(c - 193);
+    const int value = platform::read_byte_or_end(file);
+    r.pcx_run_byte = value < 0 ? 0 : static_cast<std::uint8_t>(value);
+    return r.pcx_run_byte;
+}
+
 }  // namespace
 
 PcxHeader parse_pcx_header(std::span<const std::uint8_t> bytes) {
@@ -142,24 +159,13 @@ void prepare_pcx_line_buffer() {
 }
 
 std::uint8_t next_pcx_byte(platform::FileNumber file) {
-    PcxReaderState& r = reader();
-    if (r.pcx_run_count > 0) {
-        --r.pcx_run_count;
-        return r.pcx_run_byte;
-    }
-    // A truncated picture goes on as zero bytes.
-    if (platform::at_end(file)) return 0;
-    const std::uint8_t c = platform::read_byte(file);
-    if (c < 192) return c;
-    // 193..255 give the next byte c - 192 times; 192 gives it once (the count becomes -1).
-    r.pcx_run_count = static_cast<std::int16_t>(c - 193);
-    r.pcx_run_byte = platform::at_end(file) ? 0 : platform::read_byte(file);
-    return r.pcx_run_byte;
+    return next_byte(reader(), file);
 }
 
 void decode_pcx_line(platform::FileNumber file, int count) {
     if (count <= 0) return;
-    PcxLineBuffer& buffer = reader().line_buffer;
+    PcxReaderState& r = reader();
+    PcxLineBuffer& buffer = r.line_buffer;
     std::size_t p = kPcxLineDataOffset;
     int i = 0;
     auto store = [&](std::uint8_t value) {
@@ -169,9 +175,9 @@ void decode_pcx_line(platform::FileNumber file, int count) {
     };
     // Two bytes per round with a test between them, so an odd count ends after the first.
     for (;;) {
-        store(next_pcx_byte(file));
+        store(next_byte(r, file));
         if (i == count) return;
-        store(next_pcx_byte(file));
+        store(next_byte(r, file));
         if (i >= count) return;
     }
 }

@@ -58,6 +58,9 @@ bool at_end(FileNumber number);  // no byte left to read at the position
 std::vector<std::uint8_t> read_bytes(FileNumber number, std::size_t count);
 // One byte; past the end raises "Input past end of file".
 std::uint8_t read_byte(FileNumber number);
+// at_end and read_byte in one call, for byte-wise readers: the next byte, or -1 when no byte is
+// left at the position.
+int read_byte_or_end(FileNumber number);
 void write_bytes(FileNumber number, std::span<const std::uint8_t> bytes);
 void write_byte(FileNumber number, std::uint8_t byte);
 // Text: a line up to CR, a LF right after it skipped; at the end raises "Input past end of file".

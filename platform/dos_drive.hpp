@@ -65,6 +65,7 @@ class Drive {
     bool at_end(FileNumber number);
     std::vector<std::uint8_t> read_bytes(FileNumber number, std::size_t count);
     std::uint8_t read_byte(FileNumber number);
+    int read_byte_or_end(FileNumber number);
     std::string read_text_line(FileNumber number);
     void write_bytes(FileNumber number, std::span<const std::uint8_t> bytes);
     void close_file(FileNumber number);
@@ -76,6 +77,11 @@ class Drive {
     void set_fault_plan(const FaultPlan& plan);
     // Off: a file opened with open_replacing is renamed into place without syncing it first.
     void set_durable_writes(bool on) { durable_writes_ = on; }
+    // On: nothing but this drive and callers of forget_listings() change its directories, so
+    // their listings are kept until the drive changes them (see ShortNameCache::set_private).
+    void set_private(bool on) { names_.set_private(on); }
+    // After a directory of the drive was changed on the host behind the drive's back.
+    void forget_listings() { names_.forget_all(); }
 
   private:
     enum class AreaKind { Drive, Scratch, Data };
@@ -89,7 +95,14 @@ class Drive {
         std::string written;                   // the last component as written
         std::optional<std::string> host_name;  // the existing entry's host name
     };
-    enum class Mode { Binary, Input, Replacing, Device };
+    // One bit each, so that the modes a service accepts are a mask.
+    enum class Mode : unsigned { Binary = 1, Input = 2, Replacing = 4, Device = 8 };
+    static constexpr unsigned kReadModes =
+        static_cast<unsigned>(Mode::Binary) | static_cast<unsigned>(Mode::Input);
+    static constexpr unsigned kPositionModes = kReadModes | static_cast<unsigned>(Mode::Replacing);
+    static constexpr unsigned kWriteModes = static_cast<unsigned>(Mode::Binary) |
+                                            static_cast<unsigned>(Mode::Replacing) |
+                                            static_cast<unsigned>(Mode::Device);
     struct OpenFile;
 
     std::filesystem::path area_root(AreaKind area);
@@ -105,7 +118,8 @@ class Drive {
 
     void check_free(FileNumber number) const;
     OpenFile& file(FileNumber number);
-    OpenFile& file_for(FileNumber number, std::initializer_list<Mode> modes);
+    // The open file under `number` when its mode is one of `modes`, else "Bad file mode".
+    OpenFile& file_for(FileNumber number, unsigned modes);
     void add_file(FileNumber number, std::unique_ptr<OpenFile> open);
     void charge_write(std::size_t count);
     void finish(OpenFile& open);

@@ -63,9 +63,9 @@ Drive::OpenFile& Drive::file(FileNumber number) {
     return *files_[static_cast<std::size_t>(number)];
 }
 
-Drive::OpenFile& Drive::file_for(FileNumber number, std::initializer_list<Mode> modes) {
+Drive::OpenFile& Drive::file_for(FileNumber number, unsigned modes) {
     OpenFile& open = file(number);
-    if (std::find(modes.begin(), modes.end(), open.mode) == modes.end())
+    if ((static_cast<unsigned>(open.mode) & modes) == 0)
         raise(ErrorCode::BadFileMode, "wrong mode");
     return open;
 }
@@ -174,26 +174,26 @@ void Drive::open_device(std::string_view device, FileNumber number, const Printe
 }
 
 void Drive::seek(FileNumber number, std::int64_t position) {
-    OpenFile& open = file_for(number, {Mode::Binary, Mode::Input, Mode::Replacing});
+    OpenFile& open = file_for(number, kPositionModes);
     if (position < 1) raise(ErrorCode::BadRecordNumber);
     open.host->seek(position - 1);
 }
 
 std::int64_t Drive::file_position(FileNumber number) {
-    return file_for(number, {Mode::Binary, Mode::Input, Mode::Replacing}).host->position() + 1;
+    return file_for(number, kPositionModes).host->position() + 1;
 }
 
 std::int64_t Drive::file_length(FileNumber number) {
-    return file_for(number, {Mode::Binary, Mode::Input, Mode::Replacing}).host->size();
+    return file_for(number, kPositionModes).host->size();
 }
 
 bool Drive::at_end(FileNumber number) {
-    const HostFile& host = *file_for(number, {Mode::Binary, Mode::Input}).host;
+    const HostFile& host = *file_for(number, kReadModes).host;
     return host.position() >= host.size();
 }
 
 std::vector<std::uint8_t> Drive::read_bytes(FileNumber number, std::size_t count) {
-    HostFile& host = *file_for(number, {Mode::Binary, Mode::Input}).host;
+    HostFile& host = *file_for(number, kReadModes).host;
     const std::int64_t left = std::max<std::int64_t>(0, host.size() - host.position());
     std::vector<std::uint8_t> bytes(std::min<std::size_t>(count, static_cast<std::size_t>(left)));
     bytes.resize(host.read(bytes.data(), bytes.size()));
@@ -201,13 +201,22 @@ std::vector<std::uint8_t> Drive::read_bytes(FileNumber number, std::size_t count
 }
 
 std::uint8_t Drive::read_byte(FileNumber number) {
-    const int byte = file_for(number, {Mode::Binary, Mode::Input}).host->read_byte();
+    const int byte = file_for(number, kReadModes).host->read_byte();
     if (byte < 0) raise(ErrorCode::InputPastEndOfFile);
     return static_cast<std::uint8_t>(byte);
 }
 
+int Drive::read_byte_or_end(FileNumber number) {
+    HostFile& host = *file_for(number, kReadModes).host;
+    if (host.position() >= host.size()) return -1;
+    // A byte the file held when opened but the host no longer has is past its end.
+    const int byte = host.read_byte();
+    if (byte < 0) raise(ErrorCode::InputPastEndOfFile);
+    return byte;
+}
+
 std::string Drive::read_text_line(FileNumber number) {
-    HostFile& host = *file_for(number, {Mode::Binary, Mode::Input}).host;
+    HostFile& host = *file_for(number, kReadModes).host;
     int byte = host.read_byte();
     if (byte < 0) raise(ErrorCode::InputPastEndOfFile);
     std::string line;
@@ -231,7 +240,7 @@ void Drive::charge_write(std::size_t count) {
 }
 
 void Drive::write_bytes(FileNumber number, std::span<const std::uint8_t> bytes) {
-    OpenFile& open = file_for(number, {Mode::Binary, Mode::Replacing, Mode::Device});
+    OpenFile& open = file_for(number, kWriteModes);
     if (open.mode == Mode::Device) {
         open.job->write(bytes);
         return;

@@ -52,6 +52,9 @@ std::vector<std::uint8_t> read_bytes(FileNumber number, std::size_t count) {
 std::uint8_t read_byte(FileNumber number) {
     return drive().read_byte(number);
 }
+int read_byte_or_end(FileNumber number) {
+    return drive().read_byte_or_end(number);
+}
 void write_bytes(FileNumber number, std::span<const std::uint8_t> bytes) {
     drive().write_bytes(number, bytes);
 }

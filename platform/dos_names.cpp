@@ -425,7 +425,7 @@ const DirectoryNames* ShortNameCache::names(const std::filesystem::path& directo
     if (found != cache_.end()) {
         const Entry& e = found->second;
         if (e.device == st.st_dev && e.inode == st.st_ino && e.mtime_ns == mtime_ns &&
-            e.pinned == pinned && e.built_ns - mtime_ns > kRacy_ns)
+            e.pinned == pinned && (private_ || e.built_ns - mtime_ns > kRacy_ns))
             return &e.names;
     }
     const std::int64_t built_ns = now_ns();

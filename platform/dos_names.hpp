@@ -71,6 +71,10 @@ class ShortNameCache {
     const DirectoryNames* names(const std::filesystem::path& directory, std::string_view pinned);
     void forget(const std::filesystem::path& directory);
     void forget_all() { cache_.clear(); }
+    // On: only its owner changes the directories (a private drive, which tells of each change
+    // with forget()), so a listing is used again even when the directory changed too recently
+    // for its time stamp to tell a later change apart.
+    void set_private(bool on) { private_ = on; }
 
   private:
     struct Entry {
@@ -82,6 +86,7 @@ class ShortNameCache {
         DirectoryNames names{{}};
     };
     std::unordered_map<std::string, Entry> cache_;
+    bool private_ = false;
 };
 
 // Host names of the entries of a directory ("." and ".." left out), or nothing when it cannot be

@@ -18,6 +18,7 @@ Machine::Machine(Host& host_, const MachineConfig& config)
       clock(host_local_time),
       drive_(std::make_unique<Drive>(config.drive_root, config.start_dir, config.data_dir)) {
     drive_->set_durable_writes(config.durable_writes);
+    drive_->set_private(config.private_drive);
 }
 
 Machine::~Machine() {

@@ -22,17 +22,20 @@ struct DateTime {
 };
 
 struct MachineConfig {
-    std::filesystem::path drive_root = "/";                              // host directory of C:
+    std::filesystem::path drive_root = "/";                             // host directory of C:
     std::filesystem::path start_dir = std::filesystem::current_path();  // host cwd at start
     std::filesystem::path data_dir;  // the program's installed data (title file); may be empty
     PrinterSetting printer;
     // Whether a replaced file is synced to the disk before it is renamed into place. Off only for
     // a machine whose drive is a private temporary folder, whose files are thrown away.
     bool durable_writes = true;
+    // Whether only the program changes the drive's directories (a private temporary folder), so
+    // that their listings are kept until the program changes them.
+    bool private_drive = false;
 };
 
 class Machine {
-public:
+  public:
     Machine(Host& host, const MachineConfig& config);
     ~Machine();
     Machine(const Machine&) = delete;
@@ -46,7 +49,7 @@ public:
     // The system clock as the printout reads it; tests may replace it.
     std::function<DateTime()> clock;
 
-private:
+  private:
     std::unique_ptr<Drive> drive_;
 };
 

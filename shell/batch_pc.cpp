@@ -2,6 +2,7 @@
 #include "shell/batch_pc.hpp"
 
 #include "platform/dos.hpp"
+#include "platform/dos_drive.hpp"
 #include "platform/headless_host.hpp"
 #include "platform/key_script.hpp"
 #include "shell/program_state.hpp"
@@ -47,6 +48,7 @@ BatchPc::BatchPc(const std::string& keys, std::function<platform::DateTime()> cl
     config.start_dir = root;
     config.printer.target = (printer_.path() / kPrinterFile).string();
     config.durable_writes = false;  // the drive is private and thrown away
+    config.private_drive = true;
     machine_ = std::make_unique<platform::Machine>(*host_, config);
     machine_->clock = std::move(clock);
     platform::install_machine(machine_.get());
@@ -67,6 +69,7 @@ void BatchPc::restart(const std::string& keys) {
 
 std::string BatchPc::put_file(const std::string& name, std::span<const std::uint8_t> bytes) {
     platform::write_host_file(drive_.path() / name, bytes);
+    machine_->drive().forget_listings();
     return "C:\\" + name;
 }
 

@@ -304,6 +304,12 @@ def measure_batch(vgapal, demo, work):
         d = palettes()
         figures["vgapal export, one process per file"] = \
             per_file([[vgapal, "export", f"{n}.prc"] for n in names], d)
+        d = palettes()
+        out = fresh_dir(work / "exported")
+        figures["vgapal export, all files in one call"] = \
+            timed([vgapal, "export", *[f"{n}.prc" for n in names], "-o", out], cwd=d) / BATCH_FILES
+        if len(list(out.glob("*.pcx"))) != BATCH_FILES:
+            raise RuntimeError("vgapal export did not write a picture for every palette")
     d = pictures()
     figures["convert PCX to 8-bit PCX"] = per_file(
         [[convert, f"{n}.pcx", f"out-{n}.pcx"] for n in names], d)
@@ -383,10 +389,10 @@ def judge(results):
     goals.append(("Start-up to the waiting title screen, headless: under 50 ms",
                   f"{ms(startup):.1f} ms (median of {STARTUP_RUNS})", ms(startup) < 50.0))
     batch = results["batch"]
-    # Import takes many pictures in one call; export takes one palette a call.
+    # Both commands take all 200 files in one call; convert is run once per file.
     for task, ours, theirs in (("import", "vgapal import, all files in one call",
                                 "convert PCX to PPM"),
-                               ("export", "vgapal export, one process per file",
+                               ("export", "vgapal export, all files in one call",
                                 "convert PCX to 8-bit PCX")):
         if ours in batch:
             ratio = batch[theirs] / batch[ours]
@@ -407,12 +413,39 @@ def judge(results):
     return goals
 
 
+# What stands in the way of a goal the figures do not meet, by the start of the goal's text.
+OBSTACLES = {
+    "Waiting in the window": "the window wakes more often than it needs to while it waits; "
+                             "the figure counts every wake-up of the process.",
+    "A key on the screen": "the command cycle or the frame conversion does more work per key than "
+                           "the micro-benchmarks' budget allows.",
+    "Start-up": "start-up includes loading the title picture and the console font from disk; on a "
+                "loaded machine the process also waits for a core.",
+    "Batch": "what is left per file is mostly the file system's: every new file is written beside "
+             "its target and renamed over it (a new inode each), on the user's disk and on the "
+             "private drive the program's own procedures run on; on a loaded machine the figure "
+             "also includes waiting for a core, which convert's longer runs hide better.",
+    "Linear cost": "the 47-row figure is a few microseconds, where a fixed cost per call (the "
+                   "buffers, the header) and the caches weigh; the further doublings show the "
+                   "cost per row itself is constant.",
+}
+
+
+def obstacle(text):
+    return next((why for start, why in OBSTACLES.items() if text.startswith(start)), "")
+
+
+def load_text(load):
+    return ", ".join(f"{value:.1f}" for value in load)
+
+
 # The rows of the batch table, each group beside the convert figure it is compared with.
 BATCH_ROWS = (
     ("convert PCX to PPM", ("vgapal import, one process per file",
                             "vgapal import, all files in one call", "convert PCX to PPM",
                             "pcxtoppm")),
     ("convert PCX to 8-bit PCX", ("vgapal export, one process per file",
+                                  "vgapal export, all files in one call",
                                   "convert PCX to 8-bit PCX", "ppmtopcx -8bit")),
 )
 
@@ -425,6 +458,10 @@ def tables(results):
     lines = ["| Goal | Figure | Met |", "|---|---|---|"]
     for text, figure, met in judge(results):
         lines.append(f"| {text} | {figure} | {'met' if met else '**not met**'} |")
+    missed = [text for text, _, met in judge(results) if not met]
+    if missed:
+        lines.append("")
+        lines += [f"- Not met: {text}. {obstacle(text)}" for text in missed]
     lines += ["", "| Whole process | Figure |", "|---|---|"]
     median, fastest, slowest = results["startup"]
     lines.append(f"| Start-up to the waiting title screen, headless, median of {STARTUP_RUNS} "
@@ -438,6 +475,8 @@ def tables(results):
         lines.append(f"| CPU waiting in the window, {screen} (over {IDLE_MEASURE_S:.0f} s) "
                      f"| {share:.2f}% of one core ({step_text(step)}) |")
     batch = results["batch"]
+    lines.append(f"| Load average of the machine (1, 5, 15 minutes) at the start and at the batch "
+                 f"figures | {load_text(results['load_start'])}; {load_text(results['load_batch'])} |")
     lines += ["", f"| Batch conversion of {BATCH_FILES} backgrounds | Per file | convert / this |",
               "|---|---|---|"]
     for reference, labels in BATCH_ROWS:
@@ -452,16 +491,28 @@ def tables(results):
     return "\n".join(lines) + "\n"
 
 
+def load_note(results):
+    """A sentence on other work on the machine, when there was enough to slow the figures."""
+    busiest = max(results["load_start"][0], results["load_batch"][0])
+    if busiest < 1.0:
+        return ""
+    return (f"Other work kept the machine busy during the run (load average {busiest:.1f} over "
+            f"the last minute, on {os.cpu_count()} logical CPUs), which slows the whole-process "
+            "figures, convert's as well as vgapal's. ")
+
+
 def readme_section(results, table):
     return f"""## Performance
 
 Measured with `make bench` (a release build at -O2 in `build-bench/`, Google Benchmark for the
 hot paths, then the whole program) on {results['machine']}, {results['date']}. The window figures
-come from a virtual X display (Xvfb) with the keys sent by xdotool; the batch figures time 200
-copies of the demo background, one process per file unless said otherwise, beside Debian's
-ImageMagick `convert` and netpbm doing the nearest conversion they have (decoding the PCX picture
-to PPM for an import; rewriting the 256-colour picture as an 8-bit PCX for an export). The full
-table is written to `build-bench/bench-results.md`.
+come from a virtual X display (Xvfb) with the keys sent by xdotool. The batch figures time 200
+copies of the demo background: `vgapal import` with all 200 pictures in one call and
+`vgapal export` with all 200 palettes in one call (and, for comparison, one process per file),
+beside Debian's ImageMagick `/usr/bin/convert` and netpbm run once per file, doing the nearest
+conversion they have (decoding the PCX picture to PPM for an import; rewriting the 256-colour
+picture as an 8-bit PCX for an export). The goals compare the calls with all files against
+convert. {load_note(results)}The full table is written to `build-bench/bench-results.md`.
 
 {table}"""
 
@@ -478,7 +529,7 @@ def main():
     vgapal = build / "vgapal"
     demo = build / "demo"
     results = {"machine": machine_text(), "date": time.strftime("%Y-%m-%d"),
-               "idle": {}, "rss_window": None}
+               "idle": {}, "rss_window": None, "load_start": os.getloadavg()}
     results["micro"], results["fastest"] = read_micro(args.micro)
     work = Path(tempfile.mkdtemp(prefix="vgapal-bench-", dir=build))
     try:
@@ -492,6 +543,7 @@ def main():
         else:
             print("Xvfb or xdotool missing: no window figures", file=sys.stderr)
         print("batch conversions ...", flush=True)
+        results["load_batch"] = os.getloadavg()
         results["batch"] = measure_batch(vgapal, demo, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)

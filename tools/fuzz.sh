@@ -49,6 +49,8 @@ for t in $targets; do
 done
 
 failed=0
+clean_targets=0
+dirty_targets=0
 printf '%-14s %14s  %s\n' target executions findings
 for t in $targets; do
     status=0
@@ -65,11 +67,15 @@ for t in $targets; do
     findings=$(ls "$out/findings/$t" | wc -l)
     if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
         failed=1
+        dirty_targets=$((dirty_targets + 1))
         printf '%-14s %14s  %s (exit %s; logs %s)\n' "$t" "$runs" "$findings" "$status" "$out/logs/$t.*.log"
         ls "$out/findings/$t" | sed 's/^/    /'
     else
+        clean_targets=$((clean_targets + 1))
         printf '%-14s %14s  %s\n' "$t" "$runs" 0
     fi
 done
 [ "$failed" -eq 0 ] && echo "fuzz: no findings" || echo "fuzz: FINDINGS (inputs in $out/findings)"
+# One line a CI reader understands: a target passes when it ran clean.
+echo "fuzz: $clean_targets passed, $dirty_targets failed"
 exit "$failed"
