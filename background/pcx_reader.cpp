@@ -33,22 +33,38 @@ void put_word(PcxLineBuffer& buffer, std::size_t offset, std::int16_t value) {
 constexpr std::size_t kPaletteBytes = 768;
 constexpr std::uint8_t kPaletteMarker = 12;
 
-// next_pcx_byte on the reader state at hand, so a line costs one look-up of the state.
-std::uint8_t next_byte(PcxReaderState& r, platform::FileNumber file) {
-    if (r.pcx_run_count > 0) {
-        --r.pcx_run_count;
-        return r.pcx_run_byte;
+// next_pcx_byte on the run at hand (the reader's, or a line's copy of it).
+std::uint8_t next_byte(std::int16_t& run_count, std::uint8_t& run_byte, platform::FileNumber file) {
+    if (run_count > 0) {
+        --run_count;
+        return run_byte;
     }
     // A truncated picture goes on as zero bytes.
     const int c = platform::read_byte_or_end(file);
     if (c < 0) return 0;
     if (c < 192) return static_cast<std::uint8_t>(c);
     // 193..255 give the next byte c - 192 times; 192 gives it once (the count becomes -1).
-    r.pcx_run_count = static_cast<std::int16_t>(c - 193);
+    run_count = static_cast<std::int16_t>(c - 193);
     const int value = platform::read_byte_or_end(file);
-    r.pcx_run_byte = value < 0 ? 0 : static_cast<std::uint8_t>(value);
-    return r.pcx_run_byte;
+    run_byte = value < 0 ? 0 : static_cast<std::uint8_t>(value);
+    return run_byte;
 }
+
+// A line's copy of the reader's run, kept in registers while the line is decoded and given back
+// to the reader when the line ends, an error included.
+struct LineRun {
+    explicit LineRun(PcxReaderState& state)
+        : r(state), count(state.pcx_run_count), byte(state.pcx_run_byte) {}
+    LineRun(const LineRun&) = delete;
+    LineRun& operator=(const LineRun&) = delete;
+    ~LineRun() {
+        r.pcx_run_count = count;
+        r.pcx_run_byte = byte;
+    }
+    PcxReaderState& r;
+    std::int16_t count = 0;
+    std::uint8_t byte = 0;
+};
 
 }  // namespace
 
@@ -159,13 +175,15 @@ void prepare_pcx_line_buffer() {
 }
 
 std::uint8_t next_pcx_byte(platform::FileNumber file) {
-    return next_byte(reader(), file);
+    PcxReaderState& r = reader();
+    return next_byte(r.pcx_run_count, r.pcx_run_byte, file);
 }
 
 void decode_pcx_line(platform::FileNumber file, int count) {
     if (count <= 0) return;
     PcxReaderState& r = reader();
     PcxLineBuffer& buffer = r.line_buffer;
+    LineRun run{r};
     std::size_t p = kPcxLineDataOffset;
     int i = 0;
     auto store = [&](std::uint8_t value) {
@@ -175,9 +193,9 @@ void decode_pcx_line(platform::FileNumber file, int count) {
     };
     // Two bytes per round with a test between them, so an odd count ends after the first.
     for (;;) {
-        store(next_byte(r, file));
+        store(next_byte(run.count, run.byte, file));
         if (i == count) return;
-        store(next_byte(r, file));
+        store(next_byte(run.count, run.byte, file));
         if (i >= count) return;
     }
 }

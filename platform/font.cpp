@@ -26,8 +26,9 @@ const std::vector<std::string>& font_files(int height) {
 // A hollow box in the middle of the cell, as terminals draw unknown characters.
 std::array<std::uint8_t, 16> fallback_rows(int height) {
     std::array<std::uint8_t, 16> rows{};
-    const int top = height == 8 ? 1 : 3;
-    const int bottom = height - 1 - top;
+    const int cell = height == 8 ? 8 : 16;
+    const int top = cell == 8 ? 1 : 3;
+    const int bottom = cell - 1 - top;
     for (int y = top; y <= bottom; ++y) {
         rows[static_cast<std::size_t>(y)] = (y == top || y == bottom) ? 0x7E : 0x42;
     }

@@ -11,7 +11,7 @@ class Vga;
 class Keyboard;
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Shows the display if it changed since the last frame, then blocks until a key goes down or
@@ -24,7 +24,7 @@ public:
     // While set, a request to close the window arrives as Esc instead of ending the program.
     virtual void set_close_acts_as_esc(bool on) { close_acts_as_esc_ = on; }
 
-protected:
+  protected:
     bool close_acts_as_esc_ = false;
 };
 

@@ -172,13 +172,19 @@ void close_new_file(const fs::path& requested, PendingFile& pending) {
 }
 
 // The directory of `path` as an absolute path without links, and its name in upper case: two
-// paths with the same key name the same file where names do not depend on case.
-std::pair<fs::path, std::string> case_free_key(const fs::path& path) {
-    std::error_code ec;
+// paths with the same key name the same file where names do not depend on case. `directories`
+// keeps each directory's absolute path once found.
+std::pair<fs::path, std::string> case_free_key(const fs::path& path,
+                                               std::map<fs::path, fs::path>& directories) {
     const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    fs::path directory = fs::weakly_canonical(parent, ec);
-    if (ec) directory = full_host_path(parent);
-    return {directory, upper(path.filename().string())};
+    auto found = directories.find(parent);
+    if (found == directories.end()) {
+        std::error_code ec;
+        fs::path directory = fs::weakly_canonical(parent, ec);
+        if (ec) directory = full_host_path(parent);
+        found = directories.emplace(parent, std::move(directory)).first;
+    }
+    return {found->second, upper(path.filename().string())};
 }
 
 }  // namespace
@@ -213,13 +219,14 @@ void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint
     NewFile file;
     write_new_file(path, bytes, file);
     close_new_file(path, file.pending);
-    staged_.push_back(Staged{path, file.target, file.pending.path, case_free_key(path),
-                             case_free_key(file.target)});
+    staged_.push_back(Staged{path, file.target, file.pending.path,
+                             case_free_key(path, directories_),
+                             case_free_key(file.target, directories_)});
     file.pending.placed = true;  // the list owns the temporary now
 }
 
 bool HostFileReplacements::stages(const fs::path& path) const {
-    const auto key = case_free_key(path);
+    const auto key = case_free_key(path, directories_);
     return std::any_of(staged_.begin(), staged_.end(), [&](const Staged& staged) {
         return staged.requested_key == key || staged.target_key == key;
     });
@@ -228,6 +235,7 @@ bool HostFileReplacements::stages(const fs::path& path) const {
 std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     std::vector<Staged> staged = std::move(staged_);
     staged_.clear();
+    directories_.clear();
     std::vector<Failure> failures;
     // One sync for each file system the temporaries lie on, before any is renamed.
     std::vector<std::pair<dev_t, int>> synced;  // device and the errno of its sync (0: done)

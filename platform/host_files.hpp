@@ -75,6 +75,9 @@ class HostFileReplacements {
         std::pair<std::filesystem::path, std::string> requested_key, target_key;
     };
     std::vector<Staged> staged_;
+    // The absolute path of each directory named so far, until commit(): found once, not for
+    // every file.
+    mutable std::map<std::filesystem::path, std::filesystem::path> directories_;
 };
 
 void write_standard_output(std::span<const std::uint8_t> bytes);

@@ -11,7 +11,7 @@
 namespace platform {
 
 class Keyboard {
-public:
+  public:
     // A key goes down: an ordinary key (0..255) as one byte, an extended key (256 + scan) as
     // byte 0 followed by the scan code.
     void press(KeyCode code);
@@ -22,7 +22,7 @@ public:
     std::uint64_t presses() const { return presses_; }
     void clear() { buffer_.clear(); }
 
-private:
+  private:
     std::deque<char> buffer_;
     std::uint64_t presses_ = 0;
 };

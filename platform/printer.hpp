@@ -19,7 +19,7 @@ struct PrinterSetting {
 // A printout in progress; bytes are delivered when it is closed. Failures raise "Device I/O error"
 // (or "Path/File access error" for a file that cannot be written).
 class PrinterJob {
-public:
+  public:
     virtual ~PrinterJob() = default;
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
     virtual void close() = 0;

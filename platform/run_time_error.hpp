@@ -26,7 +26,7 @@ enum class ErrorCode {
 const char* standard_message(ErrorCode code);
 
 class RunTimeError : public std::runtime_error {
-public:
+  public:
     // `detail` names what failed (a path, a device) for the report; it may be empty.
     explicit RunTimeError(ErrorCode code, std::string detail = {});
     ErrorCode code() const { return code_; }
@@ -34,7 +34,7 @@ public:
     // The standard message alone, as the program shows it on screen.
     const char* message() const { return standard_message(code_); }
 
-private:
+  private:
     ErrorCode code_;
     std::string detail_;
 };

@@ -2,8 +2,10 @@
 #include "platform/vga.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/font.hpp"
 #include "platform/run_time_error.hpp"
@@ -11,6 +13,16 @@
 namespace platform {
 
 namespace {
+
+// For each row of glyph bits, the eight pixels it sets as 0xFF bytes (left pixel first), so a
+// row of a character is drawn with a few word operations instead of eight tests.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> kGlyphRowMasks = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned x = 0; x < 8; ++x) masks[bits][x] = (bits & (0x80u >> x)) ? 0xFF : 0x00;
+    }
+    return masks;
+}();
 
 constexpr std::array<ModeInfo, 5> kModes{{
     {0, 640, 400, 25, 80, 16, 16, false},
@@ -269,14 +281,17 @@ void Vga::put_character(std::uint8_t code) {
         const std::uint8_t* rows =
             cell_height == 8 ? glyph8(code).rows.data() : glyph16(code).rows.data();
         const auto screen_width = static_cast<std::size_t>(info_->width_px);
-        const auto fg = static_cast<std::uint8_t>(foreground_);
-        const auto bg = static_cast<std::uint8_t>(background_);
+        constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+        const std::uint64_t fg = kEveryByte * static_cast<std::uint8_t>(foreground_);
+        const std::uint64_t bg = kEveryByte * static_cast<std::uint8_t>(background_);
         for (int gy = 0; gy < cell_height; ++gy) {
             std::uint8_t* dst = memory_.data() +
                                 static_cast<std::size_t>(row * cell_height + gy) * screen_width +
                                 static_cast<std::size_t>(column * 8);
-            const std::uint8_t bits = rows[gy];
-            for (int gx = 0; gx < 8; ++gx) dst[gx] = (bits & (0x80 >> gx)) ? fg : bg;
+            std::uint64_t mask = 0;
+            std::memcpy(&mask, kGlyphRowMasks[rows[gy]].data(), sizeof mask);
+            const std::uint64_t pixels = (fg & mask) | (bg & ~mask);
+            std::memcpy(dst, &pixels, sizeof pixels);
         }
     } else {
         const auto at =

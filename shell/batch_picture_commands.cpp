@@ -14,9 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Staged files placed at most this many at a time, so that an interrupted command leaves few
-// temporaries behind.
-constexpr std::size_t kFilesPerSync = 64;
+// Staged files placed at most this many at a time, so that an interrupted command leaves a
+// bounded number of temporaries behind. Each placing costs a sync of the file system, which
+// waits for all the data written to it, so the bound is set high enough that a typical batch
+// (a game's few hundred backgrounds) needs one or two.
+constexpr std::size_t kFilesPerSync = 256;
 
 bool ends_in_png(const fs::path& path) {
     std::string ext = path.extension().string();

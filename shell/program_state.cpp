@@ -11,9 +11,13 @@ namespace {
 std::unique_ptr<ProgramState> current = std::make_unique<ProgramState>();
 }
 
-ProgramState& state() { return *current; }
+ProgramState& state() {
+    return *current;
+}
 
-void reset_state() { current = std::make_unique<ProgramState>(); }
+void reset_state() {
+    current = std::make_unique<ProgramState>();
+}
 
 KeyCode read_key() {
     const KeyCode key = platform::read_key();

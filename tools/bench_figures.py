@@ -24,6 +24,7 @@ from pathlib import Path
 STARTUP_RUNS = 50
 STARTUP_WARMUPS = 5
 BATCH_FILES = 200
+ONE_CALL_RUNS = 5
 IDLE_SETTLE_S = 1.5
 IDLE_MEASURE_S = 10.0
 DUMP_MODE13 = 64000 + 768
@@ -242,10 +243,24 @@ def vgapal_has(vgapal, command):
 
 
 def per_file(commands, cwd):
+    os.sync()  # the fresh copies written out first, as for the calls with all files
     start = time.perf_counter()
     for command in commands:
         run_quiet(command, cwd=cwd)
     return (time.perf_counter() - start) / len(commands)
+
+
+def one_call_per_file(command, prepare):
+    """Time per file of one call that converts all files: the median of ONE_CALL_RUNS calls, each
+    on fresh copies made by `prepare` (which returns the directory to run in)."""
+    runs = []
+    for _ in range(ONE_CALL_RUNS):
+        cwd = prepare()
+        # The fresh copies written out before the clock starts: the command syncs the file system
+        # before it places its files, and the write-back of its inputs is no part of its work.
+        os.sync()
+        runs.append(timed(command, cwd=cwd) / BATCH_FILES)
+    return statistics.median(runs)
 
 
 def fresh_dir(path):
@@ -289,9 +304,8 @@ def measure_batch(vgapal, demo, work):
             per_file([[vgapal, "import", f"{n}.pcx"] for n in names], d)
         if (d / f"{names[0]}.dzv").stat().st_size != 56874:
             raise RuntimeError("vgapal import wrote a DZV of the wrong size")
-        d = pictures()
-        figures["vgapal import, all files in one call"] = \
-            timed([vgapal, "import", *[f"{n}.pcx" for n in names]], cwd=d) / BATCH_FILES
+        figures["vgapal import, all files in one call"] = one_call_per_file(
+            [vgapal, "import", *[f"{n}.pcx" for n in names]], pictures)
     d = pictures()
     figures["convert PCX to PPM"] = per_file([[convert, f"{n}.pcx", f"{n}.ppm"] for n in names], d)
     d = pictures()
@@ -304,10 +318,13 @@ def measure_batch(vgapal, demo, work):
         d = palettes()
         figures["vgapal export, one process per file"] = \
             per_file([[vgapal, "export", f"{n}.prc"] for n in names], d)
-        d = palettes()
-        out = fresh_dir(work / "exported")
-        figures["vgapal export, all files in one call"] = \
-            timed([vgapal, "export", *[f"{n}.prc" for n in names], "-o", out], cwd=d) / BATCH_FILES
+        out = work / "exported"
+
+        def palettes_and_output():
+            fresh_dir(out)
+            return palettes()
+        figures["vgapal export, all files in one call"] = one_call_per_file(
+            [vgapal, "export", *[f"{n}.prc" for n in names], "-o", out], palettes_and_output)
         if len(list(out.glob("*.pcx"))) != BATCH_FILES:
             raise RuntimeError("vgapal export did not write a picture for every palette")
     d = pictures()
@@ -367,7 +384,7 @@ MICRO_TEXT = {
 def fmt_ms(value):
     if value < 0.01:
         return f"{value * 1000:.2f} µs"
-    if value < 1:
+    if value < 0.9995:  # what rounds to 1000 µs is written as 1.00 ms
         return f"{value * 1000:.0f} µs"
     return f"{value:.2f} ms"
 
@@ -415,19 +432,24 @@ def judge(results):
 
 # What stands in the way of a goal the figures do not meet, by the start of the goal's text.
 OBSTACLES = {
-    "Waiting in the window": "the window wakes more often than it needs to while it waits; "
-                             "the figure counts every wake-up of the process.",
-    "A key on the screen": "the command cycle or the frame conversion does more work per key than "
-                           "the micro-benchmarks' budget allows.",
-    "Start-up": "start-up includes loading the title picture and the console font from disk; on a "
-                "loaded machine the process also waits for a core.",
-    "Batch": "what is left per file is mostly the file system's: every new file is written beside "
-             "its target and renamed over it (a new inode each), on the user's disk and on the "
-             "private drive the program's own procedures run on; on a loaded machine the figure "
-             "also includes waiting for a core, which convert's longer runs hide better.",
-    "Linear cost": "the 47-row figure is a few microseconds, where a fixed cost per call (the "
-                   "buffers, the header) and the caches weigh; the further doublings show the "
-                   "cost per row itself is constant.",
+    "Waiting in the window": "the process does work while it waits at that screen (the table "
+                             "below gives the share and the step it is counted in).",
+    "A key on the screen": "the command cycle or the frame conversion costs more than the budget; "
+                           "the micro-benchmarks below tell which.",
+    "Start-up": "the process needs longer to reach the title screen; on a loaded machine it also "
+                "waits for a core (see the load average below).",
+    "Batch": "what is left per file is mostly the file system's work: every new file is staged "
+             "beside its target, synced with the others (a sync of the whole file system per 256 "
+             "files, which on a busy machine also waits for other processes' data) and renamed "
+             "into place, and the program's own procedures run on files of a private drive.",
+    "Linear cost, DZV": "the decoder does the same work per row at every size (one pass over "
+                        "the file); what is above 2x comes from the processor's caches, which "
+                        "the larger buffers outgrow, and from the spread of the figures on a "
+                        "shared machine, which the further doublings show.",
+    "Linear cost, PCX": "the reader does the same work per byte at every size; a file larger than "
+                        "the file layer's 64 KiB window is read once more in part (the palette "
+                        "at its end is read before the lines), and the figures spread on a "
+                        "shared machine, which the further doublings show.",
 }
 
 
@@ -461,7 +483,7 @@ def tables(results):
     missed = [text for text, _, met in judge(results) if not met]
     if missed:
         lines.append("")
-        lines += [f"- Not met: {text}. {obstacle(text)}" for text in missed]
+        lines += [f"- Not met, {text}: {obstacle(text)}" for text in missed]
     lines += ["", "| Whole process | Figure |", "|---|---|"]
     median, fastest, slowest = results["startup"]
     lines.append(f"| Start-up to the waiting title screen, headless, median of {STARTUP_RUNS} "
@@ -475,8 +497,9 @@ def tables(results):
         lines.append(f"| CPU waiting in the window, {screen} (over {IDLE_MEASURE_S:.0f} s) "
                      f"| {share:.2f}% of one core ({step_text(step)}) |")
     batch = results["batch"]
-    lines.append(f"| Load average of the machine (1, 5, 15 minutes) at the start and at the batch "
-                 f"figures | {load_text(results['load_start'])}; {load_text(results['load_batch'])} |")
+    lines.append(f"| Load average of the machine (1, 5, 15 minutes) at the start; at the batch "
+                 f"figures | {load_text(results['load_start'])}; "
+                 f"{load_text(results['load_batch'])} |")
     lines += ["", f"| Batch conversion of {BATCH_FILES} backgrounds | Per file | convert / this |",
               "|---|---|---|"]
     for reference, labels in BATCH_ROWS:
@@ -508,7 +531,8 @@ Measured with `make bench` (a release build at -O2 in `build-bench/`, Google Ben
 hot paths, then the whole program) on {results['machine']}, {results['date']}. The window figures
 come from a virtual X display (Xvfb) with the keys sent by xdotool. The batch figures time 200
 copies of the demo background: `vgapal import` with all 200 pictures in one call and
-`vgapal export` with all 200 palettes in one call (and, for comparison, one process per file),
+`vgapal export` with all 200 palettes in one call (the median of {ONE_CALL_RUNS} such calls; and,
+for comparison, one process per file),
 beside Debian's ImageMagick `/usr/bin/convert` and netpbm run once per file, doing the nearest
 conversion they have (decoding the PCX picture to PPM for an import; rewriting the 256-colour
 picture as an 8-bit PCX for an export). The goals compare the calls with all files against

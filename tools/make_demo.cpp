@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "background/dzv.hpp"
+#include "background/pcx_writer.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -287,42 +290,28 @@ Canvas draw_castle_picture() {
     return c;
 }
 
-void append_word(Bytes& out, unsigned value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
+// The background in the game's own format, as the import writes it.
 Bytes dzv_file(const Canvas& c) {
-    Bytes out{0x62, 0x73, 0x2A, 0xDE};
-    for (int y = 0; y < c.height; ++y) {
-        const auto row = c.pixels.begin() + y * c.width;
-        for (int run = 0; run < 10; ++run) {
-            const int length = run < 9 ? 127 : 57;
-            out.push_back(static_cast<std::uint8_t>(length));
-            out.insert(out.end(), row + run * 127, row + run * 127 + length);
-        }
-    }
-    return out;
+    return background::encode_dzv(c.pixels);
 }
 
 // Version 5, 8 bits, one plane, run-length lines of even length, 0x0C and the palette at the end.
 Bytes pcx_file(const Canvas& c, const Palette& palette) {
     const int bytes_per_line = c.width + c.width % 2;
-    Bytes out{0x0A, 5, 1, 8};
-    append_word(out, 0);
-    append_word(out, 0);
-    append_word(out, static_cast<unsigned>(c.width - 1));
-    append_word(out, static_cast<unsigned>(c.height - 1));
-    append_word(out, 72);
-    append_word(out, 72);
-    out.insert(out.end(), 48, 0);  // 16-colour map, unused
-    out.push_back(0);              // reserved
-    out.push_back(1);              // planes
-    append_word(out, static_cast<unsigned>(bytes_per_line));
-    append_word(out, 1);  // palette information: colour
-    append_word(out, 0);
-    append_word(out, 0);
-    out.insert(out.end(), 54, 0);
+    background::PcxHeader header;
+    header.manufacturer = 10;
+    header.version = 5;
+    header.encoding = 1;
+    header.bits_per_pixel = 8;
+    header.xmax = static_cast<std::int16_t>(c.width - 1);
+    header.ymax = static_cast<std::int16_t>(c.height - 1);
+    header.horizontal_resolution = 72;
+    header.vertical_resolution = 72;
+    header.planes = 1;
+    header.bytes_per_plane_line = static_cast<std::int16_t>(bytes_per_line);
+    header.palette_information = 1;  // colour
+    const auto header_bytes = background::serialize_pcx_header(header);
+    Bytes out(header_bytes.begin(), header_bytes.end());
     for (int y = 0; y < c.height; ++y) {
         Bytes line(c.pixels.begin() + y * c.width, c.pixels.begin() + (y + 1) * c.width);
         line.resize(static_cast<std::size_t>(bytes_per_line), 0);
@@ -335,8 +324,7 @@ Bytes pcx_file(const Canvas& c, const Palette& palette) {
         }
     }
     out.push_back(0x0C);
-    for (std::uint8_t level : palette)
-        out.push_back(level == 0 ? 0 : static_cast<std::uint8_t>(level * 4 + 3));
+    for (std::uint8_t level : palette) out.push_back(background::widen_export_level(level));
     return out;
 }
 

@@ -15,18 +15,9 @@ namespace batch_test {
 
 namespace fs = std::filesystem;
 
-Scratch::Scratch() {
-    std::random_device rd;
-    for (;;) {
-        dir = fs::temp_directory_path() / ("vgapal-batch-test-" + std::to_string(rd()));
-        if (fs::create_directory(dir)) break;
-    }
-}
+Scratch::Scratch() : dir(temp_.path()) {}
 
-Scratch::~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-}
+Scratch::~Scratch() = default;
 
 void Scratch::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream out(path(name), std::ios::binary | std::ios::trunc);

@@ -10,6 +10,7 @@
 
 #include "platform/machine.hpp"
 #include "shell/batch_console.hpp"
+#include "tests/support/temp_directory.hpp"
 
 namespace batch_test {
 
@@ -26,6 +27,10 @@ class Scratch {
     bool exists(const std::string& name) const;
     std::vector<std::string> names() const;  // every entry, sorted
 
+  private:
+    testing_support::TempDirectory temp_{"vgapal-batch-test"};
+
+  public:
     std::filesystem::path dir;
 };
 

@@ -16,22 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path make_temp_root() {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path p = fs::temp_directory_path() / ("vgapal-bench-" + std::to_string(rd()));
-        if (fs::create_directory(p)) return p;
-    }
-    throw std::runtime_error("cannot make a temporary directory");
-}
-
 constexpr std::size_t kWidth = background::kBackgroundWidth;
 constexpr std::size_t kLongestPcxRun = 63;
 constexpr std::uint8_t kFirstRunByte = 192;
 
 }  // namespace
 
-BenchPc::BenchPc(platform::Host& host) : root(make_temp_root()) {
+BenchPc::BenchPc(platform::Host& host) : root(temp_.path()) {
     platform::MachineConfig config;
     config.drive_root = root;
     config.start_dir = root;
@@ -44,8 +35,6 @@ BenchPc::BenchPc(platform::Host& host) : root(make_temp_root()) {
 BenchPc::~BenchPc() {
     platform::install_machine(nullptr);
     machine_.reset();
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
 }
 
 void BenchPc::write_file(const std::string& name, const Bytes& bytes) const {

@@ -11,6 +11,7 @@
 
 #include "platform/host.hpp"
 #include "platform/machine.hpp"
+#include "tests/support/temp_directory.hpp"
 
 namespace bench {
 
@@ -19,6 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A temporary host directory as drive C: (also the start and current directory), a machine on
 // `host` installed and the program's state fresh. Everything is gone when the object is.
 class BenchPc {
+    testing_support::TempDirectory temp_{"vgapal-bench"};
+
   public:
     explicit BenchPc(platform::Host& host);
     ~BenchPc();

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_directory.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,15 +71,9 @@ Outcome run_shell(const std::string& command, const fs::path& err_file) {
 class Workspace {
   public:
     Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "vgapal-e2e-XXXXXX").string();
-        base_ = mkdtemp(pattern.data());
         drive_ = base_ / "drive";
         fs::copy(kBuildDir / "demo", drive_, fs::copy_options::recursive);
         fs::remove(drive_ / ".stamp");
-    }
-    ~Workspace() {
-        std::error_code ignored;
-        fs::remove_all(base_, ignored);
     }
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
@@ -107,7 +103,8 @@ class Workspace {
     Bytes dumped(const std::string& name) const { return read_bytes(out(name)); }
 
   private:
-    fs::path base_;
+    testing_support::TempDirectory temp_{"vgapal-e2e"};
+    fs::path base_ = temp_.path();
     fs::path drive_;
 };
 

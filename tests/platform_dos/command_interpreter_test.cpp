@@ -172,7 +172,8 @@ TEST_F(Listing, TenThousandEntries) {
         pc.write_text("a long picture name " + std::to_string(i) + ".pcx", "");
     const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> lines = lines_of(listing_of("dir  >"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, testing_support::time_limit(std::chrono::seconds(2)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              testing_support::time_limit(std::chrono::seconds(2)));
     EXPECT_EQ(lines.size(), 10000u + 6u);
 }
 

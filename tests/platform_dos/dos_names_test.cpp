@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+
 #include "tests/support/time_limit.hpp"
 
 namespace {

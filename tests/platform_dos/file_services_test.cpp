@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/dos.hpp"
+#include "platform/dos_drive.hpp"
 #include "platform/run_time_error.hpp"
 #include "tests/platform_dos/dos_test_helpers.hpp"
 #include "tests/support/test_pc.hpp"
@@ -85,6 +86,48 @@ TEST(FileServices, BadFileNumbersAndModes) {
     EXPECT_EQ(pc.read_text("a.txt"), "x");
 }
 
+TEST(FileServices, ByteOrEndGivesTheBytesThenTheEnd) {
+    TestPc pc;
+    pc.write_text("d.pcx", "ab");
+    platform::open_binary("D.PCX", 1, platform::Missing::Fail);
+    EXPECT_EQ(platform::read_byte_or_end(1), 'a');
+    EXPECT_EQ(platform::read_byte_or_end(1), 'b');
+    EXPECT_EQ(platform::read_byte_or_end(1), -1);
+    EXPECT_EQ(platform::read_byte_or_end(1), -1);
+    EXPECT_EQ(platform::file_position(1), 3);  // the end moves nothing
+    EXPECT_EQ(error_of([] { platform::read_byte_or_end(4); }), ErrorCode::BadFileMode);
+    platform::open_replacing("E.PCX", 2);
+    EXPECT_EQ(error_of([] { platform::read_byte_or_end(2); }), ErrorCode::BadFileMode);
+    // Cut short on the host while open: the bytes the file had are past its end now.
+    pc.write_text("f.pcx", "xyz");
+    platform::open_binary("F.PCX", 3, platform::Missing::Fail);
+    fs::resize_file(pc.start_dir / "f.pcx", 0);
+    EXPECT_EQ(error_of([] { platform::read_byte_or_end(3); }), ErrorCode::InputPastEndOfFile);
+    platform::close_all_files();
+}
+
+TEST(FileServices, PrivateDriveSeesEveryChangeOfItsOwn) {
+    TestPc pc;
+    pc.machine().drive().set_private(true);
+    EXPECT_FALSE(platform::file_exists("NEW.DZV"));
+    platform::open_replacing("NEW.DZV", 1);
+    platform::write_text(1, "x");
+    platform::close_file(1);
+    EXPECT_TRUE(platform::file_exists("NEW.DZV"));
+    platform::open_binary("MADE.BIN", 1);
+    platform::close_file(1);
+    EXPECT_TRUE(platform::file_exists("MADE.BIN"));
+    platform::delete_file("NEW.DZV");
+    EXPECT_FALSE(platform::file_exists("NEW.DZV"));
+    EXPECT_FALSE(platform::file_exists("HOST.PCX"));
+    pc.write_text("host.pcx", "y");
+    pc.machine().drive().forget_listings();
+    EXPECT_TRUE(platform::file_exists("HOST.PCX"));
+    platform::open_input("HOST.PCX", 1);
+    EXPECT_EQ(platform::read_text_line(1), "y");
+    platform::close_file(1);
+}
+
 TEST(FileServices, TextLinesEndAtCarriageReturns) {
     TestPc pc;
     pc.write_text("t.cdt", "one\r\ntwo\rthree\nstill three\r\n\r\nlast");
@@ -104,7 +147,8 @@ TEST(FileServices, ByteReadsStayQuick) {
     std::uint64_t sum = 0;
     for (int i = 0; i < (4 << 20); ++i) sum += platform::read_byte(1);
     EXPECT_EQ(sum, 7ull * (4 << 20));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, testing_support::time_limit(std::chrono::seconds(3)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              testing_support::time_limit(std::chrono::seconds(3)));
     platform::close_file(1);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/keyboard.hpp"
 #include "platform/run_time_error.hpp"
 #include "platform/vga.hpp"
+#include "tests/support/temp_directory.hpp"
 
 namespace {
 
@@ -26,13 +27,6 @@ using platform::Vga;
 
 class HeadlessHostTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("vgapal-headless-" + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     HeadlessHost host_for(const std::string& script) {
         return HeadlessHost(platform::parse_key_script(script), dir);
     }
@@ -41,7 +35,8 @@ class HeadlessHostTest : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir;
+    testing_support::TempDirectory temp{"vgapal-headless"};
+    fs::path dir = temp.path();
     Vga vga;
     Keyboard keyboard;
 };

@@ -3,7 +3,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 
 #include "shell/program_state.hpp"
@@ -12,19 +11,8 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-namespace {
-fs::path make_temp_root() {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path p = fs::temp_directory_path() / ("vgapal-test-" + std::to_string(rd()));
-        if (fs::create_directory(p)) return p;
-    }
-    throw std::runtime_error("cannot make a temporary directory");
-}
-}  // namespace
-
 TestPc::TestPc(const std::string& script, const std::string& start_subdir) {
-    root = make_temp_root();
+    root = temp_.path();
     start_dir = start_subdir.empty() ? root : root / start_subdir;
     fs::create_directories(start_dir);
     host_ = std::make_unique<platform::HeadlessHost>(platform::parse_key_script(script), start_dir);
@@ -41,19 +29,14 @@ TestPc::TestPc(const std::string& script, const std::string& start_subdir) {
 TestPc::~TestPc() {
     platform::install_machine(nullptr);
     machine_.reset();
-    std::error_code ec;
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto& entry : fs::recursive_directory_iterator(root, ec)) {
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(root, ec);
 }
 
 void TestPc::write_file(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
     fs::path p = start_dir / relative;
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 void TestPc::write_text(const std::string& relative, const std::string& text) const {
@@ -75,6 +58,8 @@ std::string TestPc::read_text(const std::string& relative) const {
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool TestPc::exists(const std::string& relative) const { return fs::exists(start_dir / relative); }
+bool TestPc::exists(const std::string& relative) const {
+    return fs::exists(start_dir / relative);
+}
 
 }  // namespace testing_support

@@ -11,11 +11,12 @@
 
 #include "platform/headless_host.hpp"
 #include "platform/machine.hpp"
+#include "tests/support/temp_directory.hpp"
 
 namespace testing_support {
 
 class TestPc {
-public:
+  public:
     // `script`: key script text; `start_subdir`: start directory below the drive root ("" = root).
     explicit TestPc(const std::string& script = "", const std::string& start_subdir = "");
     ~TestPc();
@@ -32,7 +33,8 @@ public:
     std::string read_text(const std::string& relative) const;
     bool exists(const std::string& relative) const;
 
-private:
+  private:
+    TempDirectory temp_;
     std::unique_ptr<platform::HeadlessHost> host_;
     std::unique_ptr<platform::Machine> machine_;
 };
