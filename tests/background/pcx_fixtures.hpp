@@ -2,13 +2,24 @@
 // and the small helpers the background tests share.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/screen.hpp"
+
 namespace background_fixtures {
+
+// The 320 x 200 mode with every display byte `value`, so a test sees which pixels were written.
+inline void fill_mode13_display(std::uint8_t value) {
+    platform::set_screen_mode(13);
+    auto memory = platform::display_memory();
+    std::fill(memory.begin(), memory.end(), value);
+    platform::touch_display();
+}
 
 using Bytes = std::vector<std::uint8_t>;
 

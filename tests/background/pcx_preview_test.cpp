@@ -19,10 +19,8 @@ using testing_support::TestPc;
 
 constexpr std::uint8_t kUntouched = 0x77;
 
-void prepare(TestPc& pc) {
-    platform::set_screen_mode(13);
-    auto memory = pc.machine().vga.memory();
-    std::fill(memory.begin(), memory.end(), kUntouched);
+void prepare(TestPc&) {
+    background_fixtures::fill_mode13_display(kUntouched);
 }
 
 std::uint8_t pixel(TestPc& pc, int x, int y) {

@@ -8,6 +8,7 @@
 #include "platform/machine.hpp"
 #include "platform/screen.hpp"
 #include "shell/program_state.hpp"
+#include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {
@@ -17,10 +18,8 @@ using testing_support::TestPc;
 constexpr std::uint8_t kUntouched = 0x77;
 
 // The editing screen's mode, every pixel kUntouched, a buffer whose bytes tell their place.
-void prepare(TestPc& pc) {
-    platform::set_screen_mode(13);
-    auto memory = pc.machine().vga.memory();
-    std::fill(memory.begin(), memory.end(), kUntouched);
+void prepare(TestPc&) {
+    background_fixtures::fill_mode13_display(kUntouched);
     auto& buffer = shell::state().background_buffer;
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         buffer[i] = static_cast<std::uint8_t>((i * 7 + 3) % 251);
