@@ -38,7 +38,8 @@ KeyCode read_key();
 // Waits until a key goes down or the seconds pass (0: no limit). A key already waiting does not end
 // the wait and stays unread.
 void wait_key_or_time(int seconds);
-// Writes the prompt and "? ", reads a line up to Enter with BASIC's input rules, writes a line end.
+// Writes the prompt and "? ", reads a line up to Enter (blanks trimmed, quotes, a comma asks
+// again), writes a line end.
 std::string read_line(const std::string& prompt);
 
 }  // namespace platform
