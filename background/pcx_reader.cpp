@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "files/little_endian.hpp"
+#include "files/palette_formats.hpp"
 #include "platform/screen.hpp"
 #include "shell/program_state.hpp"
 
@@ -18,16 +20,9 @@ std::uint8_t byte_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return offset < bytes.size() ? bytes[offset] : 0;
 }
 
+// The header's 2-byte fields are signed.
 std::int16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    const unsigned low = byte_at(bytes, offset);
-    const unsigned high = byte_at(bytes, offset + 1);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
-}
-
-void put_word(PcxLineBuffer& buffer, std::size_t offset, std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    buffer[offset] = static_cast<std::uint8_t>(bits & 0xFF);
-    buffer[offset + 1] = static_cast<std::uint8_t>(bits >> 8);
+    return static_cast<std::int16_t>(files::word_at(bytes, offset));
 }
 
 constexpr std::size_t kPaletteBytes = 768;
@@ -149,7 +144,7 @@ void apply_pcx_palette(std::string& palette) {
             std::array<int, 3> levels{};
             for (std::size_t c = 0; c < 3; ++c) {
                 char& byte = palette[3 * static_cast<std::size_t>(i) + c];
-                levels[c] = static_cast<std::uint8_t>(byte) / 4;
+                levels[c] = files::narrow_level(static_cast<std::uint8_t>(byte));
                 byte = static_cast<char>(levels[c]);
             }
             platform::set_colour_register(i, levels[0], levels[1], levels[2]);
@@ -170,8 +165,10 @@ void prepare_pcx_line_buffer() {
     const auto picture_bits = static_cast<std::int16_t>(r.header.bits_per_pixel * r.pcx_width);
     const auto screen_bits =
         static_cast<std::int16_t>((r.display.max_x + 1) * r.display.pixel_bits);
-    put_word(r.line_buffer, 0, screen_bits < picture_bits ? screen_bits : picture_bits);
-    put_word(r.line_buffer, 2, 1);
+    files::store_word(
+        r.line_buffer, 0,
+        static_cast<std::uint16_t>(screen_bits < picture_bits ? screen_bits : picture_bits));
+    files::store_word(r.line_buffer, 2, 1);
 }
 
 std::uint8_t next_pcx_byte(platform::FileNumber file) {

@@ -2,6 +2,8 @@
 #include "background/pcx_writer.hpp"
 
 #include "background/dzv.hpp"
+#include "files/little_endian.hpp"
+#include "files/palette_formats.hpp"
 #include "platform/run_time_error.hpp"
 
 namespace background {
@@ -15,9 +17,7 @@ const std::array<std::uint8_t, 48> kEgaColourMap{
 namespace {
 
 void put_word(std::array<std::uint8_t, 128>& bytes, std::size_t offset, std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes[offset] = static_cast<std::uint8_t>(bits & 0xFF);
-    bytes[offset + 1] = static_cast<std::uint8_t>(bits >> 8);
+    files::store_word(bytes, offset, static_cast<std::uint16_t>(value));
 }
 
 constexpr std::uint8_t kRunOfOne = 193;  // 0xC1
@@ -71,8 +71,9 @@ PcxHeader export_pcx_header() {
 
 std::uint8_t widen_export_level(std::uint8_t level) {
     // 4 x 64 + 3 no longer fits in a byte.
-    platform::require(level < 64);
-    return level == 0 ? 0 : static_cast<std::uint8_t>(4 * level + 3);
+    const auto wide = files::widen_level(level);
+    platform::require(wide.has_value());
+    return *wide;
 }
 
 std::vector<std::uint8_t> encode_export_pcx(std::span<const std::uint8_t> background,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "files/little_endian.hpp"
 #include "platform/dos.hpp"
 #include "platform/run_time_error.hpp"
 #include "platform/screen.hpp"
@@ -17,15 +18,6 @@ constexpr std::uint8_t kImageMark = 0xFD;
 constexpr std::int64_t kDisplayStart = 0xA0000;  // segment 0xA000, offset 0, as a linear address
 constexpr std::int64_t kDisplayBytes = 64000;
 constexpr std::size_t kHeaderBytes = 7;
-
-std::uint16_t word_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-void put_word(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
 
 }  // namespace
 
@@ -55,9 +47,9 @@ void load_memory_image(const std::string& path) {
 
 void save_display_image(const std::string& path) {
     std::vector<std::uint8_t> header{kImageMark};
-    put_word(header, 0xA000);
-    put_word(header, 0);
-    put_word(header, static_cast<std::uint16_t>(kDisplayBytes));
+    append_word(header, 0xA000);
+    append_word(header, 0);
+    append_word(header, static_cast<std::uint16_t>(kDisplayBytes));
     const auto display = platform::display_memory();
     const platform::FileNumber file = platform::free_file_number();
     platform::open_replacing(path, file);

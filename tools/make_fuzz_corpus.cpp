@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "files/little_endian.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-void put_word(Bytes& out, int value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+void put_word(std::vector<std::uint8_t>& out, int value) {
+    files::append_word(out, static_cast<std::uint16_t>(value));
 }
 
 Bytes text_bytes(const std::string& text) {

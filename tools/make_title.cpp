@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/little_endian.hpp"
 #include "platform/font.hpp"
 
 namespace {
@@ -319,9 +320,8 @@ void draw_caption(Picture& p, const std::string& text, int top, int colour) {
     }
 }
 
-void put_word(std::vector<std::uint8_t>& out, unsigned value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+void put_word(std::vector<std::uint8_t>& out, int value) {
+    files::append_word(out, static_cast<std::uint16_t>(value));
 }
 
 }  // namespace
