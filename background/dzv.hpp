@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 
 namespace background {
 

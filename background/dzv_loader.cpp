@@ -3,7 +3,7 @@
 
 #include "background/dzv.hpp"
 #include "editor/palette_editor.hpp"
-#include "platform/screen.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 
 namespace background {

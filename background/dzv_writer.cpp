@@ -1,6 +1,6 @@
 // The DZV writer: every row as literal runs of 127 bytes and one of 57, never compressed.
 #include "background/dzv.hpp"
-#include "platform/run_time_error.hpp"
+#include "platform/pc/run_time_error.hpp"
 
 namespace background {
 

@@ -9,8 +9,8 @@
 #include "background/pcx_writer.hpp"
 #include "background/strip_view.hpp"
 #include "files/palette_file.hpp"
-#include "platform/dos.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 
 namespace background {

@@ -8,9 +8,9 @@
 #include "background/dzv.hpp"
 #include "background/path_names.hpp"
 #include "background/pcx_reader.hpp"
-#include "platform/dos.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 
 namespace background {

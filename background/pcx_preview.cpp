@@ -8,8 +8,8 @@
 #include "editor/palette_editor.hpp"
 #include "editor/screen_save.hpp"
 #include "files/file_selector.hpp"
-#include "platform/screen.hpp"
-#include "platform/types.hpp"
+#include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "shell/program_state.hpp"
 
 namespace background {

@@ -5,7 +5,7 @@
 
 #include "files/little_endian.hpp"
 #include "files/palette_formats.hpp"
-#include "platform/screen.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 
 namespace background {

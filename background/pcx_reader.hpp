@@ -8,7 +8,7 @@
 #include <string>
 
 #include "background/pcx_state.hpp"
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 
 namespace background {
 

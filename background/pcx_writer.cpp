@@ -4,7 +4,7 @@
 #include "background/dzv.hpp"
 #include "files/little_endian.hpp"
 #include "files/palette_formats.hpp"
-#include "platform/run_time_error.hpp"
+#include "platform/pc/run_time_error.hpp"
 
 namespace background {
 

@@ -15,7 +15,7 @@ if(VGAPAL_FUZZ)
     target_link_options(vgapal_core PUBLIC -fsanitize=address,undefined)
     # The file services run once for every byte a reader takes; tracing their comparisons would
     # cost most of the fuzzers' time and tells nothing about the readers. The name mapping keeps it.
-    file(GLOB VGAPAL_FILE_LAYER_SOURCES ${CMAKE_SOURCE_DIR}/platform/dos_*.cpp)
+    file(GLOB VGAPAL_FILE_LAYER_SOURCES ${CMAKE_SOURCE_DIR}/platform/dos/dos_*.cpp)
     list(FILTER VGAPAL_FILE_LAYER_SOURCES EXCLUDE REGEX "dos_names\\.cpp$")
     set_source_files_properties(${VGAPAL_FILE_LAYER_SOURCES} PROPERTIES
         COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)

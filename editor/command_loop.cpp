@@ -13,8 +13,8 @@
 #include "editor/description_editor.hpp"
 #include "editor/palette_editor.hpp"
 #include "editor/range_ops.hpp"
-#include "platform/screen.hpp"
-#include "platform/types.hpp"
+#include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "shell/program_state.hpp"
 
 namespace editor {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "files/descriptions.hpp"
-#include "platform/screen.hpp"
-#include "platform/types.hpp"
+#include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "shell/program_state.hpp"
 
 namespace editor {

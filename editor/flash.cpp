@@ -4,7 +4,7 @@
 
 #include "editor/command_loop.hpp"
 #include "editor/palette_editor.hpp"
-#include "platform/keyboard.hpp"
+#include "platform/pc/keyboard.hpp"
 #include "shell/program_state.hpp"
 
 namespace editor {

@@ -4,8 +4,8 @@
 #include "editor/command_loop.hpp"
 #include "editor/palette_editor.hpp"
 #include "editor/screen_save.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/screen.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/pc/screen.hpp"
 
 namespace editor {
 

@@ -10,9 +10,9 @@
 #include "editor/command_loop.hpp"
 #include "editor/number_field.hpp"
 #include "files/palette_file.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/machine.hpp"
-#include "platform/screen.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/pc/machine.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 
 namespace editor {

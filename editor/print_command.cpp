@@ -3,9 +3,9 @@
 #include "editor/commands.hpp"
 #include "editor/palette_editor.hpp"
 #include "editor/printout.hpp"
-#include "platform/dos.hpp"
-#include "platform/run_time_error.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 
 namespace editor {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/machine.hpp"
+#include "platform/pc/machine.hpp"
 #include "shell/program_state.hpp"
 
 namespace editor {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 
 namespace editor {
 

@@ -4,8 +4,8 @@
 
 #include "editor/palette_editor.hpp"
 #include "files/memory_image.hpp"
-#include "platform/dos.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 
 namespace editor {

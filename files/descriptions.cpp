@@ -3,7 +3,7 @@
 #include "files/descriptions.hpp"
 
 #include "files/file_selector.hpp"
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 #include "shell/program_state.hpp"
 
 namespace files {

@@ -9,8 +9,8 @@
 
 #include "files/listing_reader.hpp"
 #include "files/selector_layout.hpp"
-#include "platform/dos.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 
 namespace files {

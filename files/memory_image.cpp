@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "files/little_endian.hpp"
-#include "platform/dos.hpp"
-#include "platform/run_time_error.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "platform/pc/screen.hpp"
 
 namespace files {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 #include "shell/program_state.hpp"
 
 namespace files {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/types.hpp"
+#include "platform/pc/types.hpp"
 
 namespace files {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/types.hpp"
+#include "platform/pc/types.hpp"
 
 namespace files {
 

@@ -2,8 +2,8 @@
 // variable reset, until the user chooses Quit.
 #include "shell/main_menu.hpp"
 
-#include "platform/screen.hpp"
-#include "platform/types.hpp"
+#include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "shell/program_state.hpp"
 #include "shell/tasks.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/keyboard.hpp"
+#include "platform/pc/keyboard.hpp"
 
 namespace shell {
 

@@ -10,7 +10,7 @@
 
 #include "background/pcx_state.hpp"
 #include "editor/editor_state.hpp"
-#include "platform/types.hpp"
+#include "platform/pc/types.hpp"
 
 namespace shell {
 

@@ -4,9 +4,9 @@
 #include "files/listing_reader.hpp"
 #include "files/memory_image.hpp"
 #include "files/palette_file.hpp"
-#include "platform/dos.hpp"
-#include "platform/run_time_error.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/program_state.hpp"
 

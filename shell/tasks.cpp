@@ -6,8 +6,8 @@
 #include "editor/palette_editor.hpp"
 #include "files/descriptions.hpp"
 #include "files/file_selector.hpp"
-#include "platform/dos.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 
 namespace shell {

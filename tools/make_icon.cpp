@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "files/png_image.hpp"
-#include "platform/host_files.hpp"
+#include "cli/png_image.hpp"
+#include "platform/dos/host_files.hpp"
 
 namespace {
 

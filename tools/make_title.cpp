@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/little_endian.hpp"
-#include "platform/font.hpp"
+#include "platform/pc/font.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "background/dzv.hpp"
-#include "platform/dos.hpp"
-#include "platform/machine.hpp"
-#include "platform/run_time_error.hpp"
-#include "platform/vga.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/machine.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "platform/pc/vga.hpp"
 #include "shell/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos.hpp"
-#include "platform/machine.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/machine.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"

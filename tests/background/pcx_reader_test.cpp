@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/machine.hpp"
-#include "platform/run_time_error.hpp"
-#include "platform/screen.hpp"
-#include "platform/vga.hpp"
+#include "platform/pc/machine.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "platform/pc/screen.hpp"
+#include "platform/pc/vga.hpp"
 #include "shell/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"

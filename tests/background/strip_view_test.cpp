@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/machine.hpp"
-#include "platform/screen.hpp"
+#include "platform/pc/machine.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"

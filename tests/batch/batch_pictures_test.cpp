@@ -8,7 +8,7 @@
 #include "background/dzv.hpp"
 #include "background/export.hpp"
 #include "background/import.hpp"
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 #include "shell/program_state.hpp"
 #include "tests/batch/batch_test_support.hpp"
 #include "tests/support/test_pc.hpp"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <random>
 
-#include "shell/batch_commands.hpp"
+#include "cli/batch_commands.hpp"
 
 namespace batch_test {
 

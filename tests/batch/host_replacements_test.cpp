@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/host_files.hpp"
+#include "platform/dos/host_files.hpp"
 #include "tests/batch/batch_test_support.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // Indexed PNG reading and writing through libpng, checked against pictures Pillow writes and
 // reads.
-#include "files/png_image.hpp"
+#include "cli/png_image.hpp"
 
 #include <gtest/gtest.h>
 

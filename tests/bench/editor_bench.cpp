@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "editor/palette_editor.hpp"
-#include "platform/frame.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/types.hpp"
-#include "platform/vga.hpp"
+#include "platform/pc/frame.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/pc/types.hpp"
+#include "platform/pc/vga.hpp"
 #include "shell/program_state.hpp"
 #include "tests/bench/bench_pc.hpp"
 

@@ -11,8 +11,8 @@
 #include "background/import.hpp"
 #include "background/pcx_reader.hpp"
 #include "background/pcx_writer.hpp"
-#include "platform/dos.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/bench/bench_pc.hpp"
 

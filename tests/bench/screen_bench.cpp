@@ -7,8 +7,8 @@
 #include <string>
 
 #include "background/strip_view.hpp"
-#include "platform/frame.hpp"
-#include "platform/screen.hpp"
+#include "platform/pc/frame.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/bench/bench_pc.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.hpp"
+#include "platform/pc/machine.hpp"
 #include "shell/program_state.hpp"
 #include "tests/editor/editor_fixture.hpp"
 

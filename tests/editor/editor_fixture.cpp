@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "editor/palette_editor.hpp"
-#include "platform/font.hpp"
-#include "platform/host.hpp"
+#include "platform/pc/font.hpp"
+#include "platform/pc/host.hpp"
 #include "shell/program_state.hpp"
 
 namespace editor_test {

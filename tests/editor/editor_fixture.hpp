@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.hpp"
+#include "platform/pc/types.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace editor_test {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "editor/number_field.hpp"
-#include "platform/headless_host.hpp"
-#include "platform/key_script.hpp"
-#include "platform/machine.hpp"
+#include "platform/host/headless_host.hpp"
+#include "platform/host/key_script.hpp"
+#include "platform/pc/machine.hpp"
 #include "shell/program_state.hpp"
 #include "tests/editor/editor_fixture.hpp"
 

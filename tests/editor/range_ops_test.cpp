@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/spread_arithmetic.hpp"
-#include "platform/machine.hpp"
+#include "platform/pc/machine.hpp"
 #include "shell/program_state.hpp"
 #include "tests/editor/editor_fixture.hpp"
 

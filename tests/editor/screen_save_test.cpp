@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "editor/palette_editor.hpp"
-#include "platform/dos.hpp"
-#include "platform/machine.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/machine.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/editor/editor_fixture.hpp"
 

@@ -10,7 +10,7 @@
 #include "files/file_selector.hpp"
 #include "files/palette_file.hpp"
 #include "files/selector_layout.hpp"
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 #include "shell/program_state.hpp"
 #include "tests/faults/fault_support.hpp"
 #include "tests/support/test_pc.hpp"

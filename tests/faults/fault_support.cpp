@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 
 namespace fault_support {
 

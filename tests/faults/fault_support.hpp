@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_time_error.hpp"
+#include "platform/pc/run_time_error.hpp"
 
 namespace fault_support {
 

@@ -13,7 +13,7 @@
 #include "background/pcx_writer.hpp"
 #include "files/descriptions.hpp"
 #include "files/palette_file.hpp"
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 #include "shell/program_state.hpp"
 #include "tests/faults/fault_support.hpp"
 #include "tests/support/test_pc.hpp"

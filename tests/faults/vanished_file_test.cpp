@@ -9,7 +9,7 @@
 
 #include "background/import.hpp"
 #include "files/palette_file.hpp"
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 #include "shell/program_state.hpp"
 #include "tests/faults/fault_support.hpp"
 #include "tests/support/test_pc.hpp"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/dos.hpp"
-#include "platform/run_time_error.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/run_time_error.hpp"
 #include "shell/program_state.hpp"
 #include "tests/support/test_pc.hpp"
 

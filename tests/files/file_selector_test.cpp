@@ -10,7 +10,7 @@
 #include <string>
 
 #include "files/selector_layout.hpp"
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 #include "shell/program_state.hpp"
 #include "tests/support/test_pc.hpp"
 

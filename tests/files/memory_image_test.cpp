@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/run_time_error.hpp"
-#include "platform/screen.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "platform/pc/screen.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {

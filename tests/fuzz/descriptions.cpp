@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/screen.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 

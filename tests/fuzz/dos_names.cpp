@@ -2,7 +2,7 @@
 // bytes and length, separated by NUL bytes; its first byte picks the pinned name (or none). Every
 // listable name gets exactly one valid, unique, upper-case alias, and resolving the alias finds
 // the same host entry again.
-#include "platform/dos_names.hpp"
+#include "platform/dos/dos_names.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "background/dzv.hpp"
-#include "platform/screen.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 

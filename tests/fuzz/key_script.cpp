@@ -1,6 +1,6 @@
 // Fuzz target: the headless host's key-script parser. Any text gives steps or a KeyScriptError;
 // the steps it gives are always ones the host can carry out.
-#include "platform/key_script.hpp"
+#include "platform/host/key_script.hpp"
 
 #include <cmath>
 #include <cstddef>

@@ -11,8 +11,8 @@
 #include "files/file_selector.hpp"
 #include "files/listing_reader.hpp"
 #include "files/selector_layout.hpp"
-#include "platform/dos.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "editor/screen_save.hpp"
-#include "platform/screen.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"

@@ -9,8 +9,8 @@
 
 #include "background/import.hpp"
 #include "background/pcx_reader.hpp"
-#include "platform/dos.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/screen.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 

@@ -1,5 +1,5 @@
 // Inputs the fuzzers found for the 8.3 aliases of host names, each kept as a case that must hold.
-#include "platform/dos_names.hpp"
+#include "platform/dos/dos_names.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/screen.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/support/test_pc.hpp"
 

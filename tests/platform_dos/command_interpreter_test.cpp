@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/dir_listing.hpp"
-#include "platform/dos.hpp"
+#include "platform/dos/dir_listing.hpp"
+#include "platform/dos/dos.hpp"
 #include "tests/platform_dos/dos_test_helpers.hpp"
 #include "tests/support/test_pc.hpp"
 #include "tests/support/time_limit.hpp"

@@ -1,5 +1,5 @@
 // 8.3 aliases of host names: the table of cases, stable numbering, code page 437, new-file names.
-#include "platform/dos_names.hpp"
+#include "platform/dos/dos_names.hpp"
 
 #include <gtest/gtest.h>
 

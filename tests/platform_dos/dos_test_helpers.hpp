@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_time_error.hpp"
+#include "platform/pc/run_time_error.hpp"
 
 namespace dos_test {
 

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "platform/dos.hpp"
-#include "platform/dos_drive.hpp"
-#include "platform/run_time_error.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/dos/dos_drive.hpp"
+#include "platform/pc/run_time_error.hpp"
 #include "tests/platform_dos/dos_test_helpers.hpp"
 #include "tests/support/test_pc.hpp"
 #include "tests/support/time_limit.hpp"

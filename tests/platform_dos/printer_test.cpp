@@ -1,15 +1,15 @@
 // The printer's targets: a new file per printout, a file appended to, a command fed on its
 // standard input, and the errors of each; and the machine object's own rules.
-#include "platform/printer.hpp"
+#include "platform/dos/printer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/dos.hpp"
-#include "platform/headless_host.hpp"
-#include "platform/machine.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/host/headless_host.hpp"
+#include "platform/pc/machine.hpp"
 #include "tests/platform_dos/dos_test_helpers.hpp"
 #include "tests/support/test_pc.hpp"
 

@@ -1,5 +1,5 @@
 // The options of the vgapal command.
-#include "shell/command_line.hpp"
+#include "cli/command_line.hpp"
 
 #include <gtest/gtest.h>
 

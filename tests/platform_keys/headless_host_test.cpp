@@ -1,6 +1,6 @@
 // The headless host: keys, virtual time split against deadlines, snapshots and dumps taken when
 // the program next waits, and the end of the keys.
-#include "platform/headless_host.hpp"
+#include "platform/host/headless_host.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/run_time_error.hpp"
-#include "platform/vga.hpp"
+#include "platform/pc/frame.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "platform/pc/vga.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // The key script parser: every token kind, comments, quoted text, and errors naming the line.
-#include "platform/key_script.hpp"
+#include "platform/host/key_script.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/keyboard.hpp"
-#include "platform/run_time_error.hpp"
-#include "platform/screen.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "platform/pc/screen.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "expect_error.hpp"
-#include "platform/vga.hpp"
+#include "platform/pc/vga.hpp"
 
 using platform::Vga;
 

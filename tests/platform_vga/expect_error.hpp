@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/run_time_error.hpp"
+#include "platform/pc/run_time_error.hpp"
 
 template <typename F>
 ::testing::AssertionResult raises(platform::ErrorCode code, F&& operation) {

@@ -1,6 +1,6 @@
 // Console fonts: code page 437 to Unicode, the glyphs the program draws, the fallback box, the
 // PSF1 reader and the error when the fonts are not installed.
-#include "platform/font.hpp"
+#include "platform/pc/font.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "expect_error.hpp"
-#include "platform/font_psf.hpp"
+#include "platform/pc/font_psf.hpp"
 
 namespace {
 

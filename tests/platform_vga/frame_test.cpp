@@ -1,6 +1,6 @@
 // Frames: RGB of each mode through the colour registers, text cells with the 8 x 16 font, PNG
 // files and the raw display dump.
-#include "platform/frame.hpp"
+#include "platform/pc/frame.hpp"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -11,8 +11,8 @@
 #include <iterator>
 
 #include "expect_error.hpp"
-#include "platform/font.hpp"
-#include "platform/types.hpp"
+#include "platform/pc/font.hpp"
+#include "platform/pc/types.hpp"
 
 using platform::Frame;
 using platform::Vga;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "expect_error.hpp"
-#include "platform/vga.hpp"
+#include "platform/pc/vga.hpp"
 
 using platform::ModeInfo;
 using platform::Vga;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "expect_error.hpp"
-#include "platform/types.hpp"
-#include "platform/vga.hpp"
+#include "platform/pc/types.hpp"
+#include "platform/pc/vga.hpp"
 
 namespace {
 

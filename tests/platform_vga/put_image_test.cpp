@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "expect_error.hpp"
-#include "platform/vga.hpp"
+#include "platform/pc/vga.hpp"
 
 using platform::Vga;
 

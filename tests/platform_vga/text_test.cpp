@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.hpp"
-#include "platform/vga.hpp"
+#include "platform/pc/font.hpp"
+#include "platform/pc/vga.hpp"
 
 using platform::Vga;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.hpp"
-#include "platform/run_time_error.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 #include "tests/support/test_pc.hpp"
 

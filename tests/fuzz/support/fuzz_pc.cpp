@@ -8,10 +8,10 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/dos.hpp"
-#include "platform/headless_host.hpp"
-#include "platform/machine.hpp"
-#include "platform/screen.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/host/headless_host.hpp"
+#include "platform/pc/machine.hpp"
+#include "platform/pc/screen.hpp"
 #include "shell/program_state.hpp"
 
 namespace fuzzing {

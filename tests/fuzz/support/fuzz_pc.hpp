@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "platform/host.hpp"
-#include "platform/run_time_error.hpp"
+#include "platform/pc/host.hpp"
+#include "platform/pc/run_time_error.hpp"
 
 namespace fuzzing {
 

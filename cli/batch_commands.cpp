@@ -1,0 +1,149 @@
+// The batch commands' entry: finds the command, parses its arguments, runs it and turns its
+// failures into messages on standard error and an exit status.
+#include "cli/batch_commands.hpp"
+
+#include <iostream>
+#include <string_view>
+
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "cli/batch_command_list.hpp"
+
+namespace shell {
+
+namespace {
+
+const BatchCommand* find_command(const std::vector<std::string>& args, std::size_t& used) {
+    if (args.empty()) return nullptr;
+    for (const BatchCommand& command : batch_command_table()) {
+        const std::string name = command.name;
+        const std::size_t blank = name.find(' ');
+        if (blank == std::string::npos) {
+            if (args[0] == name) {
+                used = 1;
+                return &command;
+            }
+        } else if (args.size() >= 2 && args[0] == name.substr(0, blank) &&
+                   args[1] == name.substr(blank + 1)) {
+            used = 2;
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+std::string command_help(const BatchCommand& command) {
+    return std::string("Usage: vgapal ") + command.synopsis + "\n" + command.help;
+}
+
+void write_text(BatchConsole& console, const std::string& text) {
+    console.write_output(
+        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+// "palette" alone, or with a word that is not get or put.
+int palette_usage(const std::vector<std::string>& args, BatchConsole& console) {
+    if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        std::string text;
+        for (const BatchCommand& command : batch_command_table()) {
+            if (std::string(command.name).rfind("palette ", 0) == 0) {
+                text += command_help(command) + "\n";
+            }
+        }
+        write_text(console, text);
+        return kBatchDone;
+    }
+    report_batch_error(console, "palette",
+                       args.size() < 2 ? "needs get or put" : "unknown word '" + args[1] + "'");
+    *console.errors << "Try 'vgapal palette --help' for more information.\n";
+    return kBatchUsage;
+}
+
+}  // namespace
+
+std::string failure_text(const std::exception& error, const std::string& file) {
+    const std::string prefix = file.empty() ? "" : file + ": ";
+    if (const auto* host = dynamic_cast<const platform::HostFileError*>(&error)) {
+        return host->detail().empty() ? host->message() : host->detail();
+    }
+    if (const auto* run_time = dynamic_cast<const platform::RunTimeError*>(&error)) {
+        return prefix + run_time->message();
+    }
+    if (dynamic_cast<const BatchError*>(&error) && !file.empty() &&
+        std::string_view(error.what()).starts_with(file)) {
+        return error.what();
+    }
+    return prefix + error.what();
+}
+
+void report_batch_error(BatchConsole& console, const std::string& command,
+                        const std::string& what) {
+    *console.errors << "vgapal " << command << ": " << what << "\n";
+}
+
+bool is_batch_command(const std::string& name) {
+    if (name == "palette" || name == "help") return true;
+    for (const BatchCommand& command : batch_command_table()) {
+        if (name == command.name) return true;
+    }
+    return false;
+}
+
+std::string batch_commands_help() {
+    std::string text = "Commands (each runs without a window and exits):\n";
+    for (const BatchCommand& command : batch_command_table()) {
+        text += std::string("  vgapal ") + command.synopsis + "\n";
+    }
+    text += "'vgapal COMMAND --help' describes a command.\n";
+    return text;
+}
+
+int run_batch(const std::vector<std::string>& args, BatchConsole& console) {
+    if (!args.empty() && args[0] == "help") {
+        std::size_t used = 0;
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (const BatchCommand* command = find_command(rest, used)) {
+            write_text(console, command_help(*command));
+        } else {
+            write_text(console, batch_commands_help());
+        }
+        return kBatchDone;
+    }
+    std::size_t used = 0;
+    const BatchCommand* command = find_command(args, used);
+    if (!command) {
+        if (!args.empty() && args[0] == "palette") return palette_usage(args, console);
+        report_batch_error(console, args.empty() ? "" : args[0], "unknown command");
+        return kBatchUsage;
+    }
+    try {
+        const BatchArguments parsed = parse_batch_arguments(
+            std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(used), args.end()),
+            command->options);
+        if (parsed.help) {
+            write_text(console, command_help(*command));
+            return kBatchDone;
+        }
+        return command->run(parsed, console);
+    } catch (const BatchUsageError& error) {
+        report_batch_error(console, command->name, error.what());
+        *console.errors << "Try 'vgapal " << command->name << " --help' for more information.\n";
+        return kBatchUsage;
+    } catch (const std::exception& error) {
+        report_batch_error(console, command->name, failure_text(error, ""));
+    }
+    return kBatchFailed;
+}
+
+std::optional<int> run_batch_command(int argc, char** argv) {
+    if (argc < 2 || !is_batch_command(argv[1])) return std::nullopt;
+    BatchConsole console;
+    console.write_output = [](std::span<const std::uint8_t> bytes) {
+        platform::write_standard_output(bytes);
+    };
+    console.errors = &std::cerr;
+    console.clock = platform::host_local_time;
+    return run_batch(std::vector<std::string>(argv + 1, argv + argc), console);
+}
+
+}  // namespace shell

@@ -1,0 +1,52 @@
+// What a batch command works with: where its standard output and its messages go, the clock of
+// the printout, the parsed arguments, and its two kinds of failure.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/pc/machine.hpp"
+
+namespace shell {
+
+struct BatchConsole {
+    std::function<void(std::span<const std::uint8_t>)> write_output;
+    std::ostream* errors = nullptr;
+    std::function<platform::DateTime()> clock;
+};
+
+inline constexpr int kBatchDone = 0;
+inline constexpr int kBatchFailed = 1;
+inline constexpr int kBatchUsage = 2;
+
+// Arguments that do not fit the command (exit status 2).
+struct BatchUsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// A file the command cannot work with (exit status 1).
+struct BatchError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct BatchArguments {
+    std::vector<std::string> operands;
+    std::map<std::string, std::string> values;  // "-o" (also --output), "--background", "--from"
+    bool json = false;
+    bool help = false;
+
+    bool has(const std::string& option) const { return values.count(option) != 0; }
+    const std::string& value(const std::string& option) const { return values.at(option); }
+};
+
+// Options that take a value: "-o", "--background", "--from"; flags: "--json", "--help" (-h).
+// `allowed` lists the options the command knows. "--" ends the options.
+BatchArguments parse_batch_arguments(const std::vector<std::string>& args,
+                                     const std::vector<std::string>& allowed);
+
+}  // namespace shell

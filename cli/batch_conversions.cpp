@@ -1,0 +1,117 @@
+// Import and export for the batch commands, by the program's own procedures and encoders.
+#include "cli/batch_conversions.hpp"
+
+#include <algorithm>
+
+#include "background/dzv.hpp"
+#include "background/export.hpp"
+#include "background/import.hpp"
+#include "files/palette_formats.hpp"
+#include "cli/png_image.hpp"
+#include "cli/batch_console.hpp"
+#include "cli/batch_pc.hpp"
+#include "shell/program_state.hpp"
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kNotABackground = " is not a valid backgorund";
+constexpr const char* kNotEightBit = " is not an 8-bit picture";
+constexpr const char* kNotIndexed = " is not an indexed picture";
+// What the import task writes for C:\PICTURE.PCX, and the export task for C:\EXPORT.PRC.
+constexpr const char* kImportedDzv = "C:\\PICTURE.DZV";
+constexpr const char* kExportedPcx = "C:\\EXPORT.PCX";
+
+// The palette file's 6-bit palette, checked as the export checks it before it writes.
+files::ExchangePalette export_palette(std::span<const std::uint8_t> palette_file) {
+    const auto palette = files::palette_of_file(palette_file);
+    if (!palette) throw BatchError("the palette file is shorter than 768 bytes");
+    try {
+        return files::widen_palette(*palette);
+    } catch (const files::PaletteFormatError& error) {
+        throw BatchError(std::string("the palette does not fit in 6 bits: ") + error.what());
+    }
+}
+
+std::vector<std::uint8_t> import_png(const std::string& name,
+                                     std::span<const std::uint8_t> picture) {
+    files::IndexedImage image;
+    try {
+        const files::PngInfo info = files::read_png_info(picture);
+        if (info.colour_type != files::PngColourType::Palette) throw BatchError(name + kNotIndexed);
+        if (info.width != static_cast<int>(background::kBackgroundWidth) ||
+            info.height != static_cast<int>(background::kBackgroundHeight)) {
+            throw BatchError(name + kNotABackground);
+        }
+        image = files::read_indexed_png(picture);
+    } catch (const files::PngError& error) {
+        throw BatchError(name + ": " + error.what());
+    }
+    return background::encode_dzv(image.pixels);
+}
+
+}  // namespace
+
+PictureConverter::PictureConverter() = default;
+PictureConverter::~PictureConverter() = default;
+
+BatchPc& PictureConverter::fresh_pc(const std::string& keys) {
+    if (pc_) {
+        pc_->restart(keys);
+    } else {
+        pc_ = std::make_unique<BatchPc>(keys);
+    }
+    return *pc_;
+}
+
+std::vector<std::uint8_t> PictureConverter::import_pcx(const std::string& name,
+                                                       std::span<const std::uint8_t> picture) {
+    // A refused picture waits for a key: the script has one.
+    BatchPc& pc = fresh_pc("Esc");
+    const std::string picture_path = pc.put_file("PICTURE.PCX", picture);
+    pc.remove_file(kImportedDzv);  // the last picture's
+    state().import_path = picture_path;
+    background::import_background();
+    auto dzv = pc.take_file(state().background_path);
+    if (dzv) return std::move(*dzv);
+    const background::PcxReaderState& r = state().pcx;
+    const bool right_size = r.pcx_width == static_cast<int>(background::kBackgroundWidth) &&
+                            r.pcx_height == static_cast<int>(background::kBackgroundHeight) &&
+                            r.pcx_bytes_per_line > 0;
+    throw BatchError(name + (right_size ? kNotEightBit : kNotABackground));
+}
+
+std::vector<std::uint8_t> PictureConverter::import_picture(const std::string& name,
+                                                           std::span<const std::uint8_t> picture) {
+    if (files::looks_like_png(picture)) return import_png(name, picture);
+    return import_pcx(name, picture);
+}
+
+std::vector<std::uint8_t> PictureConverter::export_pcx(std::span<const std::uint8_t> palette_file,
+                                                       std::span<const std::uint8_t> dzv) {
+    export_palette(palette_file);
+    BatchPc& pc = fresh_pc("");
+    pc.remove_file(kExportedPcx);  // the last palette's
+    state().export_palette_path = pc.put_file("EXPORT.PRC", palette_file);
+    pc.put_file("EXPORT.DZV", dzv);
+    background::export_background();
+    auto picture = pc.take_file(kExportedPcx);
+    if (!picture) throw BatchError("the export wrote no picture");
+    return std::move(*picture);
+}
+
+std::vector<std::uint8_t> PictureConverter::export_png(std::span<const std::uint8_t> palette_file,
+                                                       std::span<const std::uint8_t> dzv) {
+    files::IndexedImage image;
+    image.width = static_cast<int>(background::kBackgroundWidth);
+    image.height = static_cast<int>(background::kBackgroundHeight);
+    image.palette = export_palette(palette_file).colours;
+    // The background buffer as the export sees it after a restart: zeros where the file ends.
+    std::vector<std::uint8_t> buffer(kBackgroundBufferBytes, 0);
+    background::decode_dzv(dzv, buffer);
+    image.pixels.assign(buffer.begin(), buffer.begin() + background::kBackgroundBytes);
+    return files::write_indexed_png(image);
+}
+
+}  // namespace shell

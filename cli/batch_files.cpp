@@ -1,0 +1,93 @@
+// Related host files and description files for the batch commands.
+#include "cli/batch_files.hpp"
+
+#include <algorithm>
+
+#include "platform/pc/font.hpp"
+#include "platform/dos/host_files.hpp"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool has_lower_case(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return out;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+fs::path related_path(const fs::path& file, std::string_view extension) {
+    platform::HostNamesIgnoringCase names;
+    return related_path(file, extension, names);
+}
+
+fs::path related_path(const fs::path& file, std::string_view extension,
+                      platform::HostNamesIgnoringCase& names) {
+    const std::string name = file.filename().string();
+    const std::size_t dot = name.rfind('.');
+    const bool has_extension = dot != std::string::npos && dot > 0;
+    const std::string old_extension = has_extension ? name.substr(dot + 1) : name;
+    const std::string stem = has_extension ? name.substr(0, dot) : name;
+    const std::string new_extension =
+        has_lower_case(old_extension) ? lower(extension) : std::string(extension);
+    const std::string wanted = stem + "." + new_extension;
+    return file.parent_path() / names.name_of(file.parent_path(), wanted);
+}
+
+std::optional<fs::path> existing_related_path(const fs::path& file, std::string_view extension) {
+    fs::path path = related_path(file, extension);
+    if (!platform::host_file_exists(path)) return std::nullopt;
+    return path;
+}
+
+std::vector<std::string> description_lines(std::span<const std::uint8_t> bytes) {
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::string line;
+        while (i < bytes.size() && bytes[i] != '\r') line += static_cast<char>(bytes[i++]);
+        if (i < bytes.size()) ++i;                      // the CR
+        if (i < bytes.size() && bytes[i] == '\n') ++i;  // a LF right behind it
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string cp437_to_utf8(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto code = static_cast<std::uint8_t>(c);
+        append_utf8(out, code == 0 ? U' ' : platform::cp437_to_unicode(code));
+    }
+    return out;
+}
+
+}  // namespace shell

@@ -1,0 +1,35 @@
+// How the batch commands find a file's related files on the host (the DZV of a picture, the
+// description file of a palette) and read description files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/host_files.hpp"
+
+namespace shell {
+
+// `file` with its extension replaced by `extension` (e.g. "DZV"), in the case of the old one
+// (hill.pcx gives hill.dzv, HILL.PCX gives HILL.DZV). A file of that name in another case that
+// exists already is the one named: names do not depend on case.
+std::filesystem::path related_path(const std::filesystem::path& file, std::string_view extension);
+// The same, with the directories' names looked up in `names`.
+std::filesystem::path related_path(const std::filesystem::path& file, std::string_view extension,
+                                   platform::HostNamesIgnoringCase& names);
+// The same, only when that file exists.
+std::optional<std::filesystem::path> existing_related_path(const std::filesystem::path& file,
+                                                           std::string_view extension);
+
+// The lines of a description file as the program reads them: up to a CR, a LF right after it
+// skipped, a LF elsewhere part of the text, a last line that may end at the end of the file.
+std::vector<std::string> description_lines(std::span<const std::uint8_t> bytes);
+
+// Code page 437 text as UTF-8, control codes as the PC's symbols and byte 0 as a blank.
+std::string cp437_to_utf8(std::string_view text);
+
+}  // namespace shell

@@ -1,0 +1,262 @@
+// vgapal info: what each file is and holds, as text or as JSON.
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <variant>
+
+#include "background/dzv.hpp"
+#include "background/pcx_reader.hpp"
+#include "cli/png_image.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "cli/batch_command_list.hpp"
+#include "cli/batch_files.hpp"
+#include "cli/batch_palettes.hpp"
+#include "shell/program_state.hpp"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using InfoValue = std::variant<std::string, std::int64_t, bool>;
+
+struct InfoRecord {
+    std::vector<std::pair<std::string, InfoValue>> fields;
+    void add(const std::string& key, InfoValue value) {
+        fields.emplace_back(key, std::move(value));
+    }
+};
+
+std::string lower_extension(const fs::path& path) {
+    std::string ext = path.extension().string();
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return ext;
+}
+
+// The levels of a palette: their width, the largest, and whether they fit in 6 bits. 8-bit levels
+// fit when each is one the export's widening gives, so dividing by 4 and widening keeps it.
+void add_levels(InfoRecord& record, const std::vector<std::uint8_t>& levels, bool eight_bit) {
+    const std::uint8_t largest =
+        levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
+    const bool fits = std::all_of(levels.begin(), levels.end(), [&](std::uint8_t v) {
+        return eight_bit ? files::widen_level(files::narrow_level(v)) == v : v <= 63;
+    });
+    record.add("palette_colours", static_cast<std::int64_t>(levels.size() / 3));
+    record.add("palette_levels", std::string(eight_bit ? "8-bit" : "6-bit"));
+    record.add("largest_level", static_cast<std::int64_t>(largest));
+    record.add("fits_6_bits", fits);
+}
+
+std::vector<std::uint8_t> levels_of(const files::ExchangePalette& palette) {
+    std::vector<std::uint8_t> levels;
+    for (const files::Rgb8& c : palette.colours) levels.insert(levels.end(), c.begin(), c.end());
+    return levels;
+}
+
+void add_description_file(InfoRecord& record, const fs::path& file) {
+    const auto descriptions = existing_related_path(file, "CDT");
+    if (!descriptions) return;
+    record.add("description_file", descriptions->string());
+    record.add("description_lines",
+               static_cast<std::int64_t>(
+                   description_lines(platform::read_whole_host_file(*descriptions)).size()));
+}
+
+void pcx_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
+    record.add("kind", std::string("PCX picture"));
+    const background::PcxHeader h = background::parse_pcx_header(bytes);
+    const auto width = static_cast<std::int16_t>(h.xmax - h.xmin + 1);
+    const auto height = static_cast<std::int16_t>(h.ymax - h.ymin + 1);
+    const auto bytes_per_line = static_cast<std::int16_t>(h.planes * h.bytes_per_plane_line);
+    const std::pair<const char*, std::int64_t> fields[] = {
+        {"manufacturer", h.manufacturer},
+        {"version", h.version},
+        {"encoding", h.encoding},
+        {"bits_per_pixel", h.bits_per_pixel},
+        {"xmin", h.xmin},
+        {"ymin", h.ymin},
+        {"xmax", h.xmax},
+        {"ymax", h.ymax},
+        {"width", width},
+        {"height", height},
+        {"horizontal_resolution", h.horizontal_resolution},
+        {"vertical_resolution", h.vertical_resolution},
+        {"planes", h.planes},
+        {"bytes_per_plane_line", h.bytes_per_plane_line},
+        {"bytes_per_line", bytes_per_line},
+        {"palette_information", h.palette_information},
+    };
+    for (const auto& [key, value] : fields) record.add(key, value);
+    record.add("importable", width == 1200 && height == 47 && h.bits_per_pixel == 8 &&
+                                 h.planes == 1 && bytes_per_line >= 1200);
+    const bool marker = h.version == 5 && bytes.size() > files::kPaletteBytes &&
+                        bytes[bytes.size() - files::kPaletteBytes - 1] == 12;
+    record.add("palette", std::string(marker ? "256 colours after the marker 12"
+                                             : "16-colour map of the header"));
+    try {
+        add_levels(record, levels_of(pcx_palette(bytes)), true);
+    } catch (const platform::RunTimeError& error) {
+        record.add("palette_error", std::string(error.what()));
+    }
+}
+
+void dzv_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
+    record.add("kind", std::string("DZV background"));
+    const bool header =
+        bytes.size() >= background::kDzvHeader.size() &&
+        std::equal(background::kDzvHeader.begin(), background::kDzvHeader.end(), bytes.begin());
+    record.add("header_ok", header);
+    // Decoded as the loader decodes it, into a buffer of the background buffer's size.
+    std::vector<std::uint8_t> buffer(kBackgroundBufferBytes, 0);
+    const std::size_t decoded = background::decode_dzv(bytes, buffer);
+    record.add("decoded_bytes", static_cast<std::int64_t>(decoded));
+    record.add("complete", decoded >= background::kBackgroundBytes);
+    const std::size_t shown = std::min(decoded, background::kBackgroundBytes);
+    const std::set<std::uint8_t> used(buffer.begin(),
+                                      buffer.begin() + static_cast<std::ptrdiff_t>(shown));
+    record.add("colours_used", static_cast<std::int64_t>(used.size()));
+    if (!used.empty()) {
+        record.add("lowest_index", static_cast<std::int64_t>(*used.begin()));
+        record.add("highest_index", static_cast<std::int64_t>(*used.rbegin()));
+    }
+}
+
+void png_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
+    record.add("kind", std::string("PNG picture"));
+    const files::PngInfo info = files::read_png_info(bytes);
+    record.add("width", static_cast<std::int64_t>(info.width));
+    record.add("height", static_cast<std::int64_t>(info.height));
+    record.add("bit_depth", static_cast<std::int64_t>(info.bit_depth));
+    record.add("colour_type", std::string(files::colour_type_name(info.colour_type)));
+    record.add("interlaced", info.interlaced);
+    record.add("importable", info.colour_type == files::PngColourType::Palette &&
+                                 info.width == 1200 && info.height == 47);
+    if (!info.palette.empty()) {
+        files::ExchangePalette palette;
+        palette.colours = info.palette;
+        add_levels(record, levels_of(palette), true);
+    }
+}
+
+InfoRecord describe(const fs::path& file) {
+    InfoRecord record;
+    record.add("file", file.string());
+    const auto bytes = platform::read_whole_host_file(file);
+    record.add("size", static_cast<std::int64_t>(bytes.size()));
+    const std::string ext = lower_extension(file);
+    const bool dzv_header =
+        bytes.size() >= background::kDzvHeader.size() &&
+        std::equal(background::kDzvHeader.begin(), background::kDzvHeader.end(), bytes.begin());
+    if (files::looks_like_png(bytes)) {
+        png_info(record, bytes);
+    } else if (ext == ".pcx") {
+        pcx_info(record, bytes);
+    } else if (ext == ".dzv" || dzv_header) {
+        dzv_info(record, bytes);
+    } else if (ext == ".cdt") {
+        record.add("kind", std::string("description file"));
+        record.add("description_lines", static_cast<std::int64_t>(description_lines(bytes).size()));
+    } else {
+        const SourcePalette source = read_source_palette(file, bytes);
+        record.add("kind", source.kind);
+        if (source.levels == SourcePalette::Levels::Six) {
+            add_levels(record, {source.six.begin(), source.six.end()}, false);
+            add_description_file(record, file);
+        } else {
+            add_levels(record, levels_of(source.eight), true);
+        }
+    }
+    return record;
+}
+
+std::string json_string(const std::string& s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static const char* kHex = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_value(const InfoValue& value) {
+    if (const auto* s = std::get_if<std::string>(&value)) return json_string(*s);
+    if (const auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+    return std::to_string(std::get<std::int64_t>(value));
+}
+
+std::string text_value(const InfoValue& value) {
+    if (const auto* s = std::get_if<std::string>(&value)) return *s;
+    if (const auto* b = std::get_if<bool>(&value)) return *b ? "yes" : "no";
+    return std::to_string(std::get<std::int64_t>(value));
+}
+
+std::string as_json(const std::vector<InfoRecord>& records) {
+    std::string out = "[";
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        out += r == 0 ? "\n  {" : ",\n  {";
+        const auto& fields = records[r].fields;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            out += (i == 0 ? "" : ", ") + json_string(fields[i].first) + ": " +
+                   json_value(fields[i].second);
+        }
+        out += "}";
+    }
+    return out + (records.empty() ? "]\n" : "\n]\n");
+}
+
+std::string as_text(const InfoRecord& record) {
+    std::string out;
+    for (const auto& [key, value] : record.fields) {
+        if (key == "file") {
+            out += text_value(value) + "\n";
+        } else {
+            out += "  " + key + ": " + text_value(value) + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int batch_info(const BatchArguments& args, BatchConsole& console) {
+    if (args.operands.empty()) throw BatchUsageError("needs a FILE");
+    int status = kBatchDone;
+    std::vector<InfoRecord> records;
+    for (const std::string& operand : args.operands) {
+        try {
+            records.push_back(describe(operand));
+        } catch (const BatchError& error) {
+            report_batch_error(console, "info", operand + ": " + error.what());
+            status = kBatchFailed;
+        } catch (const std::exception& error) {
+            report_batch_error(console, "info", failure_text(error, operand));
+            status = kBatchFailed;
+        }
+    }
+    std::string text;
+    if (args.json) {
+        text = as_json(records);
+    } else {
+        for (const InfoRecord& record : records) text += as_text(record);
+    }
+    console.write_output(
+        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return status;
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+// The palettes the batch commands read and write: any file's palette (its last 768 bytes of
+// 6-bit levels), the 8-bit palettes of GPL, JASC-PAL, ACT, PNG and PCX files, and the formats a
+// palette is written in, chosen by the output's extension.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "files/palette_formats.hpp"
+#include "platform/pc/types.hpp"
+
+namespace shell {
+
+struct SourcePalette {
+    enum class Levels { Six, Eight };
+    Levels levels = Levels::Six;
+    platform::PaletteImage six{};  // Six: the 768 bytes as they stand in the file
+    files::ExchangePalette eight;  // Eight: 1..256 colours of 8-bit levels
+    std::string kind;              // what the file was taken for, e.g. "GIMP palette"
+};
+
+// GIMP and JASC-PAL palettes and PNG pictures by their content, ACT palettes and PCX pictures by
+// their extension, any other file by the rule of the last 768 bytes. Raises BatchError.
+SourcePalette read_source_palette(const std::filesystem::path& path,
+                                  std::span<const std::uint8_t> bytes);
+// The palette of a PCX picture as the PCX reader takes it: the last 768 bytes behind the marker
+// 12 of a version-5 file, otherwise the 16-colour map followed by zeros. 8-bit levels.
+files::ExchangePalette pcx_palette(std::span<const std::uint8_t> bytes);
+
+// 8-bit levels: six-bit levels widened as the export widens them (a level above 63 raises
+// BatchError); eight-bit levels as they stand.
+files::ExchangePalette eight_bit_palette(const SourcePalette& source);
+// `base` with the source's colours in 6-bit levels: eight-bit levels divided by 4 (entries the
+// source does not have keep their levels in `base`), six-bit levels as they stand.
+platform::PaletteImage six_bit_palette(const SourcePalette& source, platform::PaletteImage base);
+
+enum class PaletteFormat { Gpl, Jasc, Act, Raw, Png };
+// .gpl, .pal (JASC-PAL), .act, .raw or .vga (768 bytes of 6-bit levels), .png (swatch sheet).
+std::optional<PaletteFormat> palette_format_of(const std::filesystem::path& path);
+const char* palette_formats_text();
+
+// The palette in that format; `names` (when not empty) name the colours of a GPL palette.
+std::vector<std::uint8_t> encode_palette(const SourcePalette& source, PaletteFormat format,
+                                         const std::string& title,
+                                         const std::vector<std::string>& names);
+
+// A 256 x 256 indexed PNG of 16 x 16 swatches of 16 x 16 pixels, colour i at column i % 16 and
+// row i / 16, with the palette as its own.
+std::vector<std::uint8_t> swatch_sheet_png(const files::ExchangePalette& palette);
+
+}  // namespace shell

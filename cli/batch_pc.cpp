@@ -1,0 +1,90 @@
+// The batch commands' headless PC over a temporary drive.
+#include "cli/batch_pc.hpp"
+
+#include "platform/dos/dos.hpp"
+#include "platform/dos/dos_drive.hpp"
+#include "platform/host/headless_host.hpp"
+#include "platform/host/key_script.hpp"
+#include "shell/program_state.hpp"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kPrinterFile = "printer.out";
+}  // namespace
+
+// The machine's host: a headless host whose key script a restart replaces.
+class BatchPc::ScriptHost : public platform::Host {
+  public:
+    explicit ScriptHost(fs::path output_dir) : output_dir_(std::move(output_dir)) {}
+
+    void load(const std::string& keys) {
+        keys_ =
+            std::make_unique<platform::HeadlessHost>(platform::parse_key_script(keys), output_dir_);
+    }
+    void wait(platform::Vga& vga, platform::Keyboard& keyboard,
+              std::optional<std::uint64_t> deadline_tick) override {
+        keys_->wait(vga, keyboard, deadline_tick);
+    }
+    void pump(platform::Vga& vga, platform::Keyboard& keyboard) override {
+        keys_->pump(vga, keyboard);
+    }
+    std::uint64_t ticks() override { return keys_->ticks(); }
+    void set_close_acts_as_esc(bool on) override { keys_->set_close_acts_as_esc(on); }
+
+  private:
+    fs::path output_dir_;
+    std::unique_ptr<platform::HeadlessHost> keys_;
+};
+
+BatchPc::BatchPc(const std::string& keys, std::function<platform::DateTime()> clock) {
+    const fs::path& root = drive_.path();
+    host_ = std::make_unique<ScriptHost>(root);
+    host_->load(keys);
+    platform::MachineConfig config;
+    config.drive_root = root;
+    config.start_dir = root;
+    config.printer.target = (printer_.path() / kPrinterFile).string();
+    config.durable_writes = false;  // the drive is private and thrown away
+    config.private_drive = true;
+    machine_ = std::make_unique<platform::Machine>(*host_, config);
+    machine_->clock = std::move(clock);
+    platform::install_machine(machine_.get());
+    reset_state();
+}
+
+BatchPc::~BatchPc() {
+    platform::discard_open_files();
+    platform::install_machine(nullptr);
+}
+
+void BatchPc::restart(const std::string& keys) {
+    platform::discard_open_files();
+    machine_->keyboard.clear();
+    host_->load(keys);
+    reset_state();
+}
+
+std::string BatchPc::put_file(const std::string& name, std::span<const std::uint8_t> bytes) {
+    platform::write_host_file(drive_.path() / name, bytes);
+    machine_->drive().forget_listings();
+    return "C:\\" + name;
+}
+
+std::optional<std::vector<std::uint8_t>> BatchPc::take_file(const std::string& dos_path) const {
+    if (!platform::file_exists(dos_path)) return std::nullopt;
+    return platform::read_whole_host_file(platform::host_path_of(dos_path));
+}
+
+void BatchPc::remove_file(const std::string& dos_path) {
+    if (platform::file_exists(dos_path)) platform::delete_file(dos_path);
+}
+
+std::vector<std::uint8_t> BatchPc::printed() const {
+    return platform::read_host_file_if_present(printer_.path() / kPrinterFile)
+        .value_or(std::vector<std::uint8_t>{});
+}
+
+}  // namespace shell

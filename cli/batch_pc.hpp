@@ -1,0 +1,54 @@
+// A headless PC for the batch commands: a temporary directory as drive C:, the headless host with
+// a key script, the program's state fresh. The commands copy host files onto its drive, run the
+// program's own procedures there, and take the files those wrote back, so what a command writes
+// is byte for byte what the menu's task writes. One PC serves every file of a command: restart()
+// readies it for the next, as the program's restart does on the same hardware.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/machine.hpp"
+
+namespace shell {
+
+class BatchPc {
+  public:
+    // `keys`: the key script (a refusal that waits for a key gets one from it).
+    explicit BatchPc(const std::string& keys = "",
+                     std::function<platform::DateTime()> clock = platform::host_local_time);
+    ~BatchPc();
+    BatchPc(const BatchPc&) = delete;
+    BatchPc& operator=(const BatchPc&) = delete;
+
+    // Ready for the next job: files left open dropped, the keyboard empty, `keys` the new key
+    // script and the program's state fresh. Files on the drive stay.
+    void restart(const std::string& keys = "");
+
+    // Writes `bytes` as `name` (an 8.3 name) at the root of drive C: and returns its DOS path.
+    // The drive is private and thrown away, so the copy is written without a sync.
+    std::string put_file(const std::string& name, std::span<const std::uint8_t> bytes);
+    // The bytes of the file at `dos_path`, or nothing when there is none.
+    std::optional<std::vector<std::uint8_t>> take_file(const std::string& dos_path) const;
+    // Deletes the file at `dos_path` when there is one.
+    void remove_file(const std::string& dos_path);
+    // What the printer device received so far.
+    std::vector<std::uint8_t> printed() const;
+
+  private:
+    class ScriptHost;
+
+    platform::TemporaryDirectory drive_;
+    platform::TemporaryDirectory printer_;  // the printer writes beside the drive, never onto it
+    std::unique_ptr<ScriptHost> host_;
+    std::unique_ptr<platform::Machine> machine_;
+};
+
+}  // namespace shell

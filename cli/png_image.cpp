@@ -1,0 +1,207 @@
+// Indexed PNG pictures through libpng, read from and written to memory. libpng reports errors by
+// a long jump back into the function that set it up; every object such a jump passes over is kept
+// in the Session, outside the jumping frames, so no destructor is skipped.
+#include "cli/png_image.hpp"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+
+namespace files {
+
+namespace {
+
+constexpr std::size_t kSignatureBytes = 8;
+
+struct Session {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    bool writing = false;
+    std::string error;
+    std::span<const std::uint8_t> input;
+    std::size_t input_position = 0;
+    std::vector<std::uint8_t> output;
+    std::vector<png_bytep> rows;
+    std::vector<png_color> palette;
+
+    ~Session() {
+        if (writing) {
+            png_destroy_write_struct(&png, &info);
+        } else {
+            png_destroy_read_struct(&png, &info, nullptr);
+        }
+    }
+};
+
+void on_error(png_structp png, png_const_charp message) {
+    static_cast<Session*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+void read_from_memory(png_structp png, png_bytep data, png_size_t length) {
+    auto* s = static_cast<Session*>(png_get_io_ptr(png));
+    if (s->input.size() - s->input_position < length) png_error(png, "the file ends too early");
+    std::copy_n(s->input.begin() + static_cast<std::ptrdiff_t>(s->input_position), length, data);
+    s->input_position += length;
+}
+
+void write_to_memory(png_structp png, png_bytep data, png_size_t length) {
+    auto* s = static_cast<Session*>(png_get_io_ptr(png));
+    s->output.insert(s->output.end(), data, data + length);
+}
+
+void flush_memory(png_structp) {}
+
+void start_reading(Session& s, std::span<const std::uint8_t> bytes) {
+    if (!looks_like_png(bytes)) throw PngError("not a PNG file");
+    s.input = bytes;
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, on_error, on_warning);
+    if (s.png) s.info = png_create_info_struct(s.png);
+    if (!s.png || !s.info) throw PngError("out of memory");
+    png_set_read_fn(s.png, &s, read_from_memory);
+}
+
+PngColourType colour_type_of(int code) {
+    switch (code) {
+        case PNG_COLOR_TYPE_RGB:
+            return PngColourType::Rgb;
+        case PNG_COLOR_TYPE_PALETTE:
+            return PngColourType::Palette;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return PngColourType::GreyAlpha;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return PngColourType::RgbAlpha;
+        default:
+            return PngColourType::Grey;
+    }
+}
+
+// Header and palette of the picture being read; false after a libpng error.
+bool read_header(Session& s, PngInfo& out) {
+    if (setjmp(png_jmpbuf(s.png))) return false;
+    png_read_info(s.png, s.info);
+    out.width = static_cast<int>(png_get_image_width(s.png, s.info));
+    out.height = static_cast<int>(png_get_image_height(s.png, s.info));
+    out.bit_depth = png_get_bit_depth(s.png, s.info);
+    out.colour_type = colour_type_of(png_get_color_type(s.png, s.info));
+    out.interlaced = png_get_interlace_type(s.png, s.info) != PNG_INTERLACE_NONE;
+    png_colorp entries = nullptr;
+    int count = 0;
+    if (png_get_PLTE(s.png, s.info, &entries, &count) & PNG_INFO_PLTE) {
+        out.palette.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            out.palette[static_cast<std::size_t>(i)] = {entries[i].red, entries[i].green,
+                                                        entries[i].blue};
+        }
+    }
+    return true;
+}
+
+// The pixels of an indexed picture, one byte each; false after a libpng error.
+bool read_pixels(Session& s, IndexedImage& image) {
+    if (setjmp(png_jmpbuf(s.png))) return false;
+    png_set_packing(s.png);  // 1, 2 and 4-bit indices to one byte each
+    png_set_interlace_handling(s.png);
+    png_read_update_info(s.png, s.info);
+    const auto width = static_cast<std::size_t>(image.width);
+    image.pixels.assign(width * static_cast<std::size_t>(image.height), 0);
+    s.rows.resize(static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < s.rows.size(); ++y) s.rows[y] = image.pixels.data() + width * y;
+    png_read_image(s.png, s.rows.data());
+    png_read_end(s.png, nullptr);
+    return true;
+}
+
+bool write_picture(Session& s, const IndexedImage& image) {
+    if (setjmp(png_jmpbuf(s.png))) return false;
+    png_set_write_fn(s.png, &s, write_to_memory, flush_memory);
+    png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(s.png, s.info, s.palette.data(), static_cast<int>(s.palette.size()));
+    png_write_info(s.png, s.info);
+    const auto width = static_cast<std::size_t>(image.width);
+    s.rows.resize(static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < s.rows.size(); ++y) {
+        s.rows[y] = const_cast<png_bytep>(image.pixels.data() + width * y);
+    }
+    png_write_image(s.png, s.rows.data());
+    png_write_end(s.png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool looks_like_png(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= kSignatureBytes && png_sig_cmp(bytes.data(), 0, kSignatureBytes) == 0;
+}
+
+const char* colour_type_name(PngColourType type) {
+    switch (type) {
+        case PngColourType::Grey:
+            return "grey";
+        case PngColourType::Rgb:
+            return "RGB";
+        case PngColourType::Palette:
+            return "indexed";
+        case PngColourType::GreyAlpha:
+            return "grey with alpha";
+        case PngColourType::RgbAlpha:
+            return "RGB with alpha";
+    }
+    return "unknown";
+}
+
+PngInfo read_png_info(std::span<const std::uint8_t> bytes) {
+    Session s;
+    start_reading(s, bytes);
+    PngInfo info;
+    if (!read_header(s, info)) throw PngError(s.error);
+    return info;
+}
+
+IndexedImage read_indexed_png(std::span<const std::uint8_t> bytes) {
+    Session s;
+    start_reading(s, bytes);
+    PngInfo info;
+    if (!read_header(s, info)) throw PngError(s.error);
+    if (info.colour_type != PngColourType::Palette) {
+        throw PngError(std::string("not an indexed PNG (") + colour_type_name(info.colour_type) +
+                       ", " + std::to_string(info.bit_depth) + " bits per sample)");
+    }
+    constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 26;
+    if (std::int64_t{info.width} * info.height > kLargestPixelCount) {
+        throw PngError("the picture is too large (" + std::to_string(info.width) + " x " +
+                       std::to_string(info.height) + ")");
+    }
+    IndexedImage image;
+    image.width = info.width;
+    image.height = info.height;
+    image.palette = info.palette;
+    if (!read_pixels(s, image)) throw PngError(s.error);
+    return image;
+}
+
+std::vector<std::uint8_t> write_indexed_png(const IndexedImage& image) {
+    if (image.palette.empty() || image.palette.size() > kPaletteEntries) {
+        throw PngError("an indexed PNG holds 1 to 256 colours");
+    }
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+        throw PngError("the pixels do not fill the picture");
+    }
+    Session s;
+    s.writing = true;
+    for (const Rgb8& c : image.palette) s.palette.push_back({c[0], c[1], c[2]});
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s, on_error, on_warning);
+    if (s.png) s.info = png_create_info_struct(s.png);
+    if (!s.png || !s.info) throw PngError("out of memory");
+    if (!write_picture(s, image)) throw PngError(s.error);
+    return std::move(s.output);
+}
+
+}  // namespace files

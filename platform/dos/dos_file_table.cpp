@@ -1,0 +1,356 @@
+// The drive's file table: opening files by DOS path under file numbers 1..255, reading and
+// writing them, replacing files atomically, the printer device, and injected write faults.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+
+#include "platform/dos/dos_drive.hpp"
+#include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/dos_open_file.hpp"
+#include "platform/pc/run_time_error.hpp"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void check_number(FileNumber number) {
+    if (number < 1 || number > Drive::kMaxFiles) raise(ErrorCode::BadFileMode, "file number");
+}
+
+mode_t creation_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Clears O_NONBLOCK (set so that opening a FIFO cannot hang) and refuses anything but a
+// regular file.
+void require_regular_file(int fd, const fs::path& path) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        raise(ErrorCode::PathFileAccessError, path.string() + ": not a file");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+}  // namespace
+
+int Drive::open_existing(const fs::path& path, bool write, bool& writable) {
+    int fd = ::open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+    writable = write;
+    if (fd < 0 && write && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        // A read-only file can still be read; a write to it fails then.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        writable = false;
+    }
+    if (fd < 0) raise_errno(errno, path);
+    require_regular_file(fd, path);
+    return fd;
+}
+
+Drive::OpenFile& Drive::file(FileNumber number) {
+    check_number(number);
+    if (!files_[static_cast<std::size_t>(number)]) raise(ErrorCode::BadFileMode, "file not open");
+    return *files_[static_cast<std::size_t>(number)];
+}
+
+Drive::OpenFile& Drive::file_for(FileNumber number, unsigned modes) {
+    OpenFile& open = file(number);
+    if ((static_cast<unsigned>(open.mode) & modes) == 0)
+        raise(ErrorCode::BadFileMode, "wrong mode");
+    return open;
+}
+
+void Drive::add_file(FileNumber number, std::unique_ptr<OpenFile> open) {
+    files_[static_cast<std::size_t>(number)] = std::move(open);
+}
+
+FileNumber Drive::free_file_number() const {
+    for (int n = 1; n <= kMaxFiles; ++n) {
+        if (!files_[static_cast<std::size_t>(n)]) return n;
+    }
+    raise(ErrorCode::IllegalFunctionCall, "no free file number");
+}
+
+void Drive::check_free(FileNumber number) const {
+    check_number(number);
+    if (files_[static_cast<std::size_t>(number)])
+        raise(ErrorCode::BadFileMode, "file number already open");
+}
+
+void Drive::open_binary(std::string_view path, FileNumber number, Missing missing) {
+    check_free(number);
+    const Entry entry = resolve_entry(path);
+    const fs::path directory = host_directory(entry.parent);
+    auto open = std::make_unique<OpenFile>();
+    open->mode = Mode::Binary;
+    open->directory = directory;
+    if (entry.host_name) {
+        const fs::path host = directory / *entry.host_name;
+        bool writable = false;
+        const int fd = open_existing(host, entry.parent.area != AreaKind::Data, writable);
+        open->host = std::make_unique<HostFile>(fd, writable, host);
+    } else {
+        if (missing == Missing::Fail) raise(ErrorCode::FileNotFound, std::string(path));
+        check_writable_area(entry.parent);
+        const fs::path host = target_of_new_file(entry);
+        const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd < 0) raise_errno(errno, host);
+        names_.forget(directory);
+        require_regular_file(fd, host);
+        open->host = std::make_unique<HostFile>(fd, true, host);
+    }
+    add_file(number, std::move(open));
+}
+
+void Drive::open_input(std::string_view path, FileNumber number) {
+    check_free(number);
+    const Entry entry = resolve_entry(path);
+    if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
+    auto open = std::make_unique<OpenFile>();
+    open->mode = Mode::Input;
+    open->directory = host_directory(entry.parent);
+    const fs::path host = open->directory / *entry.host_name;
+    bool writable = false;
+    const int fd = open_existing(host, false, writable);
+    open->host = std::make_unique<HostFile>(fd, false, host);
+    add_file(number, std::move(open));
+}
+
+void Drive::open_replacing(std::string_view path, FileNumber number) {
+    check_free(number);
+    const Entry entry = resolve_entry(path);
+    check_writable_area(entry.parent);
+    const fs::path directory = host_directory(entry.parent);
+    fs::path target = entry.host_name ? directory / *entry.host_name : target_of_new_file(entry);
+    mode_t mode = creation_mode();
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            // Replace the file the link names, not the link.
+            std::error_code ec;
+            const fs::path linked = fs::canonical(target, ec);
+            if (!ec) target = linked;
+        }
+        if (::stat(target.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode))
+                raise(ErrorCode::PathFileAccessError, target.string() + ": not a file");
+            mode = st.st_mode & 07777;
+        }
+    }
+    // A hidden temporary beside the target, renamed over it when the file is closed whole.
+    const std::string name = target.filename().string().substr(0, 100);
+    std::string pattern = (target.parent_path() / ("." + name + ".vgapal-XXXXXX")).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) raise_errno(errno, target);
+    ::fchmod(fd, mode);
+    auto open = std::make_unique<OpenFile>();
+    open->mode = Mode::Replacing;
+    open->directory = target.parent_path();
+    open->target = target;
+    open->temp = pattern;
+    open->host = std::make_unique<HostFile>(fd, true, target);
+    add_file(number, std::move(open));
+}
+
+void Drive::open_device(std::string_view device, FileNumber number, const PrinterSetting& printer) {
+    check_free(number);
+    const std::string name = dos_upper(device);
+    if (name != "LPT1:" && name != "LPT1" && name != "PRN:" && name != "PRN")
+        raise(ErrorCode::PathNotFound, std::string(device));
+    auto open = std::make_unique<OpenFile>();
+    open->mode = Mode::Device;
+    open->job = start_printer_job(printer);
+    add_file(number, std::move(open));
+}
+
+void Drive::seek(FileNumber number, std::int64_t position) {
+    OpenFile& open = file_for(number, kPositionModes);
+    if (position < 1) raise(ErrorCode::BadRecordNumber);
+    open.host->seek(position - 1);
+}
+
+std::int64_t Drive::file_position(FileNumber number) {
+    return file_for(number, kPositionModes).host->position() + 1;
+}
+
+std::int64_t Drive::file_length(FileNumber number) {
+    return file_for(number, kPositionModes).host->size();
+}
+
+bool Drive::at_end(FileNumber number) {
+    const HostFile& host = *file_for(number, kReadModes).host;
+    return host.position() >= host.size();
+}
+
+std::vector<std::uint8_t> Drive::read_bytes(FileNumber number, std::size_t count) {
+    HostFile& host = *file_for(number, kReadModes).host;
+    const std::int64_t left = std::max<std::int64_t>(0, host.size() - host.position());
+    std::vector<std::uint8_t> bytes(std::min<std::size_t>(count, static_cast<std::size_t>(left)));
+    bytes.resize(host.read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+std::uint8_t Drive::read_byte(FileNumber number) {
+    const int byte = file_for(number, kReadModes).host->read_byte();
+    if (byte < 0) raise(ErrorCode::InputPastEndOfFile);
+    return static_cast<std::uint8_t>(byte);
+}
+
+int Drive::read_byte_or_end(FileNumber number) {
+    HostFile& host = *file_for(number, kReadModes).host;
+    if (host.position() >= host.size()) return -1;
+    // A byte the file held when opened but the host no longer has is past its end.
+    const int byte = host.read_byte();
+    if (byte < 0) raise(ErrorCode::InputPastEndOfFile);
+    return byte;
+}
+
+std::string Drive::read_text_line(FileNumber number) {
+    HostFile& host = *file_for(number, kReadModes).host;
+    int byte = host.read_byte();
+    if (byte < 0) raise(ErrorCode::InputPastEndOfFile);
+    std::string line;
+    while (byte >= 0 && byte != '\r') {
+        line += static_cast<char>(byte);
+        byte = host.read_byte();
+    }
+    if (byte == '\r') {
+        const std::int64_t after = host.position();
+        if (host.read_byte() != '\n') host.seek(after);
+    }
+    return line;
+}
+
+void Drive::charge_write(std::size_t count) {
+    if (plan_.disk_full) raise(ErrorCode::DiskFull, "injected fault");
+    if (plan_.fail_after_bytes >= 0 &&
+        written_since_plan_ + static_cast<std::int64_t>(count) > plan_.fail_after_bytes)
+        raise(ErrorCode::DiskFull, "injected fault");
+    written_since_plan_ += static_cast<std::int64_t>(count);
+}
+
+void Drive::write_bytes(FileNumber number, std::span<const std::uint8_t> bytes) {
+    OpenFile& open = file_for(number, kWriteModes);
+    if (open.mode == Mode::Device) {
+        open.job->write(bytes);
+        return;
+    }
+    if (!open.host->writable())
+        raise(ErrorCode::PathFileAccessError, open.host->path().string() + ": read-only");
+    charge_write(bytes.size());
+    open.host->write(bytes.data(), bytes.size());
+}
+
+void Drive::finish(OpenFile& open) {
+    switch (open.mode) {
+        case Mode::Binary:
+        case Mode::Input:
+            open.host->close();
+            break;
+        case Mode::Device:
+            open.job->close();
+            break;
+        case Mode::Replacing:
+            try {
+                open.host->flush();
+                if (durable_writes_ && ::fsync(open.host->fd()) != 0)
+                    raise_errno(errno, open.target);
+                open.host->close();
+                if (::rename(open.temp.c_str(), open.target.c_str()) != 0)
+                    raise_errno(errno, open.target);
+                names_.forget(open.directory);
+            } catch (...) {
+                abandon(open);
+                throw;
+            }
+            break;
+    }
+}
+
+void Drive::abandon(OpenFile& open) noexcept {
+    if (open.mode == Mode::Binary && open.host) {
+        try {
+            open.host->flush();
+        } catch (const RunTimeError&) {
+            // The file keeps what reached it.
+        }
+    }
+    open.host.reset();
+    open.job.reset();
+    if (open.mode == Mode::Replacing && !open.temp.empty()) ::unlink(open.temp.c_str());
+}
+
+void Drive::close_file(FileNumber number) {
+    check_number(number);
+    std::unique_ptr<OpenFile> open = std::move(files_[static_cast<std::size_t>(number)]);
+    if (open) finish(*open);
+}
+
+void Drive::close_all_files() {
+    std::exception_ptr first;
+    for (auto& slot : files_) {
+        std::unique_ptr<OpenFile> open = std::move(slot);
+        if (!open) continue;
+        try {
+            finish(*open);
+        } catch (const RunTimeError&) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+void Drive::discard_file(FileNumber number) {
+    check_number(number);
+    std::unique_ptr<OpenFile> open = std::move(files_[static_cast<std::size_t>(number)]);
+    if (open) abandon(*open);
+}
+
+void Drive::discard_open_files() {
+    for (auto& slot : files_) {
+        std::unique_ptr<OpenFile> open = std::move(slot);
+        if (open) abandon(*open);
+    }
+}
+
+void Drive::delete_file(std::string_view path) {
+    const Entry entry = resolve_entry(path);
+    if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
+    check_writable_area(entry.parent);
+    const fs::path directory = host_directory(entry.parent);
+    const fs::path host = directory / *entry.host_name;
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        raise(ErrorCode::PathFileAccessError, host.string() + ": a directory");
+    if (::unlink(host.c_str()) != 0) raise_errno(errno, host);
+    names_.forget(directory);
+}
+
+bool Drive::file_exists(std::string_view path) {
+    try {
+        const Entry entry = resolve_entry(path);
+        if (!entry.host_name) return false;
+        struct stat st {};
+        return ::stat((host_directory(entry.parent) / *entry.host_name).c_str(), &st) == 0 &&
+               S_ISREG(st.st_mode);
+    } catch (const RunTimeError&) {
+        return false;
+    }
+}
+
+void Drive::set_fault_plan(const FaultPlan& plan) {
+    plan_ = plan;
+    written_since_plan_ = 0;
+}
+
+}  // namespace platform

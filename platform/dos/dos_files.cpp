@@ -1,0 +1,101 @@
+// The file services of dos.hpp, acting on the drive of the installed machine.
+#include "platform/dos/dos.hpp"
+#include "platform/dos/dos_drive.hpp"
+#include "platform/pc/machine.hpp"
+
+namespace platform {
+
+namespace {
+Drive& drive() {
+    return machine().drive();
+}
+}  // namespace
+
+std::string scratch_path(const std::string& name) {
+    return drive().scratch_path(name);
+}
+std::string program_data_path(const std::string& name) {
+    return drive().data_path(name);
+}
+
+FileNumber free_file_number() {
+    return drive().free_file_number();
+}
+void open_binary(const std::string& path, FileNumber number, Missing missing) {
+    drive().open_binary(path, number, missing);
+}
+void open_input(const std::string& path, FileNumber number) {
+    drive().open_input(path, number);
+}
+void open_replacing(const std::string& path, FileNumber number) {
+    drive().open_replacing(path, number);
+}
+void open_device(const std::string& device, FileNumber number) {
+    drive().open_device(device, number, machine().printer);
+}
+
+void seek(FileNumber number, std::int64_t position) {
+    drive().seek(number, position);
+}
+std::int64_t file_position(FileNumber number) {
+    return drive().file_position(number);
+}
+std::int64_t file_length(FileNumber number) {
+    return drive().file_length(number);
+}
+bool at_end(FileNumber number) {
+    return drive().at_end(number);
+}
+std::vector<std::uint8_t> read_bytes(FileNumber number, std::size_t count) {
+    return drive().read_bytes(number, count);
+}
+std::uint8_t read_byte(FileNumber number) {
+    return drive().read_byte(number);
+}
+int read_byte_or_end(FileNumber number) {
+    return drive().read_byte_or_end(number);
+}
+void write_bytes(FileNumber number, std::span<const std::uint8_t> bytes) {
+    drive().write_bytes(number, bytes);
+}
+void write_byte(FileNumber number, std::uint8_t byte) {
+    drive().write_bytes(number, std::span<const std::uint8_t>(&byte, 1));
+}
+std::string read_text_line(FileNumber number) {
+    return drive().read_text_line(number);
+}
+void write_text(FileNumber number, std::string_view text) {
+    drive().write_bytes(
+        number, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size()));
+}
+
+void close_file(FileNumber number) {
+    drive().close_file(number);
+}
+void close_all_files() {
+    drive().close_all_files();
+}
+void discard_open_files() {
+    drive().discard_open_files();
+}
+
+void delete_file(const std::string& path) {
+    drive().delete_file(path);
+}
+bool file_exists(const std::string& path) {
+    return drive().file_exists(path);
+}
+
+std::string current_directory() {
+    return drive().current_directory();
+}
+std::filesystem::path host_path_of(const std::string& dos_path) {
+    return drive().host_path_of(dos_path);
+}
+
+void set_fault_plan(const FaultPlan& plan) {
+    drive().set_fault_plan(plan);
+}
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+// The buffered window over an open host file, and the errors a host errno stands for.
+#include "platform/dos/dos_host_file.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+ErrorCode error_of_errno(int error) {
+    switch (error) {
+        case ENOENT:
+            return ErrorCode::FileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return ErrorCode::PathNotFound;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return ErrorCode::DiskFull;
+        case EIO:
+        case ENXIO:
+        case ENODEV:
+            return ErrorCode::DeviceIoError;
+        default:  // EACCES, EPERM, EROFS, EISDIR, ETXTBSY, EBUSY, ...
+            return ErrorCode::PathFileAccessError;
+    }
+}
+
+void raise_errno(int error, const std::filesystem::path& path) {
+    raise(error_of_errno(error), path.string() + ": " + std::strerror(error));
+}
+
+HostFile::HostFile(int fd, bool writable, std::filesystem::path path)
+    : fd_(fd), writable_(writable), path_(std::move(path)), window_(kWindow) {
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) size_ = st.st_size;
+}
+
+HostFile::~HostFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int HostFile::read_byte_slow() {
+    if (position_ >= size_) return -1;
+    fill(position_);
+    if (window_length_ == 0) return -1;  // cut short on the host since it was opened
+    return window_[static_cast<std::size_t>(position_++ - window_start_)];
+}
+
+void HostFile::fill(std::int64_t at) {
+    flush();
+    window_start_ = at;
+    window_length_ = 0;
+    while (window_length_ < kWindow) {
+        const ssize_t n = ::pread(fd_, window_.data() + window_length_, kWindow - window_length_,
+                                  at + static_cast<std::int64_t>(window_length_));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            window_length_ = 0;
+            raise(error == EIO ? ErrorCode::DeviceIoError : error_of_errno(error),
+                  path_.string() + ": " + std::strerror(error));
+        }
+        if (n == 0) break;
+        window_length_ += static_cast<std::size_t>(n);
+    }
+}
+
+std::size_t HostFile::read(std::uint8_t* out, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count && position_ < size_) {
+        const bool inside = position_ >= window_start_ &&
+                            position_ < window_start_ + static_cast<std::int64_t>(window_length_);
+        if (!inside) {
+            fill(position_);
+            if (window_length_ == 0) break;
+        }
+        const auto offset = static_cast<std::size_t>(position_ - window_start_);
+        const std::size_t n = std::min(count - done, window_length_ - offset);
+        std::memcpy(out + done, window_.data() + offset, n);
+        done += n;
+        position_ += static_cast<std::int64_t>(n);
+    }
+    return done;
+}
+
+void HostFile::write(const std::uint8_t* bytes, std::size_t count) {
+    if (count == 0) return;
+    const std::int64_t window_end = window_start_ + static_cast<std::int64_t>(window_length_);
+    const bool joins = position_ >= window_start_ && position_ <= window_end &&
+                       static_cast<std::size_t>(position_ - window_start_) + count <= kWindow;
+    if (!joins) {
+        flush();
+        if (count >= kWindow) {
+            write_through(bytes, count, position_);
+            window_length_ = 0;
+            position_ += static_cast<std::int64_t>(count);
+            size_ = std::max(size_, position_);
+            return;
+        }
+        window_start_ = position_;
+        window_length_ = 0;
+    }
+    const auto offset = static_cast<std::size_t>(position_ - window_start_);
+    std::memcpy(window_.data() + offset, bytes, count);
+    if (!dirty_) {
+        dirty_from_ = offset;
+        dirty_to_ = offset + count;
+        dirty_ = true;
+    } else {
+        dirty_from_ = std::min(dirty_from_, offset);
+        dirty_to_ = std::max(dirty_to_, offset + count);
+    }
+    window_length_ = std::max(window_length_, offset + count);
+    position_ += static_cast<std::int64_t>(count);
+    size_ = std::max(size_, position_);
+}
+
+void HostFile::write_through(const std::uint8_t* bytes, std::size_t count, std::int64_t at) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pwrite(fd_, bytes + done, count - done, at + static_cast<std::int64_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            raise_errno(errno, path_);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void HostFile::flush() {
+    if (!dirty_) return;
+    dirty_ = false;  // a failed write is reported once
+    write_through(window_.data() + dirty_from_, dirty_to_ - dirty_from_,
+                  window_start_ + static_cast<std::int64_t>(dirty_from_));
+}
+
+void HostFile::close() {
+    try {
+        flush();
+    } catch (...) {
+        ::close(fd_);
+        fd_ = -1;
+        throw;
+    }
+    const int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0 && errno != EINTR) raise_errno(errno, path_);
+}
+
+}  // namespace platform

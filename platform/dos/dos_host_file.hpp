@@ -1,0 +1,65 @@
+// One open host file behind a DOS file number: a buffered window over the file, so the byte-wise
+// readers and writers of the program cost a memory access per byte, not a system call.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/pc/run_time_error.hpp"
+
+namespace platform {
+
+// The run-time error that stands for a host errno.
+ErrorCode error_of_errno(int error);
+[[noreturn]] void raise_errno(int error, const std::filesystem::path& path);
+
+class HostFile {
+  public:
+    // Takes ownership of `fd`. `writable`: the file was opened for writing.
+    HostFile(int fd, bool writable, std::filesystem::path path);
+    ~HostFile();  // closes without writing what is buffered
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    bool writable() const { return writable_; }
+    const std::filesystem::path& path() const { return path_; }
+    int fd() const { return fd_; }
+
+    std::int64_t size() const { return size_; }
+    std::int64_t position() const { return position_; }  // from 0
+    void seek(std::int64_t position) { position_ = position; }
+
+    // The next byte, or -1 at the end of the file.
+    int read_byte() {
+        if (position_ >= window_start_ &&
+            position_ < window_start_ + static_cast<std::int64_t>(window_length_))
+            return window_[static_cast<std::size_t>(position_++ - window_start_)];
+        return read_byte_slow();
+    }
+    std::size_t read(std::uint8_t* out, std::size_t count);
+    void write(const std::uint8_t* bytes, std::size_t count);
+    // Writes what is buffered; raises the host's failure.
+    void flush();
+    // Flushes and closes; the descriptor is closed even when the flush fails.
+    void close();
+
+  private:
+    int read_byte_slow();
+    void fill(std::int64_t at);
+    void write_through(const std::uint8_t* bytes, std::size_t count, std::int64_t at);
+
+    static constexpr std::size_t kWindow = 64 * 1024;
+    int fd_ = -1;
+    bool writable_ = false;
+    std::filesystem::path path_;
+    std::vector<std::uint8_t> window_;
+    std::int64_t window_start_ = 0;
+    std::size_t window_length_ = 0;
+    bool dirty_ = false;
+    std::size_t dirty_from_ = 0, dirty_to_ = 0;
+    std::int64_t position_ = 0;
+    std::int64_t size_ = 0;
+};
+
+}  // namespace platform

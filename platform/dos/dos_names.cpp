@@ -1,0 +1,464 @@
+// Code page 437 conversion, DOS upper case and the 8.3 aliases of host names.
+#include "platform/dos/dos_names.hpp"
+
+#include <dirent.h>
+#include <iconv.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <unordered_set>
+
+namespace platform {
+
+namespace {
+
+// Unicode of each code page 437 byte (0 where it stands for a control character) and the way
+// back, read once from iconv.
+struct Cp437Table {
+    std::array<char32_t, 256> unicode{};
+    std::unordered_map<char32_t, std::uint8_t> byte_of;
+
+    Cp437Table() {
+        for (unsigned c = 0x20; c < 0x7F; ++c) {
+            unicode[c] = c;
+            byte_of[c] = static_cast<std::uint8_t>(c);
+        }
+        iconv_t cd = iconv_open("UTF-32LE", "CP437");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return;
+        for (unsigned c = 0x80; c < 0x100; ++c) {
+            char in = static_cast<char>(c);
+            std::array<char, 8> out{};
+            char* in_ptr = &in;
+            std::size_t in_left = 1;
+            char* out_ptr = out.data();
+            std::size_t out_left = out.size();
+            if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
+                continue;
+            if (out.size() - out_left != 4) continue;
+            char32_t u = 0;
+            for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(out[i]);
+            if (u < 0xA0) continue;  // a control character: not in names
+            unicode[c] = u;
+            byte_of[u] = static_cast<std::uint8_t>(c);
+        }
+        iconv_close(cd);
+    }
+};
+
+const Cp437Table& cp437() {
+    static const Cp437Table table;
+    return table;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool next_code_point(std::string_view s, std::size_t& i, char32_t& out) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i);
+    int extra = 0;
+    char32_t u = 0;
+    if (b0 < 0x80) {
+        out = b0;
+        ++i;
+        return true;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+        extra = 1;
+        u = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        extra = 2;
+        u = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        extra = 3;
+        u = b0 & 0x07;
+    } else {
+        return false;
+    }
+    if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char b = byte(i + k);
+        if ((b & 0xC0) != 0x80) return false;
+        u = (u << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    if (u < kMinimum[extra] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return false;
+    out = u;
+    i += static_cast<std::size_t>(extra) + 1;
+    return true;
+}
+
+unsigned char upper_char(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    switch (c) {
+        case 0x81:
+            return 0x9A;  // ü
+        case 0x82:
+            return 0x90;  // é
+        case 0x84:
+            return 0x8E;  // ä
+        case 0x86:
+            return 0x8F;  // å
+        case 0x87:
+            return 0x80;  // ç
+        case 0x91:
+            return 0x92;  // æ
+        case 0x94:
+            return 0x99;  // ö
+        case 0xA4:
+            return 0xA5;  // ñ
+        default:
+            return c;
+    }
+}
+
+// The name split for its alias: base before the first dot, extension after the last, both
+// cleaned; `forced` when the name needs a ~N alias.
+struct NameParts {
+    std::string base, extension;
+    bool forced = false;
+};
+
+std::string clean_part(std::string_view part, bool& forced) {
+    std::string out;
+    out.reserve(part.size());
+    for (const char ch : part) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (is_short_name_char(c)) {
+            out += ch;
+        } else {
+            out += '_';
+            forced = true;
+        }
+    }
+    return out;
+}
+
+NameParts split_name(const std::string& cp437_name) {
+    NameParts parts;
+    std::string name;
+    for (const char ch : dos_upper(cp437_name)) {
+        if (ch == ' ') {
+            parts.forced = true;
+        } else {
+            name += ch;
+        }
+    }
+    const std::size_t first_dot = name.find('.');
+    const std::size_t last_dot = name.rfind('.');
+    if (first_dot != last_dot) parts.forced = true;
+    parts.base = clean_part(std::string_view(name).substr(0, first_dot), parts.forced);
+    if (last_dot != std::string::npos)
+        parts.extension = clean_part(std::string_view(name).substr(last_dot + 1), parts.forced);
+    if (parts.base.empty() || parts.base.size() > 8 || parts.extension.size() > 3)
+        parts.forced = true;
+    if (parts.extension.size() > 3) parts.extension.resize(3);
+    return parts;
+}
+
+std::string joined(const std::string& base, const std::string& extension) {
+    return extension.empty() ? base : base + "." + extension;
+}
+
+std::int64_t now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+std::optional<std::string> host_name_to_cp437(std::string_view host_name) {
+    const Cp437Table& table = cp437();
+    std::string out;
+    out.reserve(host_name.size());
+    std::size_t i = 0;
+    while (i < host_name.size()) {
+        char32_t u = 0;
+        if (!next_code_point(host_name, i, u)) return std::nullopt;
+        const auto found = table.byte_of.find(u);
+        if (found == table.byte_of.end()) return std::nullopt;
+        out += static_cast<char>(found->second);
+    }
+    return out;
+}
+
+std::string cp437_to_host_name(std::string_view dos_text) {
+    const Cp437Table& table = cp437();
+    std::string out;
+    for (const char ch : dos_text) {
+        const char32_t u = table.unicode[static_cast<unsigned char>(ch)];
+        if (u == 0) {
+            out += '_';
+        } else if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string dos_upper(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) ch = static_cast<char>(upper_char(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+bool is_short_name_char(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80) return true;
+    return std::strchr("$#@()!%{}`~_-'&+^", c) != nullptr && c != 0;
+}
+
+bool is_short_name(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+    if (dot != std::string_view::npos && extension.empty()) return false;
+    const auto valid = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) {
+            return is_short_name_char(static_cast<unsigned char>(c));
+        });
+    };
+    return valid(base) && valid(extension);
+}
+
+std::string_view short_name_base(std::string_view name) {
+    return name.substr(0, name.find('.'));
+}
+
+std::string_view short_name_extension(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    return dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+}
+
+std::vector<ShortName> make_short_names(std::vector<std::string> host_names,
+                                        std::string_view pinned) {
+    std::sort(host_names.begin(), host_names.end());
+    host_names.erase(std::unique(host_names.begin(), host_names.end()), host_names.end());
+
+    struct Candidate {
+        std::string host_name;
+        NameParts parts;
+        std::string alias;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(host_names.size());
+    for (std::string& host_name : host_names) {
+        if (host_name.empty() || host_name == "." || host_name == "..") continue;
+        const bool hidden = host_name.front() == '.';
+        std::optional<std::string> cp = hidden ? std::nullopt : host_name_to_cp437(host_name);
+        if (!pinned.empty() && host_name == pinned && !cp) {
+            // Reachable whatever its name: leading dots dropped, other bytes become '_'.
+            const std::size_t start = std::min(host_name.find_first_not_of('.'), host_name.size());
+            std::string name = host_name.substr(start);
+            std::optional<std::string> converted = host_name_to_cp437(name);
+            if (!converted) {
+                for (char& c : name) {
+                    const auto b = static_cast<unsigned char>(c);
+                    if (b >= 0x80 || b < 0x20) c = '_';
+                }
+                converted = name;
+            }
+            Candidate c{std::move(host_name), split_name(*converted), {}};
+            c.parts.forced = true;
+            candidates.push_back(std::move(c));
+            continue;
+        }
+        if (!cp) continue;
+        Candidate c{std::move(host_name), split_name(*cp), {}};
+        candidates.push_back(std::move(c));
+    }
+
+    // Names valid as they stand keep them; the first of a clash (foo, FOO) wins.
+    std::unordered_set<std::string> taken;
+    std::unordered_set<std::string> bases;
+    taken.reserve(candidates.size() * 2);
+    for (Candidate& c : candidates) {
+        if (c.parts.forced) continue;
+        std::string alias = joined(c.parts.base, c.parts.extension);
+        if (taken.insert(alias).second) {
+            c.alias = std::move(alias);
+            bases.insert(c.parts.base);
+        } else {
+            c.parts.forced = true;
+        }
+    }
+
+    // ~N aliases, one number per host stem (the name up to its last dot), in stem order.
+    std::vector<std::pair<std::string, Candidate*>> forced;
+    for (Candidate& c : candidates) {
+        if (!c.parts.forced) continue;
+        const std::size_t dot = c.host_name.rfind('.');
+        forced.emplace_back(c.host_name.substr(0, dot == 0 ? std::string::npos : dot), &c);
+    }
+    std::stable_sort(forced.begin(), forced.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Members of one stem whose extensions collapse to the same one ("x.prcx", "x.prcy") go
+    // to further groups, each with a number of its own.
+    std::vector<std::pair<std::string, std::vector<Candidate*>>> stems;
+    for (std::size_t i = 0; i < forced.size();) {
+        std::size_t end = i;
+        while (end < forced.size() && forced[end].first == forced[i].first) ++end;
+        std::unordered_map<std::string, std::size_t> uses;
+        const std::size_t first_group = stems.size();
+        for (std::size_t k = i; k < end; ++k) {
+            const std::size_t group = first_group + uses[forced[k].second->parts.extension]++;
+            if (group == stems.size())
+                stems.emplace_back(forced[i].first, std::vector<Candidate*>{});
+            stems[group].second.push_back(forced[k].second);
+        }
+        i = end;
+    }
+    std::unordered_map<std::string, unsigned> next_number;  // by the base's first 6 characters
+    for (auto& [stem, members] : stems) {
+        const std::string& base = members.front()->parts.base;
+        unsigned& hint = next_number.try_emplace(base.substr(0, 6), 1u).first->second;
+        for (unsigned n = hint; n <= 9999999u; ++n) {
+            std::string number(1, '~');
+            number += std::to_string(n);
+            const std::string alias_base = base.substr(0, 8 - number.size()) + number;
+            if (bases.count(alias_base)) continue;
+            const bool free = std::all_of(members.begin(), members.end(), [&](Candidate* m) {
+                return !taken.count(joined(alias_base, m->parts.extension));
+            });
+            if (!free) continue;
+            bases.insert(alias_base);
+            for (Candidate* m : members) {
+                m->alias = joined(alias_base, m->parts.extension);
+                taken.insert(m->alias);
+            }
+            hint = n + 1;
+            break;
+        }
+    }
+
+    std::vector<ShortName> out;
+    out.reserve(candidates.size());
+    for (Candidate& c : candidates) {
+        if (!c.alias.empty()) out.push_back({std::move(c.host_name), std::move(c.alias)});
+    }
+    return out;
+}
+
+DirectoryNames::DirectoryNames(std::vector<ShortName> names) : names_(std::move(names)) {
+    alias_index_.reserve(names_.size());
+    for (std::size_t i = 0; i < names_.size(); ++i) alias_index_.emplace(names_[i].alias, i);
+}
+
+const ShortName* DirectoryNames::by_alias(std::string_view upper_alias) const {
+    const auto found = alias_index_.find(std::string(upper_alias));
+    return found == alias_index_.end() ? nullptr : &names_[found->second];
+}
+
+const ShortName* DirectoryNames::by_host_name(std::string_view host_name) const {
+    const auto found = std::lower_bound(
+        names_.begin(), names_.end(), host_name,
+        [](const ShortName& n, std::string_view name) { return n.host_name < name; });
+    return found != names_.end() && found->host_name == host_name ? &*found : nullptr;
+}
+
+std::string host_name_for_new_file(const DirectoryNames& names, std::string_view dos_name) {
+    const std::string upper = dos_upper(dos_name);
+    const std::string_view base = short_name_base(upper);
+    const std::string_view extension = short_name_extension(dos_name);
+    for (const ShortName& sibling : names.entries()) {
+        if (sibling.host_name.front() == '.' || short_name_base(sibling.alias) != base) continue;
+        const std::size_t dot = sibling.host_name.rfind('.');
+        const std::string stem = sibling.host_name.substr(0, dot);
+        if (extension.empty()) return stem;
+        const auto lower_only = [](std::string_view text) {
+            const bool lower =
+                std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+            const bool upper =
+                std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+            if (!lower && !upper) return std::optional<bool>();
+            return std::optional<bool>(lower && !upper);
+        };
+        const std::string_view sibling_extension =
+            dot == std::string::npos ? std::string_view{}
+                                     : std::string_view(sibling.host_name).substr(dot + 1);
+        const bool lower = lower_only(sibling_extension).value_or(lower_only(stem).value_or(false));
+        std::string new_extension(extension);
+        for (char& c : new_extension) {
+            if (lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+            if (!lower && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        }
+        return stem + "." + cp437_to_host_name(new_extension);
+    }
+    return cp437_to_host_name(dos_name);
+}
+
+std::optional<std::vector<std::string>> read_host_directory(
+    const std::filesystem::path& directory) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+        errno = 0;
+    }
+    const bool failed = errno != 0;
+    ::closedir(dir);
+    if (failed) return std::nullopt;
+    return names;
+}
+
+const DirectoryNames* ShortNameCache::names(const std::filesystem::path& directory,
+                                            std::string_view pinned) {
+    struct stat st {};
+    if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    const std::int64_t mtime_ns =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    constexpr std::int64_t kRacy_ns = 2'000'000'000;
+    auto found = cache_.find(directory.native());
+    if (found != cache_.end()) {
+        const Entry& e = found->second;
+        if (e.device == st.st_dev && e.inode == st.st_ino && e.mtime_ns == mtime_ns &&
+            e.pinned == pinned && (private_ || e.built_ns - mtime_ns > kRacy_ns))
+            return &e.names;
+    }
+    const std::int64_t built_ns = now_ns();
+    std::optional<std::vector<std::string>> host_names = read_host_directory(directory);
+    if (!host_names) {
+        if (found != cache_.end()) cache_.erase(found);
+        return nullptr;
+    }
+    std::sort(host_names->begin(), host_names->end());
+    if (found != cache_.end() && found->second.pinned == pinned &&
+        found->second.host_names == *host_names) {
+        // The same names: the same aliases.
+        Entry& e = found->second;
+        e.device = st.st_dev;
+        e.inode = st.st_ino;
+        e.mtime_ns = mtime_ns;
+        e.built_ns = built_ns;
+        return &e.names;
+    }
+    Entry entry;
+    entry.device = st.st_dev;
+    entry.inode = st.st_ino;
+    entry.mtime_ns = mtime_ns;
+    entry.built_ns = built_ns;
+    entry.pinned = std::string(pinned);
+    entry.names = DirectoryNames(make_short_names(*host_names, pinned));
+    entry.host_names = std::move(*host_names);
+    Entry& stored = cache_.insert_or_assign(directory.native(), std::move(entry)).first->second;
+    return &stored.names;
+}
+
+void ShortNameCache::forget(const std::filesystem::path& directory) {
+    cache_.erase(directory.native());
+}
+
+}  // namespace platform

@@ -1,0 +1,230 @@
+// The printer "LPT1:" on a host without one: printouts go to a new file each in the printout
+// folder, are appended to a file the user named, or are piped into a command started without a
+// shell (its arguments split plainly on blanks).
+#include "platform/dos/printer.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+#include <vector>
+
+#include "platform/pc/run_time_error.hpp"
+
+extern char** environ;
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_all(int fd, std::span<const std::uint8_t> bytes, ErrorCode code,
+               const std::string& what) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            raise(code, what + ": " + std::strerror(errno));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Collects the printout; `deliver` sends it on when the job is closed.
+class BufferedJob : public PrinterJob {
+  public:
+    void write(std::span<const std::uint8_t> bytes) override {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
+    void close() override {
+        if (closed_) return;
+        closed_ = true;
+        deliver(bytes_);
+    }
+
+  protected:
+    virtual void deliver(const std::vector<std::uint8_t>& bytes) = 0;
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+    bool closed_ = false;
+};
+
+void close_checked(int fd, const std::string& what) {
+    if (::close(fd) != 0 && errno != EINTR)
+        raise(ErrorCode::DeviceIoError, what + ": " + std::strerror(errno));
+}
+
+class AppendJob : public BufferedJob {
+  public:
+    explicit AppendJob(fs::path path) : path_(std::move(path)) {}
+
+  private:
+    void deliver(const std::vector<std::uint8_t>& bytes) override {
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            raise(ErrorCode::PathFileAccessError, path_.string() + ": " + std::strerror(errno));
+        try {
+            write_all(fd, bytes, ErrorCode::DeviceIoError, path_.string());
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        close_checked(fd, path_.string());
+    }
+    fs::path path_;
+};
+
+// A new file per printout, named by the local time; a name already there gets -1, -2, ...
+class NewFileJob : public BufferedJob {
+  private:
+    void deliver(const std::vector<std::uint8_t>& bytes) override {
+        const fs::path folder = default_printout_folder();
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        const std::time_t now = std::time(nullptr);
+        std::tm t{};
+        ::localtime_r(&now, &t);
+        std::string stamp(32, '\0');
+        stamp.resize(std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &t));
+        for (int n = 0; n < 10000; ++n) {
+            std::string name = "printout-" + stamp;
+            if (n > 0) {
+                name += '-';
+                name += std::to_string(n);
+            }
+            const fs::path path = folder / (name + ".txt");
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd < 0)
+                raise(ErrorCode::PathFileAccessError, path.string() + ": " + std::strerror(errno));
+            try {
+                write_all(fd, bytes, ErrorCode::DeviceIoError, path.string());
+            } catch (...) {
+                ::close(fd);
+                ::unlink(path.c_str());
+                throw;
+            }
+            close_checked(fd, path.string());
+            return;
+        }
+        raise(ErrorCode::PathFileAccessError, folder.string() + ": no free printout name");
+    }
+};
+
+// Writing to a command that has exited must raise an error, not end the program by SIGPIPE.
+class IgnoreSigpipe {
+  public:
+    IgnoreSigpipe() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, &old_);
+    }
+    ~IgnoreSigpipe() { ::sigaction(SIGPIPE, &old_, nullptr); }
+    IgnoreSigpipe(const IgnoreSigpipe&) = delete;
+    IgnoreSigpipe& operator=(const IgnoreSigpipe&) = delete;
+
+  private:
+    struct sigaction old_ {};
+};
+
+class PipeJob : public BufferedJob {
+  public:
+    explicit PipeJob(std::vector<std::string> argv) : argv_(std::move(argv)) {}
+
+  private:
+    void deliver(const std::vector<std::uint8_t>& bytes) override {
+        const std::string what = "printer command " + argv_.front();
+        int fds[2] = {-1, -1};
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            raise(ErrorCode::DeviceIoError, what + ": " + std::strerror(errno));
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> args;
+        for (std::string& a : argv_) args.push_back(a.data());
+        args.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned =
+            ::posix_spawnp(&pid, args.front(), &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        if (spawned != 0) {
+            ::close(fds[1]);
+            raise(ErrorCode::DeviceIoError, what + ": " + std::strerror(spawned));
+        }
+        bool written = true;
+        {
+            IgnoreSigpipe ignore;
+            try {
+                write_all(fds[1], bytes, ErrorCode::DeviceIoError, what);
+            } catch (const RunTimeError&) {
+                written = false;
+            }
+            ::close(fds[1]);
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) raise(ErrorCode::DeviceIoError, what + ": " + std::strerror(errno));
+        }
+        if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            raise(ErrorCode::DeviceIoError, what + " failed");
+    }
+    std::vector<std::string> argv_;
+};
+
+std::vector<std::string> split_on_blanks(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+        if (i > start) out.push_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<PrinterJob> start_printer_job(const PrinterSetting& setting) {
+    if (setting.target.empty()) return std::make_unique<NewFileJob>();
+    if (setting.target.front() == '|') {
+        std::vector<std::string> argv = split_on_blanks(setting.target.substr(1));
+        if (argv.empty()) raise(ErrorCode::DeviceIoError, "no printer command");
+        return std::make_unique<PipeJob>(std::move(argv));
+    }
+    return std::make_unique<AppendJob>(setting.target);
+}
+
+fs::path default_printout_folder() {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home != nullptr && data_home[0] == '/')
+        return fs::path(data_home) / "vgapal" / "printouts";
+    const char* home = std::getenv("HOME");
+    fs::path home_dir;
+    if (home != nullptr && home[0] == '/') {
+        home_dir = home;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+        home_dir = pw->pw_dir;
+    } else {
+        home_dir = "/tmp";
+    }
+    return home_dir / ".local" / "share" / "vgapal" / "printouts";
+}
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+// Parser of the headless host's key scripts. Any input yields steps or a KeyScriptError naming the
+// line; the work is one pass over the text.
+#include "platform/host/key_script.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <string>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+struct KeyName {
+    std::string_view name;
+    KeyCode code;
+};
+
+constexpr std::array<KeyName, 25> kKeyNames{{
+    {"Enter", key::Enter}, {"Esc", key::Esc},   {"Tab", key::Tab},   {"Backspace", key::Backspace},
+    {"Space", 32},         {"Up", key::Up},     {"Down", key::Down}, {"Left", key::Left},
+    {"Right", key::Right}, {"Home", key::Home}, {"End", key::End},   {"PgUp", key::PgUp},
+    {"PgDn", key::PgDn},   {"Ins", key::Ins},   {"Del", key::Del},   {"F1", key::F1},
+    {"F2", key::F2},       {"F3", key::F3},     {"F4", key::F4},     {"F5", key::F5},
+    {"F6", key::F6},       {"F7", key::F7},     {"F8", key::F8},     {"F9", key::F9},
+    {"F10", key::F10},
+}};
+
+// Longest wait a script may ask for, so the virtual clock stays far from overflowing.
+constexpr double kMaxWaitSeconds = 1.0e6;
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           equal_ignoring_case(text.substr(text.size() - suffix.size()), suffix);
+}
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+class Parser {
+  public:
+    explicit Parser(std::string_view text) : text_(text) {}
+
+    std::vector<ScriptStep> run() {
+        for (;;) {
+            skip_space_and_comments();
+            if (pos_ >= text_.size()) return steps_;
+            if (text_[pos_] == '"') {
+                quoted_text();
+            } else {
+                word();
+            }
+        }
+    }
+
+  private:
+    [[noreturn]] void fail(std::size_t line, const std::string& what) const {
+        throw KeyScriptError("key script line " + std::to_string(line) + ": " + what);
+    }
+
+    // The token as an error message shows it, cut short when long.
+    static std::string shown(std::string_view token) {
+        constexpr std::size_t kShownLength = 40;
+        std::string text(token.substr(0, kShownLength));
+        if (token.size() > kShownLength) text += "...";
+        return "'" + text + "'";
+    }
+
+    void skip_space_and_comments() {
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == '\n') {
+                ++line_;
+                ++pos_;
+            } else if (is_space(c)) {
+                ++pos_;
+            } else if (c == '#') {
+                while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+            } else {
+                return;
+            }
+        }
+    }
+
+    bool at_token_end() const {
+        return pos_ >= text_.size() || is_space(text_[pos_]) || text_[pos_] == '#';
+    }
+
+    void press(KeyCode code) {
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::Key;
+        step.key = code;
+        steps_.push_back(step);
+    }
+
+    // "text": each character typed in turn; \" and \\ stand for a quote and a backslash.
+    void quoted_text() {
+        const std::size_t start_line = line_;
+        ++pos_;
+        for (;;) {
+            if (pos_ >= text_.size()) fail(start_line, "text without its closing quote");
+            const char c = text_[pos_++];
+            if (c == '"') break;
+            if (c == '\n') ++line_;
+            if (c == '\\' && pos_ < text_.size() && (text_[pos_] == '"' || text_[pos_] == '\\')) {
+                press(static_cast<unsigned char>(text_[pos_++]));
+                continue;
+            }
+            press(static_cast<unsigned char>(c));
+        }
+        if (!at_token_end()) fail(line_, "no blank after the closing quote");
+    }
+
+    void word() {
+        const std::size_t start = pos_;
+        while (!at_token_end()) ++pos_;
+        const std::string_view token = text_.substr(start, pos_ - start);
+
+        for (const KeyName& k : kKeyNames) {
+            if (equal_ignoring_case(token, k.name)) {
+                press(k.code);
+                return;
+            }
+        }
+        // A single character stands for itself, so a letter command needs no quotes: R r G.
+        if (token.size() == 1) {
+            press(static_cast<unsigned char>(token[0]));
+            return;
+        }
+        const std::size_t colon = token.find(':');
+        if (colon == std::string_view::npos) fail(line_, "unknown key " + shown(token));
+        const std::string_view kind = token.substr(0, colon);
+        const std::string_view value = token.substr(colon + 1);
+        if (equal_ignoring_case(kind, "key")) {
+            raw_key(token, value);
+        } else if (equal_ignoring_case(kind, "wait")) {
+            wait(token, value);
+        } else if (equal_ignoring_case(kind, "snap")) {
+            if (value.size() <= 4 || !ends_with_ignoring_case(value, ".png")) {
+                fail(line_, "snap needs a file name ending in .png: " + shown(token));
+            }
+            output(ScriptStep::Kind::Snap, value);
+        } else if (equal_ignoring_case(kind, "dump")) {
+            if (value.empty()) fail(line_, "dump needs a file name: " + shown(token));
+            output(ScriptStep::Kind::Dump, value);
+        } else {
+            fail(line_, "unknown token " + shown(token));
+        }
+    }
+
+    void raw_key(std::string_view token, std::string_view value) {
+        unsigned code = 0;
+        if (!all_digits(value) || value.size() > 5) {
+            fail(line_, "key needs a KeyCode 0..65535: " + shown(token));
+        }
+        std::from_chars(value.data(), value.data() + value.size(), code);
+        if (code > 65535) fail(line_, "key needs a KeyCode 0..65535: " + shown(token));
+        press(static_cast<KeyCode>(code));
+    }
+
+    // Seconds as a plain decimal: digits with at most one point, e.g. 2, 0.5, .25 or 3.
+    void wait(std::string_view token, std::string_view value) {
+        const bool plain_decimal =
+            std::count(value.begin(), value.end(), '.') <= 1 &&
+            std::any_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            std::all_of(value.begin(), value.end(),
+                        [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+        double seconds = 0.0;
+        const char* end = value.data() + value.size();
+        if (!plain_decimal) fail(line_, "wait needs seconds from 0 to 1000000: " + shown(token));
+        const auto [ptr, ec] =
+            std::from_chars(value.data(), end, seconds, std::chars_format::fixed);
+        if (ec != std::errc{} || ptr != end || !(seconds <= kMaxWaitSeconds)) {
+            fail(line_, "wait needs seconds from 0 to 1000000: " + shown(token));
+        }
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::Wait;
+        step.seconds = seconds;
+        steps_.push_back(step);
+    }
+
+    void output(ScriptStep::Kind kind, std::string_view path) {
+        ScriptStep step;
+        step.kind = kind;
+        step.path = std::string(path);
+        steps_.push_back(step);
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+    std::vector<ScriptStep> steps_;
+};
+
+}  // namespace
+
+std::vector<ScriptStep> parse_key_script(std::string_view text) {
+    return Parser(text).run();
+}
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+// The key table of the window host. Printable characters come as SDL text input (so Shift and the
+// keyboard layout apply, and held keys repeat); this table covers the keys that type no text.
+#include "platform/host/sdl_keys.hpp"
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "platform/pc/font.hpp"
+
+namespace platform {
+
+namespace {
+
+struct KeyTranslation {
+    SDL_Keycode sym;        // matched by the layout's key symbol...
+    SDL_Scancode scancode;  // ...or, on the keypad, by the key's position
+    KeyCode code;
+    bool text_with_numlock;  // keypad digit or point: with NumLock on it arrives as text instead
+};
+
+constexpr KeyTranslation kKeys[] = {
+    {SDLK_RETURN, SDL_SCANCODE_UNKNOWN, key::Enter, false},
+    {SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN, key::Esc, false},
+    {SDLK_BACKSPACE, SDL_SCANCODE_UNKNOWN, key::Backspace, false},
+    {SDLK_TAB, SDL_SCANCODE_UNKNOWN, key::Tab, false},
+    {SDLK_F1, SDL_SCANCODE_UNKNOWN, key::F1, false},
+    {SDLK_F2, SDL_SCANCODE_UNKNOWN, key::F2, false},
+    {SDLK_F3, SDL_SCANCODE_UNKNOWN, key::F3, false},
+    {SDLK_F4, SDL_SCANCODE_UNKNOWN, key::F4, false},
+    {SDLK_F5, SDL_SCANCODE_UNKNOWN, key::F5, false},
+    {SDLK_F6, SDL_SCANCODE_UNKNOWN, key::F6, false},
+    {SDLK_F7, SDL_SCANCODE_UNKNOWN, key::F7, false},
+    {SDLK_F8, SDL_SCANCODE_UNKNOWN, key::F8, false},
+    {SDLK_F9, SDL_SCANCODE_UNKNOWN, key::F9, false},
+    {SDLK_F10, SDL_SCANCODE_UNKNOWN, key::F10, false},
+    {SDLK_HOME, SDL_SCANCODE_UNKNOWN, key::Home, false},
+    {SDLK_UP, SDL_SCANCODE_UNKNOWN, key::Up, false},
+    {SDLK_PAGEUP, SDL_SCANCODE_UNKNOWN, key::PgUp, false},
+    {SDLK_LEFT, SDL_SCANCODE_UNKNOWN, key::Left, false},
+    {SDLK_RIGHT, SDL_SCANCODE_UNKNOWN, key::Right, false},
+    {SDLK_END, SDL_SCANCODE_UNKNOWN, key::End, false},
+    {SDLK_DOWN, SDL_SCANCODE_UNKNOWN, key::Down, false},
+    {SDLK_PAGEDOWN, SDL_SCANCODE_UNKNOWN, key::PgDn, false},
+    {SDLK_INSERT, SDL_SCANCODE_UNKNOWN, key::Ins, false},
+    {SDLK_DELETE, SDL_SCANCODE_UNKNOWN, key::Del, false},
+    // The keypad: Enter always; the digits and point give the cursor keys while NumLock is off.
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_ENTER, key::Enter, false},
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_7, key::Home, true},
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_8, key::Up, true},
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_9, key::PgUp, true},
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_4, key::Left, true},
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_6, key::Right, true},
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_1, key::End, true},
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_2, key::Down, true},
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_3, key::PgDn, true},
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_0, key::Ins, true},
+    {SDLK_UNKNOWN, SDL_SCANCODE_KP_PERIOD, key::Del, true},
+};
+
+bool is_keypad(SDL_Scancode scancode) {
+    return scancode >= SDL_SCANCODE_KP_DIVIDE && scancode <= SDL_SCANCODE_KP_PERIOD;
+}
+
+// Unicode code points of the upper half of code page 437, for typed text.
+const std::map<char32_t, std::uint8_t>& upper_half_of_cp437() {
+    static const std::map<char32_t, std::uint8_t> table = [] {
+        std::map<char32_t, std::uint8_t> t;
+        for (int code = 128; code < 256; ++code) {
+            t.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)),
+                      static_cast<std::uint8_t>(code));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Decodes one UTF-8 sequence at `p`, advancing it; malformed bytes give U+FFFD.
+char32_t next_code_point(const unsigned char*& p) {
+    const unsigned char lead = *p++;
+    if (lead < 0x80) return lead;
+    int continuation = 0;
+    char32_t cp = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        continuation = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        continuation = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        continuation = 3;
+        cp = lead & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int i = 0; i < continuation; ++i) {
+        if ((*p & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (*p++ & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+std::optional<KeyCode> translate_key_down(const SDL_Keysym& keysym) {
+    const bool keypad = is_keypad(keysym.scancode);
+    for (const KeyTranslation& k : kKeys) {
+        const bool match =
+            keypad ? k.scancode == keysym.scancode : (k.sym != SDLK_UNKNOWN && k.sym == keysym.sym);
+        if (!match) continue;
+        if (k.text_with_numlock && (keysym.mod & KMOD_NUM) != 0) return std::nullopt;
+        return k.code;
+    }
+    return std::nullopt;
+}
+
+std::string text_to_cp437(const char* utf8) {
+    std::string cp437;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p != 0) {
+        const char32_t cp = next_code_point(p);
+        if (cp >= 32 && cp < 127) {
+            cp437.push_back(static_cast<char>(cp));
+            continue;
+        }
+        const auto& upper = upper_half_of_cp437();
+        if (const auto it = upper.find(cp); it != upper.end()) {
+            cp437.push_back(static_cast<char>(it->second));
+        }
+    }
+    return cp437;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// Translation of SDL key events into the PC's KeyCodes: one table for the keys that give no text,
+// and typed text (UTF-8) turned into code page 437 characters.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/pc/types.hpp"
+
+namespace platform {
+
+// The KeyCode of a key going down that types no text (Enter, Esc, Backspace, Tab, F1..F10, the
+// cursor block, the keypad without NumLock); nothing for keys whose text arrives separately.
+std::optional<KeyCode> translate_key_down(const SDL_Keysym& keysym);
+
+// Typed text as code page 437 characters; characters the code page lacks are dropped.
+std::string text_to_cp437(const char* utf8);
+
+}  // namespace platform

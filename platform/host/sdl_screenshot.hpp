@@ -1,0 +1,17 @@
+// F12 in the window: a PNG of the screen as shown, saved into the user's screenshots folder.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/pc/vga.hpp"
+
+namespace platform {
+
+// $XDG_DATA_HOME/vgapal/screenshots, or ~/.local/share/vgapal/screenshots.
+std::filesystem::path screenshot_folder();
+
+// Saves vgapal-YYYYMMDD-HHMMSS.png there and says where on standard error. A failure is reported
+// the same way and never reaches the program.
+void save_screenshot(const Vga& vga);
+
+}  // namespace platform

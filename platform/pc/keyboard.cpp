@@ -1,0 +1,150 @@
+// The keyboard buffer and the keyboard services of the running machine: poll_key, read_key,
+// wait_key_or_time and read_line. Every wait blocks in the host, never spinning.
+#include "platform/pc/keyboard.hpp"
+
+#include <optional>
+
+#include "platform/pc/machine.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "platform/pc/screen.hpp"
+
+namespace platform {
+
+void Keyboard::press(KeyCode code) {
+    ++presses_;
+    if (code > 0 && code < 256) {
+        buffer_.push_back(static_cast<char>(code));
+        return;
+    }
+    // Extended key: byte 0, then the scan code. A code of 0 goes in the same form (scan 0), so
+    // every 0 byte in the buffer is followed by its scan code and keys never merge.
+    const int scan = code == 0 ? 0 : code - 256;
+    buffer_.push_back('\0');
+    buffer_.push_back(static_cast<char>(static_cast<unsigned char>(scan & 0xFF)));
+}
+
+std::string Keyboard::poll() {
+    std::string key;
+    if (buffer_.empty()) return key;
+    key.push_back(buffer_.front());
+    buffer_.pop_front();
+    if (key[0] == '\0' && !buffer_.empty()) {
+        key.push_back(buffer_.front());
+        buffer_.pop_front();
+    }
+    return key;
+}
+
+namespace {
+
+KeyCode code_of(const std::string& key) {
+    if (key.empty()) return 0;
+    const auto first = static_cast<unsigned char>(key[0]);
+    if (first != 0 || key.size() < 2) return first;
+    return 256 + static_cast<unsigned char>(key[1]);
+}
+
+// The longest line read_line takes, as the PC's line input does.
+constexpr std::size_t kMaxLineLength = 255;
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Applies the input rules to a typed line: leading blanks and tabs skipped, a leading double
+// quote encloses the text, trailing blanks dropped. Nothing when the line must be typed again (a
+// comma outside quotes, or text after the closing quote).
+std::optional<std::string> parse_input_line(const std::string& typed) {
+    std::size_t pos = 0;
+    while (pos < typed.size() && is_blank(typed[pos])) ++pos;
+    if (pos < typed.size() && typed[pos] == '"') {
+        const std::size_t close = typed.find('"', pos + 1);
+        if (close == std::string::npos) return typed.substr(pos + 1);  // open quote to line end
+        std::size_t rest = close + 1;
+        while (rest < typed.size() && is_blank(typed[rest])) ++rest;
+        if (rest != typed.size()) return std::nullopt;
+        return typed.substr(pos + 1, close - pos - 1);
+    }
+    std::string text = typed.substr(pos);
+    if (text.find(',') != std::string::npos) return std::nullopt;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// Moves the cursor one cell back over the typed text, across a row break if need be.
+void erase_last_cell() {
+    const Vga& vga = machine().vga;
+    int row = vga.cursor_row();
+    int column = vga.cursor_column() - 1;
+    if (column < 1) {
+        if (row <= 1) return;
+        --row;
+        column = vga.info().text_columns;
+    }
+    move_text_cursor(row, column);
+    write_text(" ");
+    move_text_cursor(row, column);
+}
+
+// Reads keys up to Enter, echoing what is typed.
+std::string type_line() {
+    std::string typed;
+    for (;;) {
+        const KeyCode key = read_key();
+        if (key == key::Enter) return typed;
+        if (key == key::Backspace) {
+            if (!typed.empty()) {
+                typed.pop_back();
+                erase_last_cell();
+            }
+            continue;
+        }
+        const bool character = key == key::Tab || (key >= 32 && key < 256 && key != 127);
+        if (!character || typed.size() >= kMaxLineLength) continue;  // extended and control keys
+        typed.push_back(static_cast<char>(key));
+        write_text(key == key::Tab ? std::string(" ") : std::string(1, static_cast<char>(key)));
+    }
+}
+
+}  // namespace
+
+std::string poll_key() {
+    Machine& m = machine();
+    m.host.pump(m.vga, m.keyboard);
+    return m.keyboard.poll();
+}
+
+KeyCode read_key() {
+    Machine& m = machine();
+    m.host.pump(m.vga, m.keyboard);
+    while (m.keyboard.empty()) m.host.wait(m.vga, m.keyboard, std::nullopt);
+    return code_of(m.keyboard.poll());
+}
+
+void wait_key_or_time(int seconds) {
+    require(seconds >= 0);
+    Machine& m = machine();
+    // A key that arrived before the wait began counts as already waiting.
+    m.host.pump(m.vga, m.keyboard);
+    const std::uint64_t presses_at_start = m.keyboard.presses();
+    std::optional<std::uint64_t> deadline;
+    if (seconds > 0) {
+        deadline = m.host.ticks() + static_cast<std::uint64_t>(seconds) * kTicksPerProgramSecond;
+    }
+    while (m.keyboard.presses() == presses_at_start) {
+        if (deadline && m.host.ticks() >= *deadline) return;
+        m.host.wait(m.vga, m.keyboard, deadline);
+    }
+}
+
+std::string read_line(const std::string& prompt) {
+    for (;;) {
+        write_text(prompt + "? ");
+        const std::string typed = type_line();
+        write_text("", true);
+        if (auto answer = parse_input_line(typed)) return *answer;
+        write_text("Redo from start", true);
+    }
+}
+
+}  // namespace platform
