@@ -11,7 +11,7 @@
 #include "platform/dos/dos.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace background {
 
@@ -27,7 +27,7 @@ std::string progress_number(int n) {
 // The refusal: the picture's path and why, then a key that is dropped. Nothing is written.
 void refuse_picture(const std::string& why) {
     platform::move_text_cursor(19, 2);
-    platform::write_text(shell::state().import_path);
+    platform::write_text(state::shell().import_path);
     platform::write_text(why, true);
     platform::move_text_cursor(21, 2);
     platform::write_text("Press any key ");
@@ -44,11 +44,12 @@ bool holds_colour_indices(const PcxReaderState& r) {
 }  // namespace
 
 void import_background() {
-    shell::ProgramState& st = shell::state();
-    PcxReaderState& r = st.pcx;
+    PcxReaderState& r = state::pcx();
+    const std::string& import_path = state::shell().import_path;
+    state::BackgroundState& bg = state::background();
     platform::clear_screen();
-    st.background_path = with_extension(st.import_path, "DZV");
-    read_pcx_header(st.import_path);
+    bg.background_path = with_extension(import_path, "DZV");
+    read_pcx_header(import_path);
     platform::seek(r.pcx_file, kPcxHeaderBytes + 1);
     choose_pcx_mode();
     platform::set_screen_mode(r.display.display_mode);
@@ -69,7 +70,7 @@ void import_background() {
 
     // The new background replaces an older file of the name whole, and only once it is complete.
     const platform::FileNumber dzv_file = platform::free_file_number();
-    platform::open_replacing(st.background_path, dzv_file);
+    platform::open_replacing(bg.background_path, dzv_file);
     write_background_header(dzv_file);
     for (std::int16_t n = 0; n < r.pcx_height; ++n) {
         platform::move_text_cursor(19, 2);

@@ -6,14 +6,14 @@
 #include "files/little_endian.hpp"
 #include "files/palette_formats.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace background {
 
 namespace {
 
 PcxReaderState& reader() {
-    return shell::state().pcx;
+    return state::pcx();
 }
 
 std::uint8_t byte_at(std::span<const std::uint8_t> bytes, std::size_t offset) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 
 namespace shell {
 

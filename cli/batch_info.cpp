@@ -7,13 +7,13 @@
 
 #include "background/dzv.hpp"
 #include "background/pcx_reader.hpp"
-#include "cli/png_image.hpp"
-#include "platform/dos/host_files.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_files.hpp"
 #include "cli/batch_palettes.hpp"
-#include "shell/program_state.hpp"
+#include "cli/png_image.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -112,7 +112,7 @@ void dzv_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
         std::equal(background::kDzvHeader.begin(), background::kDzvHeader.end(), bytes.begin());
     record.add("header_ok", header);
     // Decoded as the loader decodes it, into a buffer of the background buffer's size.
-    std::vector<std::uint8_t> buffer(kBackgroundBufferBytes, 0);
+    std::vector<std::uint8_t> buffer(state::kBackgroundBufferBytes, 0);
     const std::size_t decoded = background::decode_dzv(bytes, buffer);
     record.add("decoded_bytes", static_cast<std::int64_t>(decoded));
     record.add("complete", decoded >= background::kBackgroundBytes);

@@ -1,13 +1,13 @@
 // vgapal palette get, vgapal palette put and vgapal print.
 #include <filesystem>
 
-#include "editor/printout.hpp"
-#include "platform/dos/host_files.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_files.hpp"
 #include "cli/batch_palettes.hpp"
 #include "cli/batch_pc.hpp"
-#include "shell/program_state.hpp"
+#include "editor/printout.hpp"
+#include "platform/dos/host_files.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -97,9 +97,9 @@ int batch_print(const BatchArguments& args, BatchConsole& console) {
         throw BatchError(file.string() + " holds no palette: it is shorter than 768 bytes");
     }
     BatchPc pc("", console.clock);
-    state().working_palette = *palette;
+    state::palettes().working_palette = *palette;
     // The title names the palette file by its full host path.
-    state().palette_path = platform::full_host_path(file).string();
+    state::shell().palette_path = platform::full_host_path(file).string();
     editor::print_palette();
     const std::vector<std::uint8_t> printout = pc.printed();
     deliver(console, args, printout);

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "background/pcx_reader.hpp"
-#include "cli/png_image.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
-#include "shell/program_state.hpp"
+#include "cli/png_image.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -59,7 +59,7 @@ files::ExchangePalette pcx_palette(std::span<const std::uint8_t> bytes) {
     BatchPc pc;
     const std::string dos_path = pc.put_file("PICTURE.PCX", bytes);
     background::read_pcx_header(dos_path);
-    const std::string& levels = state().pcx.pcx_palette;
+    const std::string& levels = state::pcx().pcx_palette;
     files::ExchangePalette palette;
     palette.colours.resize(files::kPaletteEntries);
     for (std::size_t i = 0; i < files::kPaletteBytes && i < levels.size(); ++i) {

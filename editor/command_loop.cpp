@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "background/pcx_preview.hpp"
 #include "background/strip_view.hpp"
 #include "editor/commands.hpp"
 #include "editor/description_editor.hpp"
@@ -15,7 +14,7 @@
 #include "editor/range_ops.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
@@ -63,8 +62,8 @@ constexpr std::array kKeyTable{
     KeyCommand{'B', increase_blue},
     KeyCommand{key::F1, show_help},
     KeyCommand{key::F2, toggle_cursor},
-    KeyCommand{key::F3, background::load_background_command},
-    KeyCommand{key::F4, background::preview_command},
+    KeyCommand{key::F3, load_background_command},
+    KeyCommand{key::F4, preview_command},
     KeyCommand{key::F5, clear_graphics},
     KeyCommand{key::F6, print_palette_command},
     KeyCommand{key::F7, restore_palette},
@@ -90,20 +89,20 @@ const KeyCommand& command_for(KeyCode code) {
 }
 
 void load_current_levels() {
-    auto& s = shell::state();
-    auto& e = s.editor;
+    auto& e = state::editor();
+    const auto& palette = state::palettes().working_palette;
     const std::size_t at = 3 * static_cast<std::size_t>(e.current_index);
-    e.red = s.working_palette[at];
-    e.green = s.working_palette[at + 1];
-    e.blue = s.working_palette[at + 2];
+    e.red = palette[at];
+    e.green = palette[at + 1];
+    e.blue = palette[at + 2];
 }
 
 void show_description() {
-    const auto& s = shell::state();
     clear_description_line();
     platform::move_text_cursor(25, 1);
     const std::string& text =
-        s.colour_descriptions[static_cast<std::size_t>(s.editor.current_index)];
+        state::palettes()
+            .colour_descriptions[static_cast<std::size_t>(state::editor().current_index)];
     platform::write_text(std::string_view(text).substr(0, kDescriptionColumns));
 }
 
@@ -115,7 +114,7 @@ void editor_command_loop() {
         load_current_levels();
         draw_info_panel();
         show_description();
-        const KeyCommand& command = command_for(shell::read_key());
+        const KeyCommand& command = command_for(state::read_key());
         if (command.after == After::LeaveEditor) return;
         command.command();
         draw_info_panel();

@@ -22,6 +22,11 @@ void decrease_blue();
 void lighten_colour();
 void darken_colour();
 
+// F3: pick a background and show it in the strip from its start.
+void load_background_command();
+// F4: pick a PCX picture and show its top-left corner in the side area.
+void preview_command();
+
 // F5: blank the side and strip areas.
 void clear_graphics();
 // F7: back to the palette as read from the file.

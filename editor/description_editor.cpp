@@ -8,7 +8,7 @@
 #include "files/descriptions.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
@@ -101,16 +101,16 @@ std::string without_trailing_blanks(const std::string& text) {
 }  // namespace
 
 void edit_colour_description() {
-    auto& s = shell::state();
     std::string& description =
-        s.colour_descriptions[static_cast<std::size_t>(s.editor.current_index)];
+        state::palettes()
+            .colour_descriptions[static_cast<std::size_t>(state::editor().current_index)];
     EditLine line{(description + std::string(kWidth, ' ')).substr(0, kWidth), 1};
     bool editing = true;
     while (editing) {
         platform::move_text_cursor(kRow, 1);
         platform::write_text(line.text);
         draw_position_bar(line.position, 15);
-        const KeyCode k = shell::read_key();
+        const KeyCode k = state::read_key();
         draw_position_bar(line.position, 0);
         editing = act_on_key(line, k);
         wrap_position(line);

@@ -4,8 +4,8 @@
 
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
-#include "shell/program_state.hpp"
 #include "shell/tasks.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -22,20 +22,20 @@ void quit() {
 
 void run_program() {
     for (;;) {
-        reset_state();
+        state::reset_state();
         learn_start_dir();
         show_title_screen();
         main_menu();
-        if (state().menu_choice == kQuit) return;
+        if (state::shell().menu_choice == kQuit) return;
     }
 }
 
 void main_menu() {
-    auto& s = state();
+    auto& s = state::shell();
     s.menu_choice = 0;
     for (;;) {
         highlight_menu_item(3);
-        const platform::KeyCode key = read_key();
+        const platform::KeyCode key = state::read_key();
         if (key == platform::key::Up) {
             highlight_menu_item(0);
             s.menu_choice =
@@ -59,7 +59,7 @@ void main_menu() {
 }
 
 void highlight_menu_item(int colour) {
-    const int top = 106 + 16 * state().menu_choice;
+    const int top = 106 + 16 * state::shell().menu_choice;
     platform::draw_box(181, top, 319, top + 17, colour);
 }
 

@@ -8,7 +8,7 @@
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
 #include "shell/main_menu.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -47,7 +47,7 @@ void learn_start_dir() {
     platform::open_input(listing, file);
     while (!platform::at_end(file)) {
         if (auto path = files::directory_of(platform::read_text_line(file)))
-            state().start_dir = *path;
+            state::shell().start_dir = *path;
     }
     platform::close_file(file);
     platform::run_command("del " + listing);
@@ -56,7 +56,7 @@ void learn_start_dir() {
 void show_title_screen() {
     platform::set_screen_mode(13);
     const std::string title = title_file_path();
-    state().working_palette.fill(0);
+    state::palettes().working_palette.fill(0);
     files::read_palette_file(title);
     platform::close_all_files();
     editor::apply_palette();

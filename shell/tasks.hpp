@@ -4,7 +4,8 @@
 
 namespace shell {
 
-// Runs the task of state().menu_choice (0..2) from the common start in text mode to end_task.
+// Runs the task of state::shell().menu_choice (0..2) from the common start in text mode to
+// end_task.
 void run_task();
 void end_task();
 

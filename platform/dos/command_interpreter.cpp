@@ -8,7 +8,7 @@
 #include "platform/dos/dos.hpp"
 #include "platform/dos/dos_drive.hpp"
 #include "platform/dos/dos_names.hpp"
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // The display services of the program, forwarded to the VGA of the installed machine.
 #include "platform/pc/screen.hpp"
 
-#include "platform/pc/machine.hpp"
+#include "platform/pc/pc.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 Vga& vga() {
-    return machine().vga;
+    return pc().vga;
 }
 
 // Display memory of the 256-colour mode; the other modes have none at segment 0xA000 here.

@@ -9,7 +9,7 @@
 #include "background/export.hpp"
 #include "background/import.hpp"
 #include "platform/dos/dos.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/batch/batch_test_support.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -24,7 +24,7 @@ using batch_test::Scratch;
 std::optional<std::vector<std::uint8_t>> menu_import(const std::vector<std::uint8_t>& picture) {
     testing_support::TestPc pc("Esc");
     pc.write_file("HILL.PCX", picture);
-    shell::state().import_path = "C:\\HILL.PCX";
+    state::shell().import_path = "C:\\HILL.PCX";
     background::import_background();
     platform::close_all_files();
     if (!platform::file_exists("C:\\HILL.DZV")) return std::nullopt;
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> menu_export(const std::vector<std::uint8_t>& palette_f
     testing_support::TestPc pc;
     pc.write_file("HILL.PRC", palette_file);
     pc.write_file("HILL.DZV", dzv);
-    shell::state().export_palette_path = "C:\\HILL.PRC";
+    state::shell().export_palette_path = "C:\\HILL.PRC";
     background::export_background();
     return testing_support::read_host_file(platform::host_path_of("C:\\HILL.PCX"));
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/machine.hpp"
 #include "cli/batch_console.hpp"
+#include "platform/dos/machine.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace batch_test {

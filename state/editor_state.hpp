@@ -1,10 +1,14 @@
-// The editor's record: current entry, its levels, the grid cursor and the range mark. All fields
-// are 16-bit signed, zero when the editor is entered.
+// The editor's state: its record (current entry, its levels, the grid cursor and the range mark;
+// all fields 16-bit signed, zero when the editor is entered) and what the screen save keeps aside
+// around the help screen and the file dialogs.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-namespace editor {
+#include "platform/pc/types.hpp"
+
+namespace state {
 
 enum MarkKind : std::int16_t { NoMark = 0, Spread = 1, Exchange = 2, Copy = 3 };
 
@@ -19,4 +23,9 @@ struct EditorState {
     std::int16_t mark_red = 0, mark_green = 0, mark_blue = 0;
 };
 
-}  // namespace editor
+struct ScreenSaveState {
+    platform::PaletteImage kept_palette{};
+    std::string screen_save_path;
+};
+
+}  // namespace state
