@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/pc/font.hpp"
+#include "platform/pc/cp437.hpp"
 #include "platform/dos/host_files.hpp"
 
 namespace shell {

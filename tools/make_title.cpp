@@ -20,7 +20,6 @@ constexpr int kHeight = 200;
 
 // Palette layout (6-bit levels).
 constexpr int kBlack = 0;
-constexpr int kOutline = 3;  // the menu's highlight outline
 constexpr int kWhite = 15;
 constexpr int kSky = 16;        // 64 entries, zenith to horizon
 constexpr int kFarHills = 80;   // 16
@@ -100,6 +99,7 @@ void make_palette(Picture& p) {
                                            {63, 21, 63},
                                            {63, 63, 21},
                                            {63, 63, 63}}};
+    // The standard 16 colours; entry 3 is the menu's highlight outline.
     for (int i = 0; i < 16; ++i) p.set_entry(i, standard[static_cast<std::size_t>(i)]);
     p.ramp(kSky, 24, {1, 1, 9}, {14, 5, 26});
     p.ramp(kSky + 24, 20, {16, 6, 27}, {48, 16, 24});

@@ -17,8 +17,8 @@ using background_fixtures::Bytes;
 using testing_support::TestPc;
 
 Bytes with_header(const Bytes& data) {
-    Bytes file(background::kDzvHeader.begin(), background::kDzvHeader.end());
-    file.insert(file.end(), data.begin(), data.end());
+    Bytes file(data);
+    file.insert(file.begin(), background::kDzvHeader.begin(), background::kDzvHeader.end());
     return file;
 }
 
