@@ -11,6 +11,7 @@
 #include "files/palette_file.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
 
 namespace background {
@@ -33,7 +34,7 @@ void export_background() {
     state::PaletteState& st = state::palettes();
     state::BackgroundState& bg = state::background();
     const std::string& palette_path = state::shell().export_palette_path;
-    platform::set_screen_mode(13);
+    platform::set_screen_mode(platform::mode::Graphics320x200x256);
     platform::draw_box(0, 0, 319, 191, 15);
     files::read_palette_file(palette_path);
     st.saved_palette = st.working_palette;

@@ -11,6 +11,7 @@
 #include "platform/dos/dos.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
 
 namespace background {
@@ -56,7 +57,7 @@ void import_background() {
     apply_pcx_palette(r.pcx_palette);
     prepare_pcx_line_buffer();
     // A depth with no display mode of its own leaves the text mode, which has no pixels to frame.
-    if (platform::screen_mode() != 0) platform::draw_box(0, 0, 319, 199, 15);
+    if (platform::screen_mode() != platform::mode::Text) platform::draw_box(0, 0, 319, 199, 15);
 
     if (r.pcx_width != static_cast<int>(kBackgroundWidth) ||
         r.pcx_height != static_cast<int>(kBackgroundHeight) || r.pcx_bytes_per_line <= 0) {

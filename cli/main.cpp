@@ -21,6 +21,7 @@
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "shell/main_menu.hpp"
 
 namespace {
@@ -88,7 +89,7 @@ platform::MachineConfig machine_config(const shell::CommandLine& options) {
 // is closed), as the PC left it for the user to read.
 void show_error_until_key(const platform::RunTimeError& error) {
     try {
-        platform::set_screen_mode(0);
+        platform::set_screen_mode(platform::mode::Text);
         platform::reset_palette();
         platform::set_text_colour(7, 0);
         platform::clear_screen();

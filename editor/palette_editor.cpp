@@ -13,13 +13,13 @@
 #include "platform/dos/machine.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
 
 namespace editor {
 
 namespace {
 
-constexpr int kGraphicsMode = 13;
 constexpr int kFrameColour = 15;
 constexpr int kEraseColour = 0;
 constexpr std::uint8_t kBlank = ' ';
@@ -61,7 +61,7 @@ void ask_to_save_palette() {
 void enter_palette_editor() {
     auto& s = state::palettes();
     const CloseActsAsEsc close_guard;
-    platform::set_screen_mode(kGraphicsMode);
+    platform::set_screen_mode(platform::mode::Graphics320x200x256);
     platform::clear_screen();
     s.working_palette.fill(kBlank);
     files::read_palette_file(state::shell().palette_path);

@@ -7,13 +7,10 @@
 #include "files/memory_image.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
 
 namespace editor {
-
-namespace {
-constexpr int kGraphicsMode = 13;
-}
 
 void save_screen() {
     auto& s = state::screen_save();
@@ -27,7 +24,7 @@ void save_screen() {
 
 void restore_screen() {
     const auto& s = state::screen_save();
-    platform::set_screen_mode(kGraphicsMode);
+    platform::set_screen_mode(platform::mode::Graphics320x200x256);
     // The palette first, so the picture never shows in the default colours.
     state::palettes().working_palette = s.kept_palette;
     apply_palette();

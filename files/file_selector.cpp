@@ -11,6 +11,7 @@
 #include "files/selector_layout.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
 
 namespace files {
@@ -130,7 +131,7 @@ bool pick_file(const std::string& extension, std::string& path) {
 
 void browse_directory() {
     auto& s = state::selector();
-    platform::set_screen_mode(0);
+    platform::set_screen_mode(platform::mode::Text);
     std::transform(s.wanted_extension.begin(), s.wanted_extension.end(), s.wanted_extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     read_listing();

@@ -14,7 +14,7 @@ namespace {
 constexpr std::int16_t kQuit = 3;
 
 void quit() {
-    platform::set_screen_mode(0);
+    platform::set_screen_mode(platform::mode::Text);
     platform::clear_screen();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dos/dos.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "shell/main_menu.hpp"
 #include "state/program_state.hpp"
 
@@ -54,7 +55,7 @@ void learn_start_dir() {
 }
 
 void show_title_screen() {
-    platform::set_screen_mode(13);
+    platform::set_screen_mode(platform::mode::Graphics320x200x256);
     const std::string title = title_file_path();
     state::palettes().working_palette.fill(0);
     files::read_palette_file(title);

@@ -8,6 +8,7 @@
 #include "files/file_selector.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
 
 namespace shell {
@@ -32,7 +33,7 @@ void export_task() {
 }  // namespace
 
 void run_task() {
-    platform::set_screen_mode(0);
+    platform::set_screen_mode(platform::mode::Text);
     platform::clear_screen();
     switch (state::shell().menu_choice) {
         case 0:
