@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "files/little_endian.hpp"
-#include "files/palette_formats.hpp"
+#include "files/palette_levels.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"

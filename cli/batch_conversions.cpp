@@ -9,7 +9,7 @@
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
 #include "cli/png_image.hpp"
-#include "files/palette_formats.hpp"
+#include "cli/palette_formats.hpp"
 #include "state/program_state.hpp"
 
 namespace shell {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/palette_formats.hpp"
+#include "cli/palette_formats.hpp"
 #include "platform/pc/types.hpp"
 
 namespace shell {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/palette_formats.hpp"
+#include "cli/palette_formats.hpp"
 
 namespace files {
 

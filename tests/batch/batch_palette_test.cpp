@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/printout.hpp"
-#include "files/palette_formats.hpp"
+#include "cli/palette_formats.hpp"
 #include "state/program_state.hpp"
 #include "tests/batch/batch_test_support.hpp"
 #include "tests/support/test_pc.hpp"

@@ -1,5 +1,5 @@
 // GPL, JASC-PAL, ACT and raw palettes, and the 6-bit <-> 8-bit level conversions.
-#include "files/palette_formats.hpp"
+#include "cli/palette_formats.hpp"
 
 #include <algorithm>
 #include <charconv>
