@@ -61,11 +61,11 @@ void import_background() {
 
     if (r.pcx_width != static_cast<int>(kBackgroundWidth) ||
         r.pcx_height != static_cast<int>(kBackgroundHeight) || r.pcx_bytes_per_line <= 0) {
-        refuse_picture(" is not a valid backgorund");
+        refuse_picture(kNotABackground);
         return;
     }
     if (!holds_colour_indices(r)) {
-        refuse_picture(" is not an 8-bit picture");
+        refuse_picture(kNotEightBit);
         return;
     }
 

@@ -5,6 +5,11 @@
 
 namespace background {
 
+// The two refusals, after the picture's path. "backgorund" is misspelt on purpose: the message
+// reads as it always has, and users and scripts know it so.
+inline constexpr const char* kNotABackground = " is not a valid backgorund";
+inline constexpr const char* kNotEightBit = " is not an 8-bit picture";
+
 void import_background();
 
 }  // namespace background

@@ -8,16 +8,14 @@
 #include "background/import.hpp"
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
-#include "cli/png_image.hpp"
 #include "cli/palette_formats.hpp"
+#include "cli/png_image.hpp"
 #include "state/program_state.hpp"
 
 namespace shell {
 
 namespace {
 
-constexpr const char* kNotABackground = " is not a valid backgorund";
-constexpr const char* kNotEightBit = " is not an 8-bit picture";
 constexpr const char* kNotIndexed = " is not an indexed picture";
 // What the import task writes for C:\PICTURE.PCX, and the export task for C:\EXPORT.PRC.
 constexpr const char* kImportedDzv = "C:\\PICTURE.DZV";
@@ -42,7 +40,7 @@ std::vector<std::uint8_t> import_png(const std::string& name,
         if (info.colour_type != files::PngColourType::Palette) throw BatchError(name + kNotIndexed);
         if (info.width != static_cast<int>(background::kBackgroundWidth) ||
             info.height != static_cast<int>(background::kBackgroundHeight)) {
-            throw BatchError(name + kNotABackground);
+            throw BatchError(name + background::kNotABackground);
         }
         image = files::read_indexed_png(picture);
     } catch (const files::PngError& error) {
@@ -79,7 +77,7 @@ std::vector<std::uint8_t> PictureConverter::import_pcx(const std::string& name,
     const bool right_size = r.pcx_width == static_cast<int>(background::kBackgroundWidth) &&
                             r.pcx_height == static_cast<int>(background::kBackgroundHeight) &&
                             r.pcx_bytes_per_line > 0;
-    throw BatchError(name + (right_size ? kNotEightBit : kNotABackground));
+    throw BatchError(name + (right_size ? background::kNotEightBit : background::kNotABackground));
 }
 
 std::vector<std::uint8_t> PictureConverter::import_picture(const std::string& name,

@@ -149,6 +149,7 @@ platform::Vga refusal_screen(int mode, const std::string& path, const std::strin
 }
 
 TEST(Import, UnsuitablePicturesAreRefusedWithAMessageAndNothingWritten) {
+    // "backgorund": misspelt on purpose, as the import task's message has always read.
     const char* const not_valid = " is not a valid backgorund";
     const char* const not_8_bit = " is not an 8-bit picture";
     const RefusalCase cases[] = {

@@ -42,6 +42,7 @@ TEST(Binary, RunsCommandsWithoutAWindowAndReportsFailures) {
     s.write("broken.pcx", std::vector<std::uint8_t>(200, 0));
     const std::string refused = vgapal(s, "import broken.pcx", &status);
     EXPECT_EQ(status, 1);
+    // "backgorund": misspelt on purpose, as the import task's message has always read.
     EXPECT_NE(refused.find("vgapal import: broken.pcx is not a valid backgorund"),
               std::string::npos)
         << refused;

@@ -154,6 +154,7 @@ TEST(Import, RefusesOtherSizesAndDepthsWithTheImportsMessageAndWritesNothing) {
         const char* picture;
         const char* message;
     };
+    // "backgorund": misspelt on purpose, as the import task's message has always read.
     const std::vector<Case> cases = {
         {"tall.pcx", "tall.pcx is not a valid backgorund"},
         {"tall.png", "tall.png is not a valid backgorund"},
@@ -270,6 +271,7 @@ TEST(Import, EachPictureOfOneCallIsConvertedAfreshAndInTurn) {
     write_pcx(s, "hill.pcx", 13);
     const auto r = run({"import", "a.pcx", "tall.pcx", "b.pcx", "HILL.PCX", "hill.pcx"}, s.dir);
     EXPECT_EQ(r.status, 1);
+    // "backgorund": misspelt on purpose, as the import task's message has always read.
     EXPECT_NE(r.errors.find("tall.pcx is not a valid backgorund"), std::string::npos) << r.errors;
     // A refused picture gets nothing, not what the picture before it gave.
     EXPECT_FALSE(s.exists("tall.dzv"));
