@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test clean install fuzz sanitize bench
+.PHONY: deps build run test clean install fuzz sanitize bench clang tidy
 
 deps:
 	@sh tools/install-deps.sh
@@ -16,6 +16,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The build and every test again with clang (warnings are errors with either compiler).
+clang: deps
+	@cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_WERROR=ON >/dev/null
+	@cmake --build build-clang -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy with the checks of .clang-tidy over the program and its tools; a finding fails.
+tidy: deps
+	@JOBS=$(JOBS) sh tools/clang_tidy.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -23,6 +23,7 @@ std::vector<std::string> colour_names(const fs::path& file) {
         description_lines(platform::read_whole_host_file(*descriptions));
     lines.resize(files::kPaletteEntries);
     std::vector<std::string> names;
+    names.reserve(lines.size());
     for (const std::string& line : lines) names.push_back(cp437_to_utf8(line));
     return names;
 }

@@ -66,7 +66,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         } else if (name == "--version") {
             no_value();
             options.version = true;
-        } else if (name.rfind("-", 0) == 0) {
+        } else if (name.rfind('-', 0) == 0) {
             throw CommandLineError("unknown option '" + args[i] + "'");
         } else {
             throw CommandLineError("unexpected argument '" + args[i] + "'");

@@ -1,4 +1,6 @@
 // The editor's small commands, as the key table of the command loop calls them.
+// State: read and write state::editor() and the palettes; F3 and F4 write the background's paths,
+// buffer and strip offset and the PCX reader's state.
 #pragma once
 
 namespace editor {

@@ -1,4 +1,5 @@
 // Copy, spread and exchange: a mark set with C, S or X, carried out with Enter.
+// State: reads and writes state::editor() and the working palette.
 #pragma once
 
 #include "state/editor_state.hpp"

@@ -32,7 +32,7 @@ constexpr MenuText kMenuTexts[] = {
 // both places: a clear error, and no empty file made.
 std::string title_file_path() {
     if (platform::file_exists(kTitleFile)) return kTitleFile;
-    const std::string installed = platform::program_data_path(kTitleFile);
+    std::string installed = platform::program_data_path(kTitleFile);
     if (!installed.empty() && platform::file_exists(installed)) return installed;
     platform::raise(platform::ErrorCode::FileNotFound, std::string("title file ") + kTitleFile);
 }

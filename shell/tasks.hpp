@@ -1,5 +1,6 @@
 // The menu's tasks: the palette editor, the background import and export, and end_task, which
 // brings the program back to its start directory before the restart.
+// State: writes the task's path in state::shell() from the file selector's state.
 #pragma once
 
 namespace shell {

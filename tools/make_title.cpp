@@ -44,7 +44,7 @@ Rgb mix(Rgb a, Rgb b, double t) {
 }
 
 struct Picture {
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kWidth * kHeight, 0);
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight, 0);
     std::array<std::uint8_t, 768> palette{};
 
     void put(int x, int y, int colour) {
@@ -346,7 +346,7 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> file{0xFD};
     put_word(file, 0xA000);
     put_word(file, 0);
-    put_word(file, static_cast<unsigned>(p.pixels.size()));
+    put_word(file, static_cast<int>(p.pixels.size()));
     file.insert(file.end(), p.pixels.begin(), p.pixels.end());
     file.insert(file.end(), p.palette.begin(), p.palette.end());
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

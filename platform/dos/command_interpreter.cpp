@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxLine = 124;
-constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';

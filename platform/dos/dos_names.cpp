@@ -400,7 +400,7 @@ std::string host_name_for_new_file(const DirectoryNames& names, std::string_view
     for (const ShortName& sibling : names.entries()) {
         if (sibling.host_name.front() == '.' || short_name_base(sibling.alias) != base) continue;
         const std::size_t dot = sibling.host_name.rfind('.');
-        const std::string stem = sibling.host_name.substr(0, dot);
+        std::string stem = sibling.host_name.substr(0, dot);
         if (extension.empty()) return stem;
         const auto lower_only = [](std::string_view text) {
             const bool lower =

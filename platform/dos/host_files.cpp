@@ -85,7 +85,7 @@ std::vector<std::uint8_t> read_whole_host_file(const fs::path& path) {
     if (::fcntl(fd, F_SETFL, 0) != 0) raise_errno(path, errno);  // blocking reads from here
     // The size the file has now, grown as long as reads still give bytes.
     std::vector<std::uint8_t> bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1
-                                                        : 64 * 1024);
+                                                        : std::size_t{64} * 1024);
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size()) bytes.resize(bytes.size() * 2);
