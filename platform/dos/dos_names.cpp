@@ -274,7 +274,8 @@ void number_groups(std::vector<StemGroup>& groups, TakenNames& taken) {
         const std::string& base = group.members.front()->parts.base;
         unsigned& hint = next_number.try_emplace(base.substr(0, 6), 1u).first->second;
         for (unsigned n = hint; n <= 9999999u; ++n) {
-            const std::string number = "~" + std::to_string(n);
+            std::string number(1, '~');
+            number += std::to_string(n);
             if (give_alias_base(group, base.substr(0, 8 - number.size()) + number, taken)) {
                 hint = n + 1;
                 break;
