@@ -6,10 +6,10 @@
 #include "background/dzv.hpp"
 #include "background/export.hpp"
 #include "background/import.hpp"
-#include "files/palette_formats.hpp"
-#include "cli/png_image.hpp"
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
+#include "cli/png_image.hpp"
+#include "files/palette_formats.hpp"
 #include "shell/program_state.hpp"
 
 namespace shell {
@@ -18,7 +18,8 @@ namespace {
 
 constexpr const char* kNotABackground = " is not a valid backgorund";
 constexpr const char* kNotEightBit = " is not an 8-bit picture";
-constexpr const char* kNotIndexed = " is not an indexed picture";
+constexpr const char* kNotIndexed =
+    " is not an indexed picture: import it by colour with --palette PRC";
 // What the import task writes for C:\PICTURE.PCX, and the export task for C:\EXPORT.PRC.
 constexpr const char* kImportedDzv = "C:\\PICTURE.DZV";
 constexpr const char* kExportedPcx = "C:\\EXPORT.PCX";
