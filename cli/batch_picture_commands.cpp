@@ -73,6 +73,26 @@ NamedPalette import_palette(BatchConsole& console, const std::string& name) {
     return palette;
 }
 
+// Where the file made from `input` goes: -o (a file, or a directory to write into with the
+// input's name and `extension`), else beside the input with `extension`; for standard input,
+// -o or standard output.
+fs::path output_path(const BatchArguments& args, bool into_directory, const fs::path& input,
+                     const char* extension, platform::HostNamesIgnoringCase& names) {
+    if (is_standard_stream(input.string())) {
+        if (into_directory) {
+            throw BatchUsageError(
+                "a file from standard input goes to -o FILE or to standard "
+                "output, not into a directory");
+        }
+        return args.has("-o") ? fs::path(args.value("-o")) : fs::path(kStandardStream);
+    }
+    if (into_directory) {
+        return related_path(fs::path(args.value("-o")) / input.filename(), extension, names);
+    }
+    if (args.has("-o")) return args.value("-o");
+    return related_path(input, extension, names);
+}
+
 // The palette file of the picture's name beside it, when there is one that holds a palette.
 std::optional<NamedPalette> palette_beside(const fs::path& picture) {
     const auto path = existing_related_path(picture, "PRC");
@@ -168,20 +188,7 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
     PictureConverter converter;
     Outputs outputs(console, args, "import");
     const auto output_of = [&](const fs::path& picture) {
-        if (is_standard_stream(picture.string())) {
-            if (into_directory) {
-                throw BatchUsageError(
-                    "a picture from standard input goes to -o FILE or to "
-                    "standard output");
-            }
-            return fs::path(args.has("-o") ? args.value("-o") : kStandardStream);
-        }
-        if (into_directory) {
-            return related_path(fs::path(args.value("-o")) / picture.filename(), "DZV",
-                                outputs.names());
-        }
-        if (args.has("-o")) return fs::path(args.value("-o"));
-        return related_path(picture, "DZV", outputs.names());
+        return output_path(args, into_directory, picture, "DZV", outputs.names());
     };
     int status = kBatchDone;
     ProgressLine progress(console, "import", args.operands.size());
@@ -244,20 +251,7 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
     PictureConverter converter;
     Outputs outputs(console, args, "export");
     const auto output_of = [&](const fs::path& palette) {
-        if (is_standard_stream(palette.string())) {
-            if (into_directory) {
-                throw BatchUsageError(
-                    "a palette from standard input goes with -o FILE or "
-                    "standard output");
-            }
-            return fs::path(args.has("-o") ? args.value("-o") : kStandardStream);
-        }
-        if (into_directory) {
-            return related_path(fs::path(args.value("-o")) / palette.filename(), extension,
-                                outputs.names());
-        }
-        if (args.has("-o")) return fs::path(args.value("-o"));
-        return related_path(palette, extension, outputs.names());
+        return output_path(args, into_directory, palette, extension, outputs.names());
     };
     int status = kBatchDone;
     ProgressLine progress(console, "export", args.operands.size());

@@ -14,6 +14,8 @@ namespace shell {
 namespace {
 
 constexpr std::uint8_t kRunMarker = 0xC0;
+constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 26;
+static_assert(sizeof(files::Rgb8) == 3, "RGB rows are read into Rgb8 arrays");
 
 // The decoded bytes of `count` scan lines of `bytes_per_line` bytes each.
 std::vector<std::uint8_t> decode_pcx_data(std::span<const std::uint8_t> bytes,
@@ -46,6 +48,10 @@ ColourPicture read_pcx_colours(std::span<const std::uint8_t> bytes) {
     ColourPicture picture;
     picture.width = h.xmax - h.xmin + 1;
     picture.height = h.ymax - h.ymin + 1;
+    if (std::int64_t{picture.width} * picture.height > kLargestPixelCount) {
+        throw BatchError("the picture is too large (" + std::to_string(picture.width) + " x " +
+                         std::to_string(picture.height) + ")");
+    }
     const int bits = h.bits_per_pixel;
     const int planes = h.planes;
     const auto plane_line = static_cast<std::size_t>(h.bytes_per_plane_line);
