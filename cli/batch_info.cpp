@@ -14,6 +14,7 @@
 #include "cli/batch_streams.hpp"
 #include "cli/file_kind.hpp"
 #include "cli/json_text.hpp"
+#include "cli/picture_colours.hpp"
 #include "cli/png_image.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/run_time_error.hpp"
@@ -95,8 +96,11 @@ void pcx_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
         {"palette_information", h.palette_information},
     };
     for (const auto& [key, value] : fields) record.add(key, value);
-    record.add("importable", width == 1200 && height == 47 && h.bits_per_pixel == 8 &&
-                                 h.planes == 1 && bytes_per_line >= 1200);
+    const bool background_size = width == 1200 && height == 47;
+    record.add("importable",
+               background_size && h.bits_per_pixel == 8 && h.planes == 1 && bytes_per_line >= 1200);
+    record.add("importable_by_colour", background_size && looks_like_pcx(bytes) &&
+                                           readable_pcx_depth(h.bits_per_pixel, h.planes));
     const bool marker = h.version == 5 && bytes.size() > files::kPaletteBytes &&
                         bytes[bytes.size() - files::kPaletteBytes - 1] == 12;
     record.add("palette", std::string(marker ? "256 colours after the marker 12"
@@ -137,8 +141,9 @@ void png_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     record.add("bit_depth", static_cast<std::int64_t>(info.bit_depth));
     record.add("colour_type", std::string(files::colour_type_name(info.colour_type)));
     record.add("interlaced", info.interlaced);
-    record.add("importable", info.colour_type == files::PngColourType::Palette &&
-                                 info.width == 1200 && info.height == 47);
+    const bool background_size = info.width == 1200 && info.height == 47;
+    record.add("importable", info.colour_type == files::PngColourType::Palette && background_size);
+    record.add("importable_by_colour", background_size);
     if (!info.palette.empty()) {
         files::ExchangePalette palette;
         palette.colours = info.palette;

@@ -107,11 +107,13 @@ std::optional<NamedPalette> palette_beside(const fs::path& picture) {
 // does what converting the files one after the other does.
 class Outputs {
   public:
-    Outputs(BatchConsole& console, const BatchArguments& args, const char* command)
+    Outputs(BatchConsole& console, const BatchArguments& args, const char* command,
+            ProgressLine& progress)
         : console_(console),
           command_(command),
           files_(console, args, command),
-          no_clobber_(args.flag("-n")) {}
+          no_clobber_(args.flag("-n")),
+          progress_(progress) {}
     ~Outputs() = default;
     Outputs(const Outputs&) = delete;
     Outputs& operator=(const Outputs&) = delete;
@@ -126,7 +128,9 @@ class Outputs {
     platform::HostNamesIgnoringCase& names() { return names_; }
     // With -n, whether `path` exists or is staged already and is kept.
     bool keeps(const fs::path& path) {
-        if (no_clobber_ && staged_.stages(path)) return true;
+        if (!no_clobber_) return false;
+        if (staged_.stages(path)) return true;
+        progress_.clear();  // -v names a file kept
         return files_.keeps(path);
     }
     void stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
@@ -149,6 +153,7 @@ class Outputs {
     const char* command_;
     OutputFiles files_;
     bool no_clobber_;
+    ProgressLine& progress_;  // taken off the screen for the messages
     platform::HostFileReplacements staged_;
     std::vector<fs::path> pending_;  // staged, in order
     platform::HostNamesIgnoringCase names_;
@@ -156,6 +161,7 @@ class Outputs {
 
     // Each file that could not be placed is reported; with -v each placed one is named.
     void place() {
+        progress_.clear();
         std::vector<fs::path> failed;
         for (const auto& failure : staged_.commit()) {
             report_batch_error(console_, command_, failure_text(failure.error, ""));
@@ -186,12 +192,12 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
     std::optional<NamedPalette> palette;
     if (args.has("--palette")) palette = import_palette(console, args.value("--palette"));
     PictureConverter converter;
-    Outputs outputs(console, args, "import");
+    ProgressLine progress(console, "import", args.operands.size());
+    Outputs outputs(console, args, "import", progress);
     const auto output_of = [&](const fs::path& picture) {
         return output_path(args, into_directory, picture, "DZV", outputs.names());
     };
     int status = kBatchDone;
-    ProgressLine progress(console, "import", args.operands.size());
     std::size_t done = 0;
     for (const std::string& operand : args.operands) {
         const fs::path picture = operand;
@@ -208,6 +214,7 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
                     ColourImport imported = import_by_colour(
                         name, bytes, palette->name, palette->palette, args.flag("--nearest"));
                     if (imported.moved != 0) {
+                        progress.clear();
                         *console.errors << "vgapal import: " << name << ": " << imported.moved
                                         << " pixels took the nearest colour of " << palette->name
                                         << "\n";
@@ -216,6 +223,7 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
                 } else {
                     const auto beside = from_input ? std::nullopt : palette_beside(picture);
                     for (const std::string& warning : index_import_warnings(name, bytes, beside)) {
+                        progress.clear();
                         *console.errors << "vgapal import: warning: " << warning << "\n";
                     }
                     dzv = converter.import_picture(name, bytes);
@@ -225,6 +233,7 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
         } catch (const BatchUsageError&) {
             throw;
         } catch (const std::exception& error) {
+            progress.clear();
             report_batch_error(console, "import", failure_text(error, name));
             status = kBatchFailed;
         }
@@ -249,12 +258,12 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
     const char* extension =
         args.has("--format") && export_format(args, "") == PictureFormat::Png ? "PNG" : "PCX";
     PictureConverter converter;
-    Outputs outputs(console, args, "export");
+    ProgressLine progress(console, "export", args.operands.size());
+    Outputs outputs(console, args, "export", progress);
     const auto output_of = [&](const fs::path& palette) {
         return output_path(args, into_directory, palette, extension, outputs.names());
     };
     int status = kBatchDone;
-    ProgressLine progress(console, "export", args.operands.size());
     std::size_t done = 0;
     for (const std::string& operand : args.operands) {
         const fs::path palette = operand;
@@ -297,6 +306,7 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
         } catch (const BatchUsageError&) {
             throw;
         } catch (const std::exception& error) {
+            progress.clear();
             report_batch_error(console, "export", failure_text(error, ""));
             status = kBatchFailed;
         }

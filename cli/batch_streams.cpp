@@ -73,15 +73,20 @@ ProgressLine::ProgressLine(BatchConsole& console, const char* command, std::size
 }
 
 ProgressLine::~ProgressLine() {
+    clear();
+}
+
+void ProgressLine::clear() {
     if (shown_width_ == 0) return;
     *console_.errors << "\r" << std::string(shown_width_, ' ') << "\r" << std::flush;
+    shown_width_ = 0;
 }
 
 void ProgressLine::step(std::size_t done) {
     if (!console_.errors_are_terminal || !console_.seconds || total_ < 2) return;
     const double now = console_.seconds();
     if (now - start_ < kQuietSeconds) return;
-    if (shown_width_ != 0 && now - last_shown_ < kRefreshSeconds && done < total_) return;
+    if (last_shown_ != 0 && now - last_shown_ < kRefreshSeconds && done < total_) return;
     last_shown_ = now;
     const std::string line = std::string("vgapal ") + command_ + ": " + std::to_string(done) +
                              " of " + std::to_string(total_) + " files";

@@ -52,6 +52,8 @@ class ProgressLine {
     ProgressLine& operator=(const ProgressLine&) = delete;
     // After each file: `done` files are done.
     void step(std::size_t done);
+    // Takes the line off the screen before a message; the next step shows it again.
+    void clear();
 
   private:
     BatchConsole& console_;

@@ -59,7 +59,7 @@ ColourPicture read_pcx_colours(std::span<const std::uint8_t> bytes) {
     const std::vector<std::uint8_t> data =
         decode_pcx_data(bytes, line, static_cast<std::size_t>(picture.height));
     const bool true_colour = bits == 8 && planes >= 3;
-    const bool indexed = (bits == 8 && planes == 1) || (bits < 8 && (planes == 1 || bits == 1));
+    const bool indexed = !true_colour && readable_pcx_depth(bits, planes);
     if (!true_colour && !indexed) {
         throw BatchError("a PCX picture of " + std::to_string(bits) + " bits in " +
                          std::to_string(planes) + " planes cannot be read");
@@ -127,6 +127,12 @@ ColourPicture read_png_colours(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
+
+bool readable_pcx_depth(int bits, int planes) {
+    if (bits == 8) return planes == 1 || planes == 3 || planes == 4;
+    if (bits == 1) return planes >= 1 && planes <= 4;
+    return (bits == 2 || bits == 4) && planes == 1;
+}
 
 std::pair<int, int> picture_size(std::span<const std::uint8_t> bytes) {
     if (files::looks_like_png(bytes)) {

@@ -19,6 +19,9 @@ struct ColourPicture {
     std::vector<files::Rgb8> palette;   // an indexed picture's palette, else empty
 };
 
+// Whether the colours of a PCX picture of that depth can be read: 8 bits in 1, 3 or 4 planes, 1
+// bit in 1 to 4 planes, 2 or 4 bits in 1 plane.
+bool readable_pcx_depth(int bits, int planes);
 // Width and height of a PNG or PCX picture without decoding it. Raises BatchError.
 std::pair<int, int> picture_size(std::span<const std::uint8_t> bytes);
 // Raises BatchError for a picture that cannot be read or a PCX depth no tool writes.

@@ -238,10 +238,12 @@ TEST(OtherTools, InfoTellsByContentAndItsJsonParsesForAnyName) {
     Scratch s;
     write_background(s);
     convert(quoted(s.path("BG.PNG")) + " PCX:" + quoted(s.path("picture.bin")));
+    convert(quoted(s.path("BG.PNG")) + " -type TrueColor PNG24:" + quoted(s.path("rgb.png")));
     s.write("game.bin", eight_bit_levels());
     const std::string odd = "odd\xff\xfe name \xc3\xa9.prc";
     s.write(odd, distinct_palette());
-    const auto r = run({"info", "--json", "picture.bin", "game.bin", odd, "missing.prc"}, s.dir);
+    const auto r =
+        run({"info", "--json", "picture.bin", "rgb.png", "game.bin", odd, "missing.prc"}, s.dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.errors.find("missing.prc"), std::string::npos);
     s.write_text("info.json", r.output);
@@ -253,8 +255,9 @@ TEST(OtherTools, InfoTellsByContentAndItsJsonParsesForAnyName) {
         "raw.decode('utf-8')\n"
         "info = json.loads(raw)\n"
         "print(info['schema_version'])\n"
-        "pcx, raw8, odd, missing = info['files']\n"
-        "print(pcx['kind'], pcx['width'], pcx['importable'])\n"
+        "pcx, rgb, raw8, odd, missing = info['files']\n"
+        "print(pcx['kind'], pcx['width'], pcx['importable'], pcx['importable_by_colour'])\n"
+        "print(rgb['colour_type'], rgb['importable'], rgb['importable_by_colour'])\n"
         "print(raw8['kind'], raw8['palette_levels'], raw8['levels_told_by'], "
         "raw8['largest_level'])\n"
         "print(os.fsencode(odd['file']) == " +
@@ -263,7 +266,8 @@ TEST(OtherTools, InfoTellsByContentAndItsJsonParsesForAnyName) {
         "print(missing['file'], 'error' in missing, 'kind' in missing)\n");
     EXPECT_EQ(out,
               "1\n"
-              "PCX picture 1200 True\n"
+              "PCX picture 1200 True True\n"
+              "RGB False True\n"
               "raw palette 8-bit a level above 63 255\n"
               "True 6-bit 63\n"
               "missing.prc True False\n");
