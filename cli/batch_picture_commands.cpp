@@ -93,13 +93,18 @@ fs::path output_path(const BatchArguments& args, bool into_directory, const fs::
     return related_path(input, extension, names);
 }
 
-// The palette file of the picture's name beside it, when there is one that holds a palette.
+// The palette file of the picture's name beside it, when there is one that holds a palette and
+// can be read (it serves only a warning).
 std::optional<NamedPalette> palette_beside(const fs::path& picture) {
-    const auto path = existing_related_path(picture, "PRC");
-    if (!path) return std::nullopt;
-    const auto palette = files::palette_of_file(platform::read_whole_host_file(*path));
-    if (!palette) return std::nullopt;
-    return NamedPalette{path->string(), *palette};
+    try {
+        const auto path = existing_related_path(picture, "PRC");
+        if (!path) return std::nullopt;
+        const auto palette = files::palette_of_file(platform::read_whole_host_file(*path));
+        if (!palette) return std::nullopt;
+        return NamedPalette{path->string(), *palette};
+    } catch (const platform::RunTimeError&) {
+        return std::nullopt;
+    }
 }
 
 // The new files of one command. A file is read, and a name that depends on the files present
@@ -216,17 +221,17 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
                     if (imported.moved != 0) {
                         progress.clear();
                         *console.errors << "vgapal import: " << name << ": " << imported.moved
-                                        << " pixels took the nearest colour of " << palette->name
-                                        << "\n";
+                                        << (imported.moved == 1 ? " pixel" : " pixels")
+                                        << " took the nearest colour of " << palette->name << "\n";
                     }
                     dzv = std::move(imported.dzv);
                 } else {
+                    dzv = converter.import_picture(name, bytes);
                     const auto beside = from_input ? std::nullopt : palette_beside(picture);
                     for (const std::string& warning : index_import_warnings(name, bytes, beside)) {
                         progress.clear();
                         *console.errors << "vgapal import: warning: " << warning << "\n";
                     }
-                    dzv = converter.import_picture(name, bytes);
                 }
                 outputs.stage(out, dzv);
             }

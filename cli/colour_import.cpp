@@ -51,10 +51,11 @@ ColourImport import_by_colour(const std::string& name, std::span<const std::uint
     const ColourMatch match = match_colours(colours, palette, nearest);
     if (match.unmatched != 0 && !nearest) {
         throw BatchError(name + ": " + std::to_string(match.unmatched) + " of " +
-                         std::to_string(colours.colours.size()) + " pixels have no colour of " +
-                         palette_name + ", the first at x " + std::to_string(match.first_x) +
-                         ", y " + std::to_string(match.first_y) + " (" +
-                         colour_text(match.first_colour) +
+                         std::to_string(colours.colours.size()) +
+                         (match.unmatched == 1 ? " pixels has" : " pixels have") +
+                         " no colour of " + palette_name + ", the first at x " +
+                         std::to_string(match.first_x) + ", y " + std::to_string(match.first_y) +
+                         " (" + colour_text(match.first_colour) +
                          "); --nearest takes the nearest colours");
     }
     return {background::encode_dzv(match.indices), match.moved};
