@@ -558,6 +558,7 @@ TEST_F(Journey, ReadmeExamplesRunOnTheDemoAnyNumberOfTimes) {
         blocks.push_back((*it)[1].str());
     }
     ASSERT_GE(blocks.size(), 3u);
+    ASSERT_NE(readme.find("\n../vgapal --headless --keys"), std::string::npos);
     const fs::path script = ws.out("examples.sh");
     {
         std::ofstream out(script);
@@ -565,9 +566,13 @@ TEST_F(Journey, ReadmeExamplesRunOnTheDemoAnyNumberOfTimes) {
             << "export PATH='" << kBuildDir.string() << "':\"$PATH\"\n"
             << "unset DISPLAY WAYLAND_DISPLAY\n";
         for (const std::string& text : blocks) {
-            // "../vgapal" is the build's program as seen from build/demo.
+            // "../vgapal" is the build's program as seen from build/demo. The window's program
+            // gets the workspace as its drive: with the whole file system as drive C:, the
+            // short DOS names of the temporary folders shift as other tests make and remove
+            // theirs.
             out << "cd '" << ws.drive().string() << "'\n"
-                << std::regex_replace(text, std::regex(R"(\.\./vgapal)"), "vgapal");
+                << std::regex_replace(text, std::regex(R"(\.\./vgapal --headless)"),
+                                      "vgapal --root \"$PWD\" --headless");
         }
     }
     for (int run = 1; run <= 2; ++run) {
