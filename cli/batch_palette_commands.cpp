@@ -85,7 +85,12 @@ int batch_palette_get(const BatchArguments& args, BatchConsole& console) {
     try {
         encoded = encode_palette(source, format, title, names);
     } catch (const BatchError& error) {
-        throw BatchError(shown_name(file) + ": " + error.what());
+        const std::string hint = source.levels == SourcePalette::Levels::Six
+                                     ? " (its levels are taken as 6-bit by " +
+                                           source.levels_told_by +
+                                           "; --levels 8 takes them as 8-bit)"
+                                     : "";
+        throw BatchError(shown_name(file) + ": " + error.what() + hint);
     }
     outputs.write(out, encoded);
     return kBatchDone;

@@ -199,6 +199,12 @@ TEST(OtherTools, RawRiffAndActPalettesPutSixBitLevels) {
         run({"palette", "put", "T.PRC", "--from", "game.raw", "--levels", "8"}, s.dir);
     EXPECT_EQ(told.status, 0) << told.errors;
     EXPECT_EQ(s.read("T.PRC"), want);
+    const auto get = run({"palette", "get", "game.raw", "-o", "game.act"}, s.dir);
+    EXPECT_EQ(get.status, 1);
+    EXPECT_NE(get.errors.find("--levels 8 takes them as 8-bit"), std::string::npos) << get.errors;
+    EXPECT_EQ(run({"palette", "get", "game.raw", "-o", "game.act", "--levels", "8"}, s.dir).status,
+              0);
+    EXPECT_EQ(s.read("game.act"), levels);
     EXPECT_EQ(run({"palette", "put", "T.PRC", "--from", "riff.pal", "--levels", "6"}, s.dir).status,
               2);
     EXPECT_EQ(run({"palette", "put", "T.PRC", "--from", "game.raw", "--levels", "7"}, s.dir).status,
