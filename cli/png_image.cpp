@@ -79,6 +79,12 @@ PngColourType colour_type_of(int code) {
     }
 }
 
+// s.rows: the start of each of `height` rows of `row_bytes` bytes from `first`.
+void point_rows(Session& s, png_bytep first, std::size_t row_bytes, int height) {
+    s.rows.resize(static_cast<std::size_t>(height));
+    for (std::size_t y = 0; y < s.rows.size(); ++y) s.rows[y] = first + row_bytes * y;
+}
+
 // Header and palette of the picture being read; false after a libpng error.
 bool read_header(Session& s, PngInfo& out) {
     if (setjmp(png_jmpbuf(s.png))) return false;
@@ -108,8 +114,7 @@ bool read_pixels(Session& s, IndexedImage& image) {
     png_read_update_info(s.png, s.info);
     const auto width = static_cast<std::size_t>(image.width);
     image.pixels.assign(width * static_cast<std::size_t>(image.height), 0);
-    s.rows.resize(static_cast<std::size_t>(image.height));
-    for (std::size_t y = 0; y < s.rows.size(); ++y) s.rows[y] = image.pixels.data() + width * y;
+    point_rows(s, image.pixels.data(), width, image.height);
     png_read_image(s.png, s.rows.data());
     png_read_end(s.png, nullptr);
     return true;
@@ -126,10 +131,7 @@ bool read_rgb_pixels(Session& s, RgbImage& image) {
     png_read_update_info(s.png, s.info);
     const auto width = static_cast<std::size_t>(image.width);
     image.pixels.assign(width * static_cast<std::size_t>(image.height), Rgb8{});
-    s.rows.resize(static_cast<std::size_t>(image.height));
-    for (std::size_t y = 0; y < s.rows.size(); ++y) {
-        s.rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + width * y);
-    }
+    point_rows(s, reinterpret_cast<png_bytep>(image.pixels.data()), 3 * width, image.height);
     png_read_image(s.png, s.rows.data());
     png_read_end(s.png, nullptr);
     return true;
@@ -143,11 +145,8 @@ bool write_picture(Session& s, const IndexedImage& image) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(s.png, s.info, s.palette.data(), static_cast<int>(s.palette.size()));
     png_write_info(s.png, s.info);
-    const auto width = static_cast<std::size_t>(image.width);
-    s.rows.resize(static_cast<std::size_t>(image.height));
-    for (std::size_t y = 0; y < s.rows.size(); ++y) {
-        s.rows[y] = const_cast<png_bytep>(image.pixels.data() + width * y);
-    }
+    point_rows(s, const_cast<png_bytep>(image.pixels.data()), static_cast<std::size_t>(image.width),
+               image.height);
     png_write_image(s.png, s.rows.data());
     png_write_end(s.png, nullptr);
     return true;
