@@ -16,7 +16,8 @@ namespace shell {
 
 namespace {
 
-constexpr const char* kNotIndexed = " is not an indexed picture";
+constexpr const char* kNotIndexed =
+    " is not an indexed picture: import it by colour with --palette PRC";
 // What the import task writes for C:\PICTURE.PCX, and the export task for C:\EXPORT.PRC.
 constexpr const char* kImportedDzv = "C:\\PICTURE.DZV";
 constexpr const char* kExportedPcx = "C:\\EXPORT.PCX";

@@ -70,8 +70,17 @@ platform::MachineConfig machine_config(const shell::CommandLine& options) {
     if (ec || !fs::is_directory(root)) {
         throw SetupError("--root " + options.root + " is not a directory");
     }
-    const fs::path start = fs::canonical(fs::current_path(ec), ec);
+    fs::path start = fs::canonical(fs::current_path(ec), ec);
     if (ec) throw SetupError("cannot read the current directory");
+    if (!options.start_at.empty()) {
+        // A file opened from the desktop: the program starts in its directory.
+        const fs::path given = options.start_at;
+        const fs::path dir = fs::is_directory(given, ec) ? given : given.parent_path();
+        start = fs::canonical(dir.empty() ? fs::path(".") : dir, ec);
+        if (ec || !fs::is_directory(start)) {
+            throw SetupError("cannot start beside " + options.start_at + ": no such directory");
+        }
+    }
     const fs::path inside = start.lexically_relative(root);
     if (inside.empty() || *inside.begin() == "..") {
         throw SetupError("the current directory " + start.string() +

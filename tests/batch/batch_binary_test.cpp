@@ -52,4 +52,17 @@ TEST(Binary, RunsCommandsWithoutAWindowAndReportsFailures) {
     EXPECT_EQ(status, 2) << usage;
 }
 
+TEST(Binary, PipesThroughStandardInputAndOutput) {
+    if (!std::filesystem::exists(binary())) GTEST_SKIP() << "no binary at " << binary();
+    Scratch s;
+    s.write("PAL.PRC", batch_test::six_bit_palette(2));
+    int status = -1;
+    const std::string out = vgapal(
+        s, "palette get - --format act < PAL.PRC | " + quoted(binary()) + " info -", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("-\n  size: 768\n  kind: raw palette\n  palette_colours: 256\n"),
+              std::string::npos)
+        << out;
+}
+
 }  // namespace

@@ -374,9 +374,11 @@ TEST(Info, TellsPcxHeaderDzvColoursPaletteLevelsAndDescriptionLines) {
     s.write_text("info.json", r.output);
     const std::string out = python(
         "import json\n"
-        "pcx, dzv, good, bad, cdt, png = json.load(open(" +
+        "info = json.load(open(" +
         quoted(s.path("info.json")) +
         "))\n"
+        "assert info['schema_version'] == 1\n"
+        "pcx, dzv, good, bad, cdt, png = info['files']\n"
         "print(pcx['kind'], pcx['version'], pcx['bits_per_pixel'], pcx['width'], pcx['height'],\n"
         "      pcx['planes'], pcx['bytes_per_line'], pcx['importable'], pcx['palette_levels'])\n"
         "print(dzv['kind'], dzv['size'], dzv['header_ok'], dzv['decoded_bytes'], "
@@ -407,7 +409,7 @@ TEST(Commands, HelpTextsAndUnknownCommands) {
     Scratch s;
     const auto help = run({"import", "--help"}, s.dir);
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("Usage: vgapal import PICTURE... [-o OUT]\n", 0), 0u)
+    EXPECT_EQ(help.output.rfind("Usage: vgapal import PICTURE... [--palette PRC", 0), 0u)
         << help.output;
     const auto palette_help = run({"palette", "--help"}, s.dir);
     EXPECT_NE(palette_help.output.find("palette get FILE"), std::string::npos);
