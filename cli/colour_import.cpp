@@ -13,7 +13,6 @@ namespace shell {
 
 namespace {
 
-
 std::string colour_text(const files::Rgb8& c) {
     return "red " + std::to_string(c[0]) + ", green " + std::to_string(c[1]) + ", blue " +
            std::to_string(c[2]);

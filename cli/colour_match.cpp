@@ -18,14 +18,14 @@ int nearest_entry(const platform::PaletteImage& palette, std::uint8_t r, std::ui
                   std::uint8_t b) {
     int best = 0;
     int best_distance = std::numeric_limits<int>::max();
-    for (int i = 0; i < 256; ++i) {
+    for (std::size_t i = 0; i < 256; ++i) {
         const int dr = palette[3 * i] - r;
         const int dg = palette[3 * i + 1] - g;
         const int db = palette[3 * i + 2] - b;
         const int distance = dr * dr + dg * dg + db * db;
         if (distance < best_distance) {
             best_distance = distance;
-            best = i;
+            best = static_cast<int>(i);
         }
     }
     return best;
@@ -38,9 +38,9 @@ ColourMatch match_colours(const ColourPicture& picture, const platform::PaletteI
     // exact[key]: the lowest entry of that colour; a nearest entry found is kept in it too, as
     // the same colour has the same nearest entry.
     std::vector<int> exact(kSixBitColours, kNone);
-    for (int i = 255; i >= 0; --i) {
-        const std::uint8_t r = palette[3 * i], g = palette[3 * i + 1], b = palette[3 * i + 2];
-        if (r < 64 && g < 64 && b < 64) exact[key_of(r, g, b)] = i;
+    for (std::size_t n = 256; n-- > 0;) {
+        const std::uint8_t r = palette[3 * n], g = palette[3 * n + 1], b = palette[3 * n + 2];
+        if (r < 64 && g < 64 && b < 64) exact[key_of(r, g, b)] = static_cast<int>(n);
     }
     std::vector<bool> is_exact(kSixBitColours, false);
     for (std::size_t key = 0; key < kSixBitColours; ++key) is_exact[key] = exact[key] != kNone;
@@ -55,7 +55,8 @@ ColourMatch match_colours(const ColourPicture& picture, const platform::PaletteI
         const std::size_t key = key_of(r, g, b);
         if (!picture.indices.empty()) {
             const std::uint8_t own = picture.indices[p];
-            if (palette[3 * own] == r && palette[3 * own + 1] == g && palette[3 * own + 2] == b) {
+            const std::size_t at = 3 * std::size_t{own};
+            if (palette[at] == r && palette[at + 1] == g && palette[at + 2] == b) {
                 match.indices[p] = own;
                 continue;
             }

@@ -15,7 +15,8 @@ constexpr std::size_t kChunkHeader = 8;  // id, size
 constexpr std::uint16_t kVersion = 0x0300;
 
 bool id_at(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view id) {
-    return bytes.size() >= at + id.size() && std::equal(id.begin(), id.end(), bytes.begin() + at);
+    return bytes.size() >= at + id.size() &&
+           std::equal(id.begin(), id.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
