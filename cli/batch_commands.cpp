@@ -3,11 +3,12 @@
 #include "cli/batch_commands.hpp"
 
 #include <iostream>
+#include <new>
 #include <string_view>
 
+#include "cli/batch_command_list.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/run_time_error.hpp"
-#include "cli/batch_command_list.hpp"
 
 namespace shell {
 
@@ -63,6 +64,8 @@ int palette_usage(const std::vector<std::string>& args, BatchConsole& console) {
 
 std::string failure_text(const std::exception& error, const std::string& file) {
     const std::string prefix = file.empty() ? "" : file + ": ";
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return prefix + platform::standard_message(platform::ErrorCode::OutOfMemory);
     if (const auto* host = dynamic_cast<const platform::HostFileError*>(&error)) {
         return host->detail().empty() ? host->message() : host->detail();
     }

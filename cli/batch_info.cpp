@@ -7,12 +7,12 @@
 
 #include "background/dzv.hpp"
 #include "background/pcx_reader.hpp"
-#include "cli/png_image.hpp"
-#include "platform/dos/host_files.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_files.hpp"
 #include "cli/batch_palettes.hpp"
+#include "cli/png_image.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/run_time_error.hpp"
 #include "shell/program_state.hpp"
 
 namespace shell {
@@ -62,9 +62,11 @@ void add_description_file(InfoRecord& record, const fs::path& file) {
     const auto descriptions = existing_related_path(file, "CDT");
     if (!descriptions) return;
     record.add("description_file", descriptions->string());
-    record.add("description_lines",
-               static_cast<std::int64_t>(
-                   description_lines(platform::read_whole_host_file(*descriptions)).size()));
+    record.add(
+        "description_lines",
+        static_cast<std::int64_t>(
+            description_lines(platform::read_whole_host_file(*descriptions, platform::kTextFileCap))
+                .size()));
 }
 
 void pcx_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
@@ -146,9 +148,20 @@ void png_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
 InfoRecord describe(const fs::path& file) {
     InfoRecord record;
     record.add("file", file.string());
-    const auto bytes = platform::read_whole_host_file(file);
-    record.add("size", static_cast<std::int64_t>(bytes.size()));
     const std::string ext = lower_extension(file);
+    // Past the picture cap a file can only be a palette in its last 768 bytes: no more is read.
+    const platform::HostFileEnds ends = platform::read_host_file_ends(
+        file, ext == ".cdt" ? platform::kTextFileCap : platform::kPictureFileCap, 0, 0);
+    if (!ends.whole) {
+        record.add("size", ends.size);
+        const SourcePalette source = read_host_palette(file);
+        record.add("kind", source.kind);
+        add_levels(record, {source.six.begin(), source.six.end()}, false);
+        add_description_file(record, file);
+        return record;
+    }
+    const std::vector<std::uint8_t>& bytes = ends.head;
+    record.add("size", static_cast<std::int64_t>(bytes.size()));
     const bool dzv_header =
         bytes.size() >= background::kDzvHeader.size() &&
         std::equal(background::kDzvHeader.begin(), background::kDzvHeader.end(), bytes.begin());

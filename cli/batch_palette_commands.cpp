@@ -1,12 +1,12 @@
 // vgapal palette get, vgapal palette put and vgapal print.
 #include <filesystem>
 
-#include "editor/printout.hpp"
-#include "platform/dos/host_files.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_files.hpp"
 #include "cli/batch_palettes.hpp"
 #include "cli/batch_pc.hpp"
+#include "editor/printout.hpp"
+#include "platform/dos/host_files.hpp"
 #include "shell/program_state.hpp"
 
 namespace shell {
@@ -20,27 +20,31 @@ std::vector<std::string> colour_names(const fs::path& file) {
     const auto descriptions = existing_related_path(file, "CDT");
     if (!descriptions) return {};
     std::vector<std::string> lines =
-        description_lines(platform::read_whole_host_file(*descriptions));
+        description_lines(platform::read_whole_host_file(*descriptions, platform::kTextFileCap));
     lines.resize(files::kPaletteEntries);
     std::vector<std::string> names;
     for (const std::string& line : lines) names.push_back(cp437_to_utf8(line));
     return names;
 }
 
-void deliver(BatchConsole& console, const BatchArguments& args,
-             std::span<const std::uint8_t> bytes) {
+// To standard output, or to -o: never over `input`, the file the command read.
+void deliver(BatchConsole& console, const BatchArguments& args, std::span<const std::uint8_t> bytes,
+             const fs::path& input) {
     if (!args.has("-o") || args.value("-o") == "-") {
         console.write_output(bytes);
     } else {
-        platform::write_host_file_atomically(args.value("-o"), bytes);
+        platform::HostInputs inputs;
+        inputs.add(input);
+        platform::write_host_output(args.value("-o"), bytes, inputs);
     }
 }
 
 // The palette of `file`; a failure names the file.
 SourcePalette read_palette_named(const fs::path& file) {
-    const auto bytes = platform::read_whole_host_file(file);
     try {
-        return read_source_palette(file, bytes);
+        return read_host_palette(file);
+    } catch (const platform::HostFileError&) {
+        throw;
     } catch (const std::exception& error) {
         throw BatchError(failure_text(error, file.string()));
     }
@@ -69,7 +73,7 @@ int batch_palette_get(const BatchArguments& args, BatchConsole& console) {
     } catch (const BatchError& error) {
         throw BatchError(file.string() + ": " + error.what());
     }
-    deliver(console, args, encoded);
+    deliver(console, args, encoded, file);
     return kBatchDone;
 }
 
@@ -78,21 +82,21 @@ int batch_palette_put(const BatchArguments& args, BatchConsole&) {
     if (!args.has("--from")) throw BatchUsageError("needs --from SOURCE");
     const fs::path file = args.operands[0];
     const fs::path from = args.value("--from");
-    const auto target = platform::read_whole_host_file(file);
-    const auto old_palette = files::palette_of_file(target);
+    const auto old_palette = files::palette_of_file(palette_file_tail(file));
     if (!old_palette) {
         throw BatchError(file.string() + " holds no palette: it is shorter than 768 bytes");
     }
     const SourcePalette source = read_palette_named(from);
     const platform::PaletteImage palette = six_bit_palette(source, *old_palette);
-    platform::write_host_file_atomically(file, files::with_palette(target, palette));
+    // The bytes in front are copied file to file: memory stays bounded whatever the size.
+    platform::replace_host_file_tail(file, palette);
     return kBatchDone;
 }
 
 int batch_print(const BatchArguments& args, BatchConsole& console) {
     if (args.operands.size() != 1) throw BatchUsageError("needs one PALETTE");
     const fs::path file = args.operands[0];
-    const auto palette = files::palette_of_file(platform::read_whole_host_file(file));
+    const auto palette = files::palette_of_file(palette_file_tail(file));
     if (!palette) {
         throw BatchError(file.string() + " holds no palette: it is shorter than 768 bytes");
     }
@@ -102,7 +106,7 @@ int batch_print(const BatchArguments& args, BatchConsole& console) {
     state().palette_path = platform::full_host_path(file).string();
     editor::print_palette();
     const std::vector<std::uint8_t> printout = pc.printed();
-    deliver(console, args, printout);
+    deliver(console, args, printout, file);
     return kBatchDone;
 }
 

@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "background/pcx_reader.hpp"
-#include "cli/png_image.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
+#include "cli/png_image.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/run_time_error.hpp"
 #include "shell/program_state.hpp"
 
 namespace shell {
@@ -55,6 +56,12 @@ SourcePalette eight_bit_source(files::ExchangePalette palette, const char* kind)
 }  // namespace
 
 files::ExchangePalette pcx_palette(std::span<const std::uint8_t> bytes) {
+    // A file without a PCX header has no palette to take: zeros would replace the colours.
+    constexpr std::size_t kPcxHeader = 128;
+    constexpr std::uint8_t kPcxManufacturer = 0x0A;
+    if (bytes.size() < kPcxHeader || bytes[0] != kPcxManufacturer)
+        throw BatchError("is not a PCX picture: it has no PCX header (" +
+                         std::to_string(bytes.size()) + " bytes)");
     // The reader itself, on a copy of the picture.
     BatchPc pc;
     const std::string dos_path = pc.put_file("PICTURE.PCX", bytes);
@@ -100,6 +107,31 @@ SourcePalette read_source_palette(const fs::path& path, std::span<const std::uin
     source.six = *palette;
     source.kind = "palette in the last 768 bytes";
     return source;
+}
+
+SourcePalette read_host_palette(const fs::path& path) {
+    constexpr std::size_t kHead = 16;
+    const platform::HostFileEnds ends =
+        platform::read_host_file_ends(path, platform::kPictureFileCap, kHead, files::kPaletteBytes);
+    if (ends.whole) return read_source_palette(path, ends.head);
+    const std::string ext = lower_extension(path);
+    if (files::looks_like_png(ends.head) || starts_with(ends.head, "GIMP Palette") ||
+        starts_with(ends.head, "JASC-PAL") || ext == ".act" || ext == ".pcx" || ext == ".dzv" ||
+        ext == ".cdt") {
+        throw BatchError("too large (" + std::to_string(ends.size) + " bytes; at most " +
+                         std::to_string(platform::kPictureFileCap >> 20) +
+                         " MiB of a picture or palette are read)");
+    }
+    SourcePalette source;
+    std::copy(ends.tail.begin(), ends.tail.end(), source.six.begin());
+    source.kind = "palette in the last 768 bytes";
+    return source;
+}
+
+std::vector<std::uint8_t> palette_file_tail(const fs::path& path) {
+    platform::HostFileEnds ends =
+        platform::read_host_file_ends(path, files::kPaletteBytes, 0, files::kPaletteBytes);
+    return ends.whole ? std::move(ends.head) : std::move(ends.tail);
 }
 
 files::ExchangePalette eight_bit_palette(const SourcePalette& source) {

@@ -1,12 +1,16 @@
 // vgapal import and vgapal export. Each converts its files on one headless PC and places the new
 // files together: staged beside their targets, synced once, then renamed into place.
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <vector>
 
-#include "platform/dos/host_files.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_conversions.hpp"
 #include "cli/batch_files.hpp"
+#include "cli/batch_palettes.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/run_time_error.hpp"
 
 namespace shell {
 
@@ -47,6 +51,11 @@ class Outputs {
     // The names of the files in a directory, as they are with the files placed so far.
     platform::HostNamesIgnoringCase& names() { return names_; }
     void stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
+        // A stream the user named (-o /dev/stdout) is written at once, never replaced.
+        if (platform::open_output_stream(path)) {
+            platform::write_host_output(path, bytes, platform::HostInputs{});
+            return;
+        }
         staged_.stage(path, bytes);
         if (staged_.size() >= kFilesPerSync) place();
     }
@@ -73,6 +82,45 @@ class Outputs {
     }
 };
 
+// What refuses an operand before anything is written: its output is one of the call's inputs,
+// or the output of another operand as well (names apart from case are one name). Each refused
+// operand maps to its message.
+std::map<std::string, std::string> refused_operands(
+    const std::vector<std::string>& operands,
+    const std::function<fs::path(const fs::path&)>& output_of, const platform::HostInputs& inputs) {
+    std::map<std::string, std::string> refused;
+    std::map<std::pair<fs::path, std::string>, std::vector<std::string>> by_output;
+    std::map<std::string, fs::path> outputs;
+    for (const std::string& operand : operands) {
+        const fs::path out = output_of(operand);
+        if (platform::open_output_stream(out)) continue;
+        outputs[operand] = out;
+        if (const auto input = inputs.input_at(out)) {
+            refused[operand] = operand + ": its output " + out.string() +
+                               " is an input of this command; refusing to overwrite it";
+            continue;
+        }
+        by_output[platform::host_name_key(out)].push_back(operand);
+    }
+    for (const auto& [key, sharing] : by_output) {
+        if (sharing.size() < 2) continue;
+        std::string names;
+        for (const std::string& operand : sharing)
+            names += (names.empty() ? "" : " and ") + operand;
+        for (const std::string& operand : sharing)
+            refused[operand] = operand + ": " + names +
+                               (sharing.size() == 2 ? " would both write " : " would all write ") +
+                               outputs[operand].string() + "; convert them in separate calls";
+    }
+    return refused;
+}
+
+platform::HostInputs inputs_of(const std::vector<std::string>& operands) {
+    platform::HostInputs inputs;
+    for (const std::string& operand : operands) inputs.add(operand);
+    return inputs;
+}
+
 }  // namespace
 
 int batch_import(const BatchArguments& args, BatchConsole& console) {
@@ -91,14 +139,18 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
         if (args.has("-o")) return fs::path(args.value("-o"));
         return related_path(picture, "DZV", outputs.names());
     };
+    const platform::HostInputs inputs = inputs_of(args.operands);
+    const auto refused = refused_operands(args.operands, output_of, inputs);
     int status = kBatchDone;
     for (const std::string& operand : args.operands) {
         const fs::path picture = operand;
         try {
+            if (refused.count(operand)) throw BatchError(refused.at(operand));
             outputs.settle(picture);
             fs::path out = output_of(picture);
             if (outputs.settle(out)) out = output_of(picture);
-            const auto bytes = platform::read_whole_host_file(picture);
+            platform::check_output(out, inputs);
+            const auto bytes = platform::read_whole_host_file(picture, platform::kPictureFileCap);
             const auto dzv = converter.import_picture(operand, bytes);
             outputs.stage(out, dzv);
         } catch (const std::exception& error) {
@@ -129,12 +181,17 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
         if (args.has("-o")) return fs::path(args.value("-o"));
         return related_path(palette, "PCX", outputs.names());
     };
+    platform::HostInputs inputs = inputs_of(args.operands);
+    if (args.has("--background")) inputs.add(args.value("--background"));
+    const auto refused = refused_operands(args.operands, output_of, inputs);
     int status = kBatchDone;
     for (const std::string& operand : args.operands) {
         const fs::path palette = operand;
         try {
+            if (refused.count(operand)) throw BatchError(refused.at(operand));
             outputs.settle(palette);
-            const auto palette_bytes = platform::read_whole_host_file(palette);
+            // The export reads only the palette, the file's last 768 bytes.
+            const auto palette_bytes = palette_file_tail(palette);
             fs::path dzv;
             if (args.has("--background")) {
                 dzv = args.value("--background");
@@ -147,9 +204,12 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
                                      " does not exist (name one with --background)");
                 }
             }
-            const auto dzv_bytes = platform::read_whole_host_file(dzv);
+            const auto dzv_bytes = platform::read_whole_host_file(dzv, platform::kPictureFileCap);
             fs::path out = output_of(palette);
             if (outputs.settle(out)) out = output_of(palette);
+            platform::HostInputs these = inputs;
+            these.add(dzv);
+            platform::check_output(out, these);
             std::vector<std::uint8_t> picture;
             try {
                 picture = ends_in_png(out) ? converter.export_png(palette_bytes, dzv_bytes)

@@ -2,25 +2,25 @@
 // and turns the way it ended into the exit status.
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "cli/batch_commands.hpp"
+#include "cli/command_line.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/dos/host_files.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"
+#include "platform/host/sdl_host.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
-#include "platform/host/sdl_host.hpp"
-#include "cli/batch_commands.hpp"
-#include "cli/command_line.hpp"
 #include "shell/main_menu.hpp"
 
 namespace {
@@ -37,12 +37,15 @@ struct SetupError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The key script: a file, or a pipe as a shell's <(...) gives; never more than the cap.
 std::string read_key_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SetupError("cannot read the key script " + path);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw SetupError("cannot read the key script " + path);
-    return text;
+    try {
+        const std::vector<std::uint8_t> bytes =
+            platform::read_host_stream(path, platform::kKeyScriptCap);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const platform::RunTimeError& error) {
+        throw SetupError("cannot read the key script " + error.detail());
+    }
 }
 
 // The folder with the program's data (the title file): beside the binary in the build tree,
@@ -155,6 +158,12 @@ int run(const shell::CommandLine& options) {
         if (!options.headless) show_error_until_key(error);
         finish_script();
         return kExitRunTimeError;
+    } catch (const std::bad_alloc&) {
+        platform::discard_open_files();
+        const platform::RunTimeError error(platform::ErrorCode::OutOfMemory);
+        std::cerr << "vgapal: " << error.what() << "\n";
+        if (!options.headless) show_error_until_key(error);
+        return kExitRunTimeError;
     }
 }
 
@@ -182,6 +191,10 @@ int main(int argc, char** argv) {
         return kExitUsage;
     } catch (const platform::RunTimeError& error) {
         std::cerr << "vgapal: " << error.what() << "\n";
+        return kExitRunTimeError;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "vgapal: " << platform::standard_message(platform::ErrorCode::OutOfMemory)
+                  << "\n";
         return kExitRunTimeError;
     } catch (const std::exception& error) {
         std::cerr << "vgapal: " << error.what() << "\n";

@@ -7,7 +7,8 @@ namespace files {
 
 // Fills state().working_palette from the file's last 768 bytes.
 void read_palette_file(const std::string& path);
-// Writes state().working_palette over the file's last 768 bytes; the length stays.
+// Writes state().working_palette as the file's last 768 bytes; the length and the bytes in front
+// stay. The whole new file replaces the old one atomically.
 void write_palette_file(const std::string& path);
 
 }  // namespace files

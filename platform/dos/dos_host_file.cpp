@@ -22,6 +22,8 @@ ErrorCode error_of_errno(int error) {
         case EDQUOT:
         case EFBIG:
             return ErrorCode::DiskFull;
+        case ENOMEM:
+            return ErrorCode::OutOfMemory;
         case EIO:
         case ENXIO:
         case ENODEV:

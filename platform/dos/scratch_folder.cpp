@@ -1,7 +1,13 @@
-// The private scratch folder: made with mkdtemp, removed by its owner or at exit.
+// The private scratch folders: made as vgapal-new-XXXXXX, locked, then renamed to
+// vgapal-run-XXXXXX, so a folder under the second name whose lock is free has lost its owner.
 #include "platform/dos/scratch_folder.hpp"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,12 +17,16 @@
 #include <vector>
 
 #include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/host_files_cleanup.hpp"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kNewPrefix = "vgapal-new-";
+constexpr const char* kLivePrefix = "vgapal-run-";
 
 // Folders still there at exit (a machine never destroyed) are removed then.
 std::set<fs::path>& live_folders() {
@@ -25,43 +35,108 @@ std::set<fs::path>& live_folders() {
 }
 
 void remove_live_folders() {
-    std::error_code ec;
-    for (const fs::path& p : live_folders()) fs::remove_all(p, ec);
+    for (const fs::path& p : live_folders()) remove_flat_folder(p.c_str());
     live_folders().clear();
 }
 
-fs::path temporary_root() {
-    const char* tmpdir = std::getenv("TMPDIR");
-    if (tmpdir != nullptr && tmpdir[0] == '/') {
-        std::error_code ec;
-        if (fs::is_directory(tmpdir, ec)) return tmpdir;
+bool usable_directory(const char* path) {
+    if (path == nullptr || path[0] != '/') return false;
+    struct stat st {};
+    return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes the folders of owners that are gone: ours by name and owner, not locked by anyone.
+void sweep_abandoned(const fs::path& root) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kLivePrefix, 0) != 0) continue;
+        const int fd =
+            ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            remove_flat_folder(entry.path().c_str());
+        }
+        ::close(fd);
     }
-    return "/tmp";
 }
 
 }  // namespace
 
+fs::path private_folder_root() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (usable_directory(runtime)) return runtime;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (usable_directory(tmpdir)) return tmpdir;
+    return "/tmp";
+}
+
 ScratchFolder::~ScratchFolder() {
+    remove();
+}
+
+void ScratchFolder::remove() noexcept {
     if (path_.empty()) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
+    remove_flat_folder(path_.c_str());
+    unregister_cleanup(cleanup_slot_);
+    cleanup_slot_ = -1;
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+    lock_fd_ = -1;
     live_folders().erase(path_);
+    path_.clear();
 }
 
 const fs::path& ScratchFolder::path() {
-    if (!path_.empty()) return path_;
-    std::string pattern = (temporary_root() / "vgapal-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) raise_errno(errno, pattern);
-    path_ = buffer.data();
+    if (!path_.empty()) {
+        struct stat named {
+        }, held{};
+        if (::stat(path_.c_str(), &named) == 0 && ::fstat(lock_fd_, &held) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            return path_;
+        remove();  // gone (a tmp cleaner): made again below
+    }
+    make();
+    return path_;
+}
+
+void ScratchFolder::make() {
+    const fs::path root = private_folder_root();
+    static const bool swept = [&] {
+        sweep_abandoned(root);
+        return true;
+    }();
+    (void)swept;
+    for (int attempt = 0;; ++attempt) {
+        std::string pattern = (root / (std::string(kNewPrefix) + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) raise_errno(errno, root);
+        const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
+            const int error = errno;
+            if (fd >= 0) ::close(fd);
+            ::rmdir(pattern.c_str());
+            raise_errno(error, root);
+        }
+        const std::string suffix = pattern.substr(pattern.size() - 6);
+        const fs::path live = root / (std::string(kLivePrefix) + suffix);
+        if (::renameat2(AT_FDCWD, pattern.c_str(), AT_FDCWD, live.c_str(), RENAME_NOREPLACE) == 0) {
+            path_ = live;
+            lock_fd_ = fd;
+            break;
+        }
+        const int error = errno;
+        ::close(fd);
+        ::rmdir(pattern.c_str());
+        if (error != EEXIST || attempt >= 100) raise_errno(error, root);
+    }
+    cleanup_slot_ = register_cleanup(path_.string(), true);
     live_folders().insert(path_);  // constructed before the exit handler is registered
     static const bool registered = [] {
         std::atexit(remove_live_folders);
         return true;
     }();
     (void)registered;
-    return path_;
 }
 
 }  // namespace platform

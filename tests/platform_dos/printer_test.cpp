@@ -25,7 +25,9 @@ std::vector<std::uint8_t> bytes_of(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-void print(const platform::PrinterSetting& setting, const std::string& text) {
+void print(const std::string& target, const std::string& text) {
+    platform::PrinterSetting setting;
+    setting.target = target;
     auto job = platform::start_printer_job(setting);
     const auto bytes = bytes_of(text);
     job->write(bytes);
