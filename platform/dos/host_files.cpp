@@ -238,7 +238,7 @@ std::optional<fs::path> HostInputs::input_at(const fs::path& output) const {
 std::optional<int> open_output_stream(const fs::path& path) {
     if (path == "-") return STDOUT_FILENO;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
         struct stat open {};
         const int flags = ::fcntl(fd, F_GETFL);
@@ -286,15 +286,7 @@ void replace_host_file_tail(const fs::path& path, std::span<const std::uint8_t> 
                                                             std::to_string(tail.size()) + " bytes");
     PendingHostFile file(whole_host(), path);
     // The bytes in front, file to file, then the new tail.
-    const std::int64_t front = st.st_size - static_cast<std::int64_t>(tail.size());
-    std::vector<std::uint8_t> chunk;
-    for (std::int64_t at = 0; at < front;) {
-        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(front - at, 1 << 20));
-        chunk = read_at(old.fd, at, count, path);
-        if (chunk.empty()) raise_host(path, EIO);  // cut short meanwhile
-        file.write(chunk);
-        at += static_cast<std::int64_t>(chunk.size());
-    }
+    file.copy_from(old.fd, st.st_size - static_cast<std::int64_t>(tail.size()));
     file.write(tail);
     file.sync();
     file.place(true);

@@ -83,8 +83,9 @@ class HostInputs {
 // where names do not depend on case.
 std::pair<std::filesystem::path, std::string> host_name_key(const std::filesystem::path& path);
 
-// The descriptor to write `path` to directly when it names a FIFO, device or terminal that the
-// program has open for writing already (-o /dev/stdout, /dev/stderr, "-"); else nothing.
+// The descriptor to write `path` to directly when it names what the program has open for
+// writing already as its standard output or error (-o /dev/stdout, /dev/stderr, "-"); else
+// nothing.
 std::optional<int> open_output_stream(const std::filesystem::path& path);
 // Raises HostFileError when `output` is one of `inputs`.
 void check_output(const std::filesystem::path& output, const HostInputs& inputs);

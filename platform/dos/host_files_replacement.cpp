@@ -8,6 +8,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -45,21 +46,30 @@ std::string hidden_name(const std::string& name) {
     return "." + name.substr(0, 200) + ".vgapal-" + suffix;
 }
 
-// Copies `size` bytes from `in` to `out`, both from offset 0.
-int copy_bytes(int in, int out, std::int64_t size) {
-    loff_t in_at = 0, out_at = 0;
-    while (in_at < size) {
-        const ssize_t n =
-            ::copy_file_range(in, &in_at, out, &out_at, static_cast<std::size_t>(size - in_at), 0);
-        if (n > 0) continue;
-        if (n == 0) return EIO;  // the source ended early
-        if (errno == EINTR) continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return errno;
-        // No copy in the kernel between these files: through a buffer.
-        char buffer[64 * 1024];
-        while (in_at < size) {
-            const ssize_t got = ::pread(in, buffer, sizeof buffer, in_at);
+// Copies the first `size` bytes of `in` to `out` at `out_at`, by the kernel where it can; holes
+// are skipped (they read as zeros where `out` has none). 0, or the errno of the failure.
+int copy_range(int in, int out, std::int64_t size, std::int64_t out_offset) {
+    for (std::int64_t at = 0; at < size;) {
+        std::int64_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // a hole to the end
+        if (data < 0) data = at;                // no hole information: copy it all
+        if (data >= size) break;
+        std::int64_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0 || hole > size) hole = size;
+        loff_t in_at = data, out_at = out_offset + data;
+        while (in_at < hole) {
+            const ssize_t n = ::copy_file_range(in, &in_at, out, &out_at,
+                                                static_cast<std::size_t>(hole - in_at), 0);
+            if (n > 0) continue;
+            if (n == 0) return EIO;  // the source ended early
+            if (errno == EINTR) continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+                return errno;
+            // No copy in the kernel between these files: through a buffer.
+            char buffer[64 * 1024];
+            const auto want = static_cast<std::size_t>(
+                std::min<std::int64_t>(hole - in_at, static_cast<std::int64_t>(sizeof buffer)));
+            const ssize_t got = ::pread(in, buffer, want, in_at);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) return got < 0 ? errno : EIO;
             for (ssize_t done = 0; done < got;) {
@@ -72,6 +82,7 @@ int copy_bytes(int in, int out, std::int64_t size) {
             in_at += got;
             out_at += got;
         }
+        at = hole;
     }
     return 0;
 }
@@ -159,6 +170,13 @@ void PendingHostFile::write(std::span<const std::uint8_t> bytes) {
     written_ += static_cast<std::int64_t>(bytes.size());
 }
 
+void PendingHostFile::copy_from(int in, std::int64_t size) {
+    const int error = copy_range(in, fd_, size, written_);
+    if (error != 0) refuse(error, requested_);
+    written_ += size;
+    if (::ftruncate(fd_, written_) != 0) refuse(errno, requested_);
+}
+
 void PendingHostFile::sync() {
     if (::fsync(fd_) != 0) refuse(errno, requested_);
 }
@@ -187,7 +205,7 @@ void PendingHostFile::place(bool durable) {
         if (::fstat(fd_, &now) != 0) refuse(errno, requested_);
         const int out = ::openat(dir_fd_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (out < 0) refuse(errno, requested_);
-        int error = copy_bytes(fd_, out, now.st_size);
+        int error = ::ftruncate(out, 0) == 0 ? copy_range(fd_, out, now.st_size, 0) : errno;
         if (error == 0 && ::ftruncate(out, now.st_size) != 0) error = errno;
         if (error == 0 && durable && ::fsync(out) != 0) error = errno;
         ::close(out);

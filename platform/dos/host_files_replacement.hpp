@@ -32,6 +32,8 @@ class PendingHostFile {
     std::uint64_t device() const;
 
     void write(std::span<const std::uint8_t> bytes);
+    // Appends the first `size` bytes of the file `in`, copied by the kernel; holes stay holes.
+    void copy_from(int in, std::int64_t size);
     // Makes the new bytes durable.
     void sync();
     // Puts the new file in place of the target; `durable`: an update in place is synced too.
