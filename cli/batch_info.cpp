@@ -62,11 +62,9 @@ void add_description_file(InfoRecord& record, const fs::path& file) {
     const auto descriptions = existing_related_path(file, "CDT");
     if (!descriptions) return;
     record.add("description_file", descriptions->string());
-    record.add(
-        "description_lines",
-        static_cast<std::int64_t>(
-            description_lines(platform::read_whole_host_file(*descriptions, platform::kTextFileCap))
-                .size()));
+    // Lines are counted in a file of a real description file's size only.
+    const DescriptionLines read = read_description_file(*descriptions);
+    if (read.whole) record.add("description_lines", static_cast<std::int64_t>(read.lines.size()));
 }
 
 void pcx_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {

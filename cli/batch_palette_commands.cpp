@@ -19,8 +19,7 @@ namespace {
 std::vector<std::string> colour_names(const fs::path& file) {
     const auto descriptions = existing_related_path(file, "CDT");
     if (!descriptions) return {};
-    std::vector<std::string> lines =
-        description_lines(platform::read_whole_host_file(*descriptions, platform::kTextFileCap));
+    std::vector<std::string> lines = read_description_file(*descriptions).lines;
     lines.resize(files::kPaletteEntries);
     std::vector<std::string> names;
     for (const std::string& line : lines) names.push_back(cp437_to_utf8(line));

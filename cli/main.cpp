@@ -14,6 +14,7 @@
 #include "cli/command_line.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/dos/host_files.hpp"
+#include "platform/dos/scratch_folder.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"
 #include "platform/host/sdl_host.hpp"
@@ -170,6 +171,8 @@ int run(const shell::CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What a killed run of the program left in the temporary folder goes first.
+    platform::remove_abandoned_scratch_folders();
     if (const auto status = shell::run_batch_command(argc, argv)) return *status;
     try {
         const shell::CommandLine options =

@@ -12,6 +12,7 @@
 #include "platform/dos/dos_drive.hpp"
 #include "platform/dos/dos_host_file.hpp"
 #include "platform/dos/dos_open_file.hpp"
+#include "platform/dos/host_files.hpp"
 #include "platform/dos/host_files_replacement.hpp"
 #include "platform/pc/run_time_error.hpp"
 
@@ -24,10 +25,6 @@ namespace {
 void check_number(FileNumber number) {
     if (number < 1 || number > Drive::kMaxFiles) raise(ErrorCode::BadFileMode, "file number");
 }
-
-// The longest text line kept; the rest of a longer line, up to its CR, is skipped, so memory
-// stays bounded whatever the file holds.
-constexpr std::size_t kMaxTextLine = 32767;
 
 // Clears O_NONBLOCK (set so that opening a FIFO cannot hang) and refuses anything but a
 // regular file.
@@ -207,7 +204,8 @@ std::string Drive::read_text_line(FileNumber number) {
     if (byte < 0) raise(ErrorCode::InputPastEndOfFile);
     std::string line;
     while (byte >= 0 && byte != '\r') {
-        if (line.size() < kMaxTextLine) line += static_cast<char>(byte);
+        // The rest of an overlong line is skipped: memory stays bounded whatever the file holds.
+        if (line.size() < kTextLineCap) line += static_cast<char>(byte);
         byte = host.read_byte();
     }
     if (byte == '\r') {

@@ -32,8 +32,9 @@ struct HostFileError : RunTimeError {
 
 // The most the program reads of one file; no real file of its kind comes near.
 inline constexpr std::size_t kPictureFileCap = 64u << 20;  // PCX, PNG, DZV, and by default
-inline constexpr std::size_t kTextFileCap = 16u << 20;     // description files, text palettes
-inline constexpr std::size_t kKeyScriptCap = 1u << 20;     // key scripts (--keys)
+inline constexpr std::size_t kTextLineCap = 32767;  // a text line; the rest up to its CR is skipped
+inline constexpr std::size_t kTextFileCap = 8u << 20;   // description files, text palettes
+inline constexpr std::size_t kKeyScriptCap = 1u << 20;  // key scripts (--keys)
 
 // The bytes of a regular file of at most `cap` bytes. A FIFO, device, socket or directory, or a
 // larger file, raises HostFileError at once, without reading it.

@@ -73,6 +73,14 @@ fs::path private_folder_root() {
     return "/tmp";
 }
 
+void remove_abandoned_scratch_folders() {
+    static const bool swept = [] {
+        sweep_abandoned(private_folder_root());
+        return true;
+    }();
+    (void)swept;
+}
+
 ScratchFolder::~ScratchFolder() {
     remove();
 }
@@ -102,12 +110,8 @@ const fs::path& ScratchFolder::path() {
 }
 
 void ScratchFolder::make() {
+    remove_abandoned_scratch_folders();
     const fs::path root = private_folder_root();
-    static const bool swept = [&] {
-        sweep_abandoned(root);
-        return true;
-    }();
-    (void)swept;
     for (int attempt = 0;; ++attempt) {
         std::string pattern = (root / (std::string(kNewPrefix) + "XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) raise_errno(errno, root);

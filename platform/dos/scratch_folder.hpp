@@ -32,6 +32,10 @@ class ScratchFolder {
     int cleanup_slot_ = -1;
 };
 
+// Removes the private folders whose owners died (at most once per process; the first folder a
+// process makes does it too). The program calls it as it starts.
+void remove_abandoned_scratch_folders();
+
 // Where the private folders go: $XDG_RUNTIME_DIR when it is a directory, else $TMPDIR, else /tmp.
 std::filesystem::path private_folder_root();
 
