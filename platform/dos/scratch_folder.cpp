@@ -42,7 +42,7 @@ void remove_live_folders() {
 bool usable_directory(const char* path) {
     if (path == nullptr || path[0] != '/') return false;
     struct stat st {};
-    return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode) && ::access(path, W_OK | X_OK) == 0;
 }
 
 // Removes the folders of owners that are gone: ours by name and owner, not locked by anyone.
