@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 using fault_support::error_of;
 using fault_support::pattern;
 using fault_support::snapshot;
+using fault_support::write_bytes;
 using testing_support::TempDirectory;
 using testing_support::TestPc;
 
@@ -37,12 +38,6 @@ std::vector<std::string> listed(platform::Drive& drive) {
     std::vector<std::string> names;
     for (const auto& entry : drive.list("", "*.*").entries) names.push_back(entry.name);
     return names;
-}
-
-void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
 }
 
 bool has(const std::vector<std::string>& names, const std::string& name) {

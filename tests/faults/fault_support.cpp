@@ -51,6 +51,18 @@ std::set<std::string> snapshot(const fs::path& dir) {
     return entries;
 }
 
+std::vector<std::uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed) {
     std::vector<std::uint8_t> bytes(size);
     for (std::size_t i = 0; i < size; ++i)
@@ -204,7 +216,7 @@ std::vector<std::string> program_temporaries(const fs::path& dir) {
         const std::string name = it->path().filename().string();
         if (name.find(".vgapal-") != std::string::npos || name.rfind("vgapal-run-", 0) == 0 ||
             name.rfind("vgapal-new-", 0) == 0)
-            found.push_back(fs::relative(it->path(), dir).string());
+            found.push_back(it->path().lexically_relative(dir).string());
     }
     return found;
 }

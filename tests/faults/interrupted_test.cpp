@@ -25,20 +25,11 @@ namespace fs = std::filesystem;
 using fault_support::pattern;
 using fault_support::program_temporaries;
 using fault_support::ProgramRun;
+using fault_support::read_bytes;
+using fault_support::write_bytes;
 using testing_support::TempDirectory;
 
 constexpr int kPictures = 2000;
-
-std::vector<std::uint8_t> read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
 
 // A folder of 2,000 pictures, a private temporary folder, and the DZV one picture gives.
 struct Batch {
@@ -70,6 +61,18 @@ struct Batch {
         std::mt19937 random(static_cast<unsigned>(pid));
         std::this_thread::sleep_for(std::chrono::milliseconds(100 + random() % 200));
     }
+    // Starts the batch, sends `signal_number` while it is busy and checks what it left in the
+    // pictures folder.
+    ProgramRun interrupt(int signal_number) const {
+        const auto started = fault_support::start_vgapal(args, pictures, env);
+        wait_until_busy(started.pid);
+        ::kill(started.pid, signal_number);
+        const ProgramRun run = fault_support::finish(started);
+        EXPECT_EQ(run.signal, signal_number);
+        EXPECT_EQ(check_pictures(), "");
+        EXPECT_EQ(program_temporaries(pictures), std::vector<std::string>{});
+        return run;
+    }
     // "" when the pictures folder holds only the pictures and whole DZVs of them.
     std::string check_pictures() const {
         int dzvs = 0;
@@ -91,13 +94,7 @@ struct Batch {
 TEST(Interrupted, KillDuringABatchLeavesWholeFilesAndTheNextStartClearsUp) {
     Batch b;
     ASSERT_FALSE(b.dzv.empty());
-    const auto started = fault_support::start_vgapal(b.args, b.pictures, b.env);
-    b.wait_until_busy(started.pid);
-    ::kill(started.pid, SIGKILL);
-    const ProgramRun run = fault_support::finish(started);
-    ASSERT_EQ(run.signal, SIGKILL);
-    EXPECT_EQ(b.check_pictures(), "");
-    EXPECT_EQ(program_temporaries(b.pictures), std::vector<std::string>{});
+    b.interrupt(SIGKILL);
     // The killed program's private folder is left (nothing could run), and gone after the next
     // start.
     EXPECT_FALSE(program_temporaries(b.tmp).empty());
@@ -109,13 +106,7 @@ TEST(Interrupted, TerminationDuringABatchRemovesEveryTemporary) {
     Batch b;
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal_number);
-        const auto started = fault_support::start_vgapal(b.args, b.pictures, b.env);
-        b.wait_until_busy(started.pid);
-        ::kill(started.pid, signal_number);
-        const ProgramRun run = fault_support::finish(started);
-        EXPECT_EQ(run.signal, signal_number);
-        EXPECT_EQ(b.check_pictures(), "");
-        EXPECT_EQ(program_temporaries(b.pictures), std::vector<std::string>{});
+        b.interrupt(signal_number);
         EXPECT_EQ(program_temporaries(b.tmp), std::vector<std::string>{});
         for (const auto& entry : fs::directory_iterator(b.pictures)) {
             if (entry.path().extension() == ".dzv") fs::remove(entry.path());

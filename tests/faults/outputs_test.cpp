@@ -20,14 +20,8 @@ using fault_support::pattern;
 using fault_support::ProgramRun;
 using fault_support::run_vgapal;
 using fault_support::snapshot;
+using fault_support::write_bytes;
 using testing_support::TempDirectory;
-
-void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<std::uint8_t> picture(std::uint8_t seed) {
     return background::encode_export_pcx(pattern(1200 * 47, seed),

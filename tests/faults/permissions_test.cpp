@@ -25,6 +25,7 @@ using fault_support::error_of;
 using fault_support::pattern;
 using fault_support::run_unprivileged;
 using fault_support::snapshot;
+using fault_support::write_bytes;
 using testing_support::TestPc;
 
 // "" when `error` is the run-time error with the standard message `expected`.
@@ -112,12 +113,6 @@ TEST(Permissions, UnreadableDirectoryListsEmpty) {
 }  // namespace
 
 namespace {
-
-void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
 
 const char* kGreyGpl = "GIMP Palette\nName: grey\n#\n  8   8   8\tgrey\n";
 

@@ -22,21 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using fault_support::pattern;
 using fault_support::ProgramRun;
+using fault_support::read_bytes;
 using fault_support::run_vgapal;
+using fault_support::write_bytes;
 using testing_support::TempDirectory;
 
 constexpr long kMemoryBound_kb = 64 * 1024;
-
-void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::uint8_t> read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // A folder with a good palette and picture and one special file of each kind.
 struct SpecialFiles {
