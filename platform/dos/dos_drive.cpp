@@ -2,8 +2,10 @@
 // directory, the current directory, and the entries a listing shows.
 #include "platform/dos/dos_drive.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -291,15 +293,23 @@ ListingContents Drive::list(std::string_view dos_directory, std::string_view pat
     }
     std::vector<ListedEntry> entries;
     entries.reserve(names->entries().size());
+    const HostRoot& root = root_of(location.area);
+    const int dir_fd = root.open(directory, O_PATH | O_DIRECTORY);
     for (const ShortName& name : names->entries()) {
         if (!matches_pattern(name.alias, upper_pattern)) continue;
         struct stat st {};
-        // Links that lead out of the root, devices and pipes: not files of the drive.
-        if (!root_of(location.area).stat(directory / name.host_name, st)) continue;
+        // An entry of the directory itself is inside it; only a link is resolved, beneath the
+        // root. Links that lead out of it, devices and pipes: not files of the drive.
+        const bool found =
+            dir_fd >= 0 &&
+            ::fstatat(dir_fd, name.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (!S_ISLNK(st.st_mode) || root.stat(directory / name.host_name, st));
+        if (!found) continue;
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
         entries.push_back({name.alias, S_ISDIR(st.st_mode), S_ISDIR(st.st_mode) ? 0 : st.st_size,
                            st.st_mtim.tv_sec});
     }
+    if (dir_fd >= 0) ::close(dir_fd);
     std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) {
         if (a.is_directory != b.is_directory) return a.is_directory;
         return a.name < b.name;

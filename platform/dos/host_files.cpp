@@ -4,6 +4,7 @@
 #include "platform/dos/host_files.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,7 +306,17 @@ void write_host_file(const fs::path& path, std::span<const std::uint8_t> bytes) 
     if (::close(fd) != 0) raise_host(path, errno);
 }
 
-HostFileReplacements::HostFileReplacements() = default;
+HostFileReplacements::HostFileReplacements() {
+    // Each staged file holds its new file and its directory open until commit(): room for a
+    // few hundred of them where the soft limit is lower than the hard one.
+    constexpr rlim_t kWanted = 4096;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < kWanted &&
+        limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = std::min(limit.rlim_max, kWanted);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 HostFileReplacements::~HostFileReplacements() = default;
 
 void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
