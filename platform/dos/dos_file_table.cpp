@@ -98,7 +98,7 @@ void Drive::open_binary(std::string_view path, FileNumber number, Missing missin
             open_existing(entry.parent.area, host, entry.parent.area != AreaKind::Data, writable);
         open->host = std::make_unique<HostFile>(fd, writable, host);
     } else {
-        if (missing == Missing::Fail) raise(ErrorCode::FileNotFound, std::string(path));
+        if (missing == Missing::Fail) raise(ErrorCode::FileNotFound, shown(entry, path));
         check_writable_area(entry.parent);
         const fs::path host = target_of_new_file(entry);
         const int fd =
