@@ -6,9 +6,9 @@
 #include <new>
 #include <string_view>
 
-#include "cli/batch_command_list.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/run_time_error.hpp"
+#include "cli/batch_command_list.hpp"
 
 namespace shell {
 

@@ -6,10 +6,10 @@
 #include "background/dzv.hpp"
 #include "background/export.hpp"
 #include "background/import.hpp"
+#include "files/palette_formats.hpp"
+#include "cli/png_image.hpp"
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
-#include "cli/png_image.hpp"
-#include "files/palette_formats.hpp"
 #include "shell/program_state.hpp"
 
 namespace shell {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/dos/host_files.hpp"
 #include "platform/pc/font.hpp"
+#include "platform/dos/host_files.hpp"
 
 namespace shell {
 

@@ -7,12 +7,12 @@
 
 #include "background/dzv.hpp"
 #include "background/pcx_reader.hpp"
-#include "cli/batch_command_list.hpp"
-#include "cli/batch_files.hpp"
-#include "cli/batch_palettes.hpp"
 #include "cli/png_image.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/run_time_error.hpp"
+#include "cli/batch_command_list.hpp"
+#include "cli/batch_files.hpp"
+#include "cli/batch_palettes.hpp"
 #include "shell/program_state.hpp"
 
 namespace shell {

@@ -1,12 +1,12 @@
 // vgapal palette get, vgapal palette put and vgapal print.
 #include <filesystem>
 
+#include "editor/printout.hpp"
+#include "platform/dos/host_files.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_files.hpp"
 #include "cli/batch_palettes.hpp"
 #include "cli/batch_pc.hpp"
-#include "editor/printout.hpp"
-#include "platform/dos/host_files.hpp"
 #include "shell/program_state.hpp"
 
 namespace shell {

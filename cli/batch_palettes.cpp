@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "background/pcx_reader.hpp"
+#include "cli/png_image.hpp"
+#include "platform/pc/run_time_error.hpp"
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
-#include "cli/png_image.hpp"
-#include "platform/dos/host_files.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "shell/program_state.hpp"
+#include "platform/dos/host_files.hpp"
 
 namespace shell {
 

@@ -5,12 +5,12 @@
 #include <map>
 #include <vector>
 
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/run_time_error.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_conversions.hpp"
 #include "cli/batch_files.hpp"
 #include "cli/batch_palettes.hpp"
-#include "platform/dos/host_files.hpp"
-#include "platform/pc/run_time_error.hpp"
 
 namespace shell {
 

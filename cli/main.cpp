@@ -10,19 +10,19 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/batch_commands.hpp"
-#include "cli/command_line.hpp"
 #include "platform/dos/dos.hpp"
-#include "platform/dos/host_files.hpp"
-#include "platform/dos/scratch_folder.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"
-#include "platform/host/sdl_host.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/host/sdl_host.hpp"
+#include "cli/batch_commands.hpp"
+#include "cli/command_line.hpp"
 #include "shell/main_menu.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/dos/scratch_folder.hpp"
 
 namespace {
 
