@@ -104,9 +104,11 @@ std::vector<std::uint8_t> read_at(int fd, std::int64_t at, std::size_t count,
     return bytes;
 }
 
-// Reads a stream to its end, refusing more than `cap` bytes.
-std::vector<std::uint8_t> read_to_end(int fd, std::size_t cap, const fs::path& path) {
+// Reads a stream to its end, refusing more than `cap` bytes; `expected` is room made at once.
+std::vector<std::uint8_t> read_to_end(int fd, std::size_t cap, const fs::path& path,
+                                      std::size_t expected = 0) {
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::min(expected, cap));
     std::uint8_t chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -137,7 +139,7 @@ std::vector<std::uint8_t> read_whole_host_file(const fs::path& path, std::size_t
     if (!S_ISREG(st.st_mode)) refuse_kind(path, st.st_mode);
     if (static_cast<std::uint64_t>(st.st_size) > cap) refuse_size(path, st.st_size, cap);
     // What the file holds now, which may have grown since: still no more than the cap.
-    return read_to_end(file.fd, cap, path);
+    return read_to_end(file.fd, cap, path, static_cast<std::size_t>(st.st_size));
 }
 
 std::optional<std::vector<std::uint8_t>> read_host_file_if_present(const fs::path& path) {
@@ -173,7 +175,7 @@ HostFileEnds read_host_file_ends(const fs::path& path, std::size_t cap, std::siz
     ends.size = st.st_size;
     if (static_cast<std::uint64_t>(st.st_size) <= cap) {
         ends.whole = true;
-        ends.head = read_to_end(file.fd, cap, path);
+        ends.head = read_to_end(file.fd, cap, path, static_cast<std::size_t>(st.st_size));
         ends.size = static_cast<std::int64_t>(ends.head.size());
         return ends;
     }

@@ -120,7 +120,13 @@ PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : r
                                     "replaced");
         // A file the user may not write is left alone, although its directory would allow a
         // rename over it.
-        if (::faccessat(dir_fd_, name_.c_str(), W_OK, AT_EACCESS) != 0) refuse(errno, path);
+        if (::faccessat(dir_fd_, name_.c_str(), W_OK, AT_EACCESS) != 0) {
+            const int error = errno;
+            throw HostFileError(error_of_errno(error),
+                                path.string() + ": " + standard_message(error_of_errno(error)) +
+                                    " (" + std::strerror(error) +
+                                    "): a file you may not write is not replaced");
+        }
     }
     fd_ = ::openat(dir_fd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     unnamed_ = fd_ >= 0;

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ void expect_refused_quickly(const ProgramRun& run, const std::string& what) {
 
 TEST(SpecialFiles, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
     SpecialFiles f;
+    if (!f.has_device)
+        std::cout << "[ note ] not root: no device node can be made; the FIFO, /dev/zero and "
+                     "directory inputs are checked\n";
     for (const std::string& input : f.inputs()) {
         const std::vector<std::vector<std::string>> commands = {
             {"info", input},
