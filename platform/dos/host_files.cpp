@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void raise_host(const fs::path& path, int error) {
-    throw HostFileError(error_of_errno(error), path.string() + ": " + std::strerror(error));
+    throw HostFileError(error_of_errno(error), path.string() + ": " + reason_of_errno(error));
 }
 
 std::string upper(std::string s) {

@@ -27,7 +27,7 @@ namespace {
 constexpr int kMaxLinks = 40;
 
 [[noreturn]] void refuse(int error, const fs::path& path) {
-    throw HostFileError(error_of_errno(error), path.string() + ": " + std::strerror(error));
+    throw HostFileError(error_of_errno(error), path.string() + ": " + reason_of_errno(error));
 }
 
 mode_t creation_mode() {
@@ -124,7 +124,7 @@ PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : r
             const int error = errno;
             throw HostFileError(error_of_errno(error),
                                 path.string() + ": " + standard_message(error_of_errno(error)) +
-                                    " (" + std::strerror(error) +
+                                    " (" + reason_of_errno(error) +
                                     "): a file you may not write is not replaced");
         }
     }

@@ -116,15 +116,20 @@ void ScratchFolder::make() {
         std::string pattern = (root / (std::string(kNewPrefix) + "XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) raise_errno(errno, root);
         const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
+        if (fd < 0) {
             const int error = errno;
-            if (fd >= 0) ::close(fd);
             ::rmdir(pattern.c_str());
             raise_errno(error, root);
         }
+        // Where the file system has no locks the folder is never taken for abandoned: a sweep
+        // cannot lock it either.
+        (void)::flock(fd, LOCK_EX);
         const std::string suffix = pattern.substr(pattern.size() - 6);
         const fs::path live = root / (std::string(kLivePrefix) + suffix);
-        if (::renameat2(AT_FDCWD, pattern.c_str(), AT_FDCWD, live.c_str(), RENAME_NOREPLACE) == 0) {
+        int renamed =
+            ::renameat2(AT_FDCWD, pattern.c_str(), AT_FDCWD, live.c_str(), RENAME_NOREPLACE);
+        if (renamed != 0 && errno == EINVAL) renamed = ::rename(pattern.c_str(), live.c_str());
+        if (renamed == 0) {
             path_ = live;
             lock_fd_ = fd;
             break;
