@@ -54,12 +54,19 @@ struct Batch {
             args.push_back(name);
         }
     }
-    // Waits until the program has its own folder and has written some of its files.
+    // Waits until the program has placed its first DZVs (the first of its syncs), then a
+    // little more: it is in the middle of the batch, with files staged and its folder in use.
     void wait_until_busy(pid_t pid) const {
-        for (int i = 0; i < 2000 && program_temporaries(tmp).empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto placed_some = [&] {
+            for (const auto& entry : fs::directory_iterator(pictures)) {
+                if (entry.path().extension() == ".dzv") return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < 20000 && !placed_some(); ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         std::mt19937 random(static_cast<unsigned>(pid));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100 + random() % 200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
     }
     // Starts the batch, sends `signal_number` while it is busy and checks what it left in the
     // pictures folder.
