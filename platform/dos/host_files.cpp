@@ -4,6 +4,7 @@
 #include "platform/dos/host_files.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +125,30 @@ std::vector<std::uint8_t> read_to_end(int fd, std::size_t cap, const fs::path& p
     return bytes;
 }
 
+// Reads a pipe or FIFO (opened without waiting) as its writer writes it, to the writer's end: a
+// FIFO whose writer has not come yet is waited for, and its bytes are never lost.
+std::vector<std::uint8_t> read_pipe(int fd, std::size_t cap, const fs::path& path) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[64 * 1024];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            raise_host(path, errno);
+        }
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            raise_host(path, errno);
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > cap)
+            refuse_size(path, static_cast<std::int64_t>(bytes.size()) + n, cap);
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
 std::optional<std::pair<dev_t, ino_t>> id_of(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
@@ -152,17 +177,13 @@ std::vector<std::uint8_t> read_host_stream(const fs::path& path, std::size_t cap
     Descriptor file;
     struct stat st {};
     open_for_reading(path, file, st);
-    if (S_ISFIFO(st.st_mode)) {
-        // A named pipe is read as it is written: opened again to wait for its writer.
-        ::close(file.fd);
-        file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (file.fd < 0) raise_host(path, errno);
-    } else if (!S_ISREG(st.st_mode)) {
+    if (S_ISFIFO(st.st_mode)) return read_pipe(file.fd, cap, path);
+    if (!S_ISREG(st.st_mode)) {
         refuse_kind(path, st.st_mode);
     } else if (static_cast<std::uint64_t>(st.st_size) > cap) {
         refuse_size(path, st.st_size, cap);
     }
-    return read_to_end(file.fd, cap, path);
+    return read_to_end(file.fd, cap, path, static_cast<std::size_t>(st.st_size));
 }
 
 HostFileEnds read_host_file_ends(const fs::path& path, std::size_t cap, std::size_t head,

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "background/dzv.hpp"
+#include "cli/batch_commands.hpp"
 #include "files/descriptions.hpp"
 #include "files/file_selector.hpp"
 #include "files/palette_file.hpp"
@@ -136,6 +138,29 @@ struct UserFolder {
     }
 };
 
+// Runs `vgapal ARGS` as the batch commands run, in this process (a child: see below) with `dir`
+// as its current directory, so the unprivileged child needs no access to the build tree.
+fault_support::ProgramRun run_command_in(const fs::path& dir,
+                                         const std::vector<std::string>& args) {
+    fault_support::ProgramRun run;
+    std::ostringstream errors;
+    shell::BatchConsole console;
+    console.write_output = [&](std::span<const std::uint8_t> bytes) {
+        run.output.append(bytes.begin(), bytes.end());
+    };
+    console.errors = &errors;
+    console.clock = platform::host_local_time;
+    // The program's own folders go beside the user's (a child's environment, never restored).
+    ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    run.status = shell::run_batch(args, console);
+    fs::current_path(cwd);
+    run.errors = errors.str();
+    return run;
+}
+
 // As an ordinary user: a read-only file is never replaced by a command or by the editor's
 // description rewrite, although its directory would allow a rename over it.
 TEST(Permissions, ReadOnlyFilesAreNotReplaced) {
@@ -153,7 +178,7 @@ TEST(Permissions, ReadOnlyFilesAreNotReplaced) {
                       {"print", "hills.prc", "-o", "ro.txt"},
                   };
                   for (const auto& args : calls) {
-                      const auto run = fault_support::run_vgapal(args, u.path, u.env);
+                      const auto run = run_command_in(u.path, args);
                       if (run.status != 1)
                           return args.front() + ": status " + std::to_string(run.status);
                       if (run.errors.find("Permission denied") == std::string::npos)
@@ -193,8 +218,8 @@ TEST(Permissions, ReplacingKeepsModeAndHardLinks) {
                   fs::create_hard_link(u.path / "hills.prc", u.path / "alias.prc");
                   struct stat old {};
                   ::stat((u.path / "hills.prc").c_str(), &old);
-                  const auto run = fault_support::run_vgapal(
-                      {"palette", "put", "hills.prc", "--from", "grey.gpl"}, u.path, u.env);
+                  const auto run =
+                      run_command_in(u.path, {"palette", "put", "hills.prc", "--from", "grey.gpl"});
                   if (run.status != 0) return "palette put: " + run.errors;
                   std::string verdict =
                       expect_kept(u.path / "hills.prc", u.path / "alias.prc", old);
