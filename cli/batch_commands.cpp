@@ -3,6 +3,7 @@
 #include "cli/batch_commands.hpp"
 
 #include <iostream>
+#include <new>
 #include <string_view>
 
 #include "cli/batch_command_list.hpp"
@@ -64,6 +65,8 @@ int palette_usage(const std::vector<std::string>& args, BatchConsole& console) {
 
 std::string failure_text(const std::exception& error, const std::string& file) {
     const std::string prefix = file.empty() ? "" : file + ": ";
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return prefix + platform::standard_message(platform::ErrorCode::OutOfMemory);
     if (const auto* host = dynamic_cast<const platform::HostFileError*>(&error)) {
         return host->detail().empty() ? host->message() : host->detail();
     }

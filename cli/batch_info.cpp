@@ -66,9 +66,9 @@ void add_description_file(InfoRecord& record, const fs::path& file) {
     const auto descriptions = existing_related_path(file, "CDT");
     if (!descriptions) return;
     record.add("description_file", descriptions->string());
-    record.add("description_lines",
-               static_cast<std::int64_t>(
-                   description_lines(platform::read_whole_host_file(*descriptions)).size()));
+    // Lines are counted in a file of a real description file's size only.
+    const DescriptionLines read = read_description_file(*descriptions);
+    if (read.whole) record.add("description_lines", static_cast<std::int64_t>(read.lines.size()));
 }
 
 void pcx_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
@@ -151,8 +151,7 @@ void png_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     }
 }
 
-void palette_info(InfoRecord& record, const fs::path& file, std::span<const std::uint8_t> bytes) {
-    const SourcePalette source = read_source_palette(file, bytes);
+void palette_info(InfoRecord& record, const fs::path& file, const SourcePalette& source) {
     if (source.levels == SourcePalette::Levels::Six) {
         add_levels(record, {source.six.begin(), source.six.end()}, false, source.levels_told_by);
         const std::string bad = first_level_above_63(source.six);
@@ -166,7 +165,22 @@ void palette_info(InfoRecord& record, const fs::path& file, std::span<const std:
 InfoRecord describe(BatchConsole& console, const std::string& name) {
     InfoRecord record;
     record.add("file", name);
-    const auto bytes = read_operand(console, name);
+    std::vector<std::uint8_t> bytes;
+    if (is_standard_stream(name)) {
+        bytes = read_operand(console, name);
+    } else {
+        // Past the picture cap a file can only be a palette in its last 768 bytes: no more is read.
+        platform::HostFileEnds ends =
+            platform::read_host_file_ends(name, platform::kPictureFileCap, 0, 0);
+        if (!ends.whole) {
+            record.add("size", ends.size);
+            const SourcePalette source = read_host_palette(name);
+            record.add("kind", source.kind);
+            palette_info(record, name, source);
+            return record;
+        }
+        bytes = std::move(ends.head);
+    }
     record.add("size", static_cast<std::int64_t>(bytes.size()));
     const FileKind kind = file_kind(name, bytes);
     switch (kind) {
@@ -188,7 +202,7 @@ InfoRecord describe(BatchConsole& console, const std::string& name) {
             throw BatchError("not a picture, background or palette, and shorter than 768 bytes");
         default:
             record.add("kind", std::string(file_kind_name(kind)));
-            palette_info(record, name, bytes);
+            palette_info(record, name, read_source_palette(name, bytes));
             break;
     }
     return record;

@@ -22,8 +22,7 @@ std::vector<std::string> colour_names(const fs::path& file) {
     if (is_standard_stream(file.string())) return {};
     const auto descriptions = existing_related_path(file, "CDT");
     if (!descriptions) return {};
-    std::vector<std::string> lines =
-        description_lines(platform::read_whole_host_file(*descriptions));
+    std::vector<std::string> lines = read_description_file(*descriptions).lines;
     lines.resize(files::kPaletteEntries);
     std::vector<std::string> names;
     names.reserve(lines.size());
@@ -34,10 +33,12 @@ std::vector<std::string> colour_names(const fs::path& file) {
 // The palette of the file `name` ("-": standard input); a failure names the file.
 SourcePalette read_palette_named(BatchConsole& console, const std::string& name,
                                  LevelsChoice levels) {
-    const auto bytes = read_operand(console, name);
     try {
-        return read_source_palette(name, bytes, levels);
+        if (!is_standard_stream(name)) return read_host_palette(name, levels);
+        return read_source_palette(name, read_operand(console, name), levels);
     } catch (const BatchUsageError&) {
+        throw;
+    } catch (const platform::HostFileError&) {
         throw;
     } catch (const std::exception& error) {
         throw BatchError(failure_text(error, shown_name(name)));
@@ -55,7 +56,7 @@ PaletteFormat output_format(const BatchArguments& args, const std::string& out) 
         }
         return *named;
     }
-    if (is_standard_stream(out)) return PaletteFormat::Gpl;
+    if (is_standard_stream(out) || platform::open_output_stream(out)) return PaletteFormat::Gpl;
     const auto chosen = palette_format_of(out);
     if (!chosen) {
         throw BatchUsageError("cannot tell the format of " + out + " from its extension: use " +
@@ -76,6 +77,7 @@ int batch_palette_get(const BatchArguments& args, BatchConsole& console) {
     const PaletteFormat format = output_format(args, out);
     const std::string file = args.operands[0];
     OutputFiles outputs(console, args, "palette get");
+    outputs.reads(file);
     if (outputs.keeps(out)) return kBatchDone;
     const SourcePalette source = read_palette_named(console, file, levels_choice(args));
     std::vector<std::string> names;
@@ -107,8 +109,10 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
     if (to_output && args.flag("--names")) {
         throw BatchUsageError("--names writes the description file beside FILE: FILE cannot be -");
     }
-    const auto target = read_operand(console, file);
-    const auto old_palette = files::palette_of_file(target);
+    // Of a host file only the palette is read here: the bytes in front are copied file to file.
+    const std::vector<std::uint8_t> streamed =
+        to_output ? read_operand(console, file) : std::vector<std::uint8_t>{};
+    const auto old_palette = files::palette_of_file(to_output ? streamed : palette_file_tail(file));
     if (!old_palette) {
         throw BatchError(shown_name(file) + " holds no palette: it is shorter than 768 bytes");
     }
@@ -122,10 +126,14 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
         }
     }
     const platform::PaletteImage palette = six_bit_palette(source, *old_palette);
-    const auto replaced = files::with_palette(target, palette);
     OutputFiles outputs(console, args, "palette put");
+    if (to_output) {
+        outputs.write(file, files::with_palette(streamed, palette));
+        return kBatchDone;
+    }
     if (!args.flag("--names")) {
-        outputs.write(file, replaced);
+        platform::replace_host_file_tail(file, palette);
+        outputs.written(file);
         return kBatchDone;
     }
     if (source.eight.names.empty()) {
@@ -135,7 +143,7 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
     // The palette and its descriptions are replaced together: both or neither.
     const fs::path descriptions = related_path(file, "CDT");
     platform::HostFileReplacements both;
-    both.stage(file, replaced);
+    both.stage(file, files::with_palette(platform::read_whole_host_file(file), palette));
     both.stage(descriptions,
                descriptions_with_names(source.eight.names,
                                        platform::read_host_file_if_present(descriptions)));
@@ -154,16 +162,19 @@ int batch_print(const BatchArguments& args, BatchConsole& console) {
     const std::string file = args.operands[0];
     const std::string out = output_of(args);
     OutputFiles outputs(console, args, "print");
+    outputs.reads(file);
     if (outputs.keeps(out)) return kBatchDone;
-    const auto palette = files::palette_of_file(read_operand(console, file));
+    const auto palette = files::palette_of_file(
+        is_standard_stream(file) ? read_operand(console, file) : palette_file_tail(file));
     if (!palette) {
         throw BatchError(shown_name(file) + " holds no palette: it is shorter than 768 bytes");
     }
     BatchPc pc("", console.clock);
     state::palettes().working_palette = *palette;
     // The title names the palette file by its full host path.
-    state::shell().palette_path = is_standard_stream(file) ? std::string("standard input")
-                                                    : platform::full_host_path(file).string();
+    state::shell().palette_path = is_standard_stream(file)
+                                      ? std::string("standard input")
+                                      : platform::full_host_path(file).string();
     editor::print_palette();
     const std::vector<std::uint8_t> printout = pc.printed();
     outputs.write(out, printout);

@@ -11,8 +11,8 @@
 #include "cli/file_kind.hpp"
 #include "cli/png_image.hpp"
 #include "cli/riff_palette.hpp"
+#include "platform/dos/host_files.hpp"
 #include "platform/pc/run_time_error.hpp"
-#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -114,6 +114,12 @@ std::string first_level_above_63(const platform::PaletteImage& palette) {
 SourcePalette read_source_palette(const fs::path& path, std::span<const std::uint8_t> bytes,
                                   LevelsChoice levels) {
     const FileKind kind = file_kind(path, bytes);
+    // A picture named PCX without a PCX header has no palette to take: zeros would replace the
+    // colours.
+    if (kind != FileKind::Pcx && lower_extension(path) == ".pcx") {
+        throw BatchError("is not a PCX picture: it has no PCX header (" +
+                         std::to_string(bytes.size()) + " bytes)");
+    }
     const bool raw = kind == FileKind::RawPalette || kind == FileKind::PaletteInFile;
     if (levels != LevelsChoice::Told && !raw) {
         throw BatchUsageError(std::string("--levels goes with a raw palette; ") + path.string() +
@@ -155,6 +161,29 @@ SourcePalette read_source_palette(const fs::path& path, std::span<const std::uin
     }
     throw BatchError("holds no palette: it is shorter than 768 bytes (" +
                      std::to_string(bytes.size()) + ")");
+}
+
+SourcePalette read_host_palette(const fs::path& path, LevelsChoice levels) {
+    constexpr std::size_t kHead = 128;  // enough for every signature file_kind() reads
+    const platform::HostFileEnds ends =
+        platform::read_host_file_ends(path, platform::kPictureFileCap, kHead, files::kPaletteBytes);
+    if (ends.whole) return read_source_palette(path, ends.head, levels);
+    // Past the cap only a palette in the last 768 bytes is read; any other kind is too large.
+    const FileKind kind = file_kind(path, ends.head);
+    const std::string ext = lower_extension(path);
+    if (kind != FileKind::TooShort || ext == ".pcx" || ext == ".dzv" || ext == ".png") {
+        throw BatchError("too large to read as a " +
+                         ext.substr(std::min<std::size_t>(1, ext.size())) + " file (" +
+                         std::to_string(ends.size) + " bytes; at most " +
+                         std::to_string(platform::kPictureFileCap >> 20) + " MiB are read)");
+    }
+    return raw_source(path, ends.tail, FileKind::PaletteInFile, levels);
+}
+
+std::vector<std::uint8_t> palette_file_tail(const fs::path& path) {
+    platform::HostFileEnds ends =
+        platform::read_host_file_ends(path, files::kPaletteBytes, 0, files::kPaletteBytes);
+    return ends.whole ? std::move(ends.head) : std::move(ends.tail);
 }
 
 files::ExchangePalette eight_bit_palette(const SourcePalette& source) {

@@ -39,6 +39,14 @@ SourcePalette read_source_palette(const std::filesystem::path& path,
 LevelsChoice levels_choice(const BatchArguments& args);
 // The first entry of a 6-bit palette with a level above 63, as "entry 5 has green 200", or empty.
 std::string first_level_above_63(const platform::PaletteImage& palette);
+// The palette of a host file, read with bounded memory: the whole file when it is at most the
+// picture cap, else only its last 768 bytes (a larger file can hold nothing else the commands
+// read). Raises BatchError or HostFileError naming the file.
+SourcePalette read_host_palette(const std::filesystem::path& path,
+                                LevelsChoice levels = LevelsChoice::Told);
+// The last 768 bytes of a host file (all of a shorter one): all that the palette rule reads.
+std::vector<std::uint8_t> palette_file_tail(const std::filesystem::path& path);
+
 // The palette of a PCX picture as the PCX reader takes it: the last 768 bytes behind the marker
 // 12 of a version-5 file, otherwise the 16-colour map followed by zeros. 8-bit levels.
 files::ExchangePalette pcx_palette(std::span<const std::uint8_t> bytes);

@@ -3,7 +3,10 @@
 // read from standard input is written to standard output unless -o names a file.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_conversions.hpp"
@@ -36,7 +39,9 @@ PictureFormat export_format(const BatchArguments& args, const fs::path& out) {
         if (args.value("--format") == "png") return PictureFormat::Png;
         throw BatchUsageError("--format is pcx or png, not '" + args.value("--format") + "'");
     }
-    if (is_standard_stream(out.string())) return PictureFormat::Pcx;
+    if (is_standard_stream(out.string()) || platform::open_output_stream(out)) {
+        return PictureFormat::Pcx;
+    }
     const std::string ext = lower_extension(out);
     if (ext == ".pcx") return PictureFormat::Pcx;
     if (ext == ".png") return PictureFormat::Png;
@@ -49,7 +54,10 @@ void check_import_output(const BatchArguments& args, bool into_directory) {
     if (args.has("--format") && args.value("--format") != "dzv") {
         throw BatchUsageError("--format of import is dzv, not '" + args.value("--format") + "'");
     }
-    if (!args.has("-o") || into_directory || is_standard_stream(args.value("-o"))) return;
+    if (!args.has("-o") || into_directory || is_standard_stream(args.value("-o")) ||
+        platform::open_output_stream(args.value("-o"))) {
+        return;
+    }
     if (lower_extension(args.value("-o")) != ".dzv" && !args.has("--format")) {
         throw BatchUsageError("cannot tell the format of " + args.value("-o") +
                               " from its extension: import writes .dzv (or give --format dzv)");
@@ -99,7 +107,7 @@ std::optional<NamedPalette> palette_beside(const fs::path& picture) {
     try {
         const auto path = existing_related_path(picture, "PRC");
         if (!path) return std::nullopt;
-        const auto palette = files::palette_of_file(platform::read_whole_host_file(*path));
+        const auto palette = files::palette_of_file(palette_file_tail(*path));
         if (!palette) return std::nullopt;
         return NamedPalette{path->string(), *palette};
     } catch (const platform::RunTimeError&) {
@@ -143,6 +151,11 @@ class Outputs {
             console_.write_output(bytes);
             return;
         }
+        // A stream the user named (-o /dev/stdout) is written at once, never replaced.
+        if (platform::open_output_stream(path)) {
+            platform::write_host_output(path, bytes, platform::HostInputs{});
+            return;
+        }
         staged_.stage(path, bytes);
         pending_.push_back(path);
         if (staged_.size() >= kFilesPerSync) place();
@@ -181,6 +194,47 @@ class Outputs {
     }
 };
 
+// What refuses an operand before anything is written: its output is one of the call's inputs,
+// or the output of another operand as well (names apart from case are one name). Each refused
+// operand maps to its message.
+std::map<std::string, std::string> refused_operands(
+    const std::vector<std::string>& operands,
+    const std::function<fs::path(const fs::path&)>& output_of, const platform::HostInputs& inputs) {
+    std::map<std::string, std::string> refused;
+    std::map<std::pair<fs::path, std::string>, std::vector<std::string>> by_output;
+    std::map<std::string, fs::path> outputs;
+    for (const std::string& operand : operands) {
+        const fs::path out = output_of(operand);
+        if (platform::open_output_stream(out)) continue;
+        outputs[operand] = out;
+        if (const auto input = inputs.input_at(out)) {
+            refused[operand] = operand + ": its output " + out.string() +
+                               " is an input of this command; refusing to overwrite it";
+            continue;
+        }
+        by_output[platform::host_name_key(out)].push_back(operand);
+    }
+    for (const auto& [key, sharing] : by_output) {
+        if (sharing.size() < 2) continue;
+        std::string names;
+        for (const std::string& operand : sharing)
+            names += (names.empty() ? "" : " and ") + operand;
+        for (const std::string& operand : sharing)
+            refused[operand] = operand + ": " + names +
+                               (sharing.size() == 2 ? " would both write " : " would all write ") +
+                               outputs[operand].string() + "; convert them in separate calls";
+    }
+    return refused;
+}
+
+platform::HostInputs inputs_of(const std::vector<std::string>& operands) {
+    platform::HostInputs inputs;
+    for (const std::string& operand : operands) {
+        if (!is_standard_stream(operand)) inputs.add(operand);
+    }
+    return inputs;
+}
+
 }  // namespace
 
 int batch_import(const BatchArguments& args, BatchConsole& console) {
@@ -202,6 +256,9 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
     const auto output_of = [&](const fs::path& picture) {
         return output_path(args, into_directory, picture, "DZV", outputs.names());
     };
+    platform::HostInputs inputs = inputs_of(args.operands);
+    if (args.has("--palette")) inputs.add(args.value("--palette"));
+    const auto refused = refused_operands(args.operands, output_of, inputs);
     int status = kBatchDone;
     std::size_t done = 0;
     for (const std::string& operand : args.operands) {
@@ -209,9 +266,11 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
         const bool from_input = is_standard_stream(operand);
         const std::string name = shown_name(operand);
         try {
+            if (refused.count(operand)) throw BatchError(refused.at(operand));
             if (!from_input) outputs.settle(picture);
             fs::path out = output_of(picture);
             if (outputs.settle(out)) out = output_of(picture);
+            platform::check_output(out, inputs);
             if (!outputs.keeps(out)) {
                 const auto bytes = read_operand(console, operand);
                 std::vector<std::uint8_t> dzv;
@@ -268,6 +327,11 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
     const auto output_of = [&](const fs::path& palette) {
         return output_path(args, into_directory, palette, extension, outputs.names());
     };
+    platform::HostInputs inputs = inputs_of(args.operands);
+    if (args.has("--background") && !is_standard_stream(args.value("--background"))) {
+        inputs.add(args.value("--background"));
+    }
+    const auto refused = refused_operands(args.operands, output_of, inputs);
     int status = kBatchDone;
     std::size_t done = 0;
     for (const std::string& operand : args.operands) {
@@ -278,11 +342,14 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
             if (from_input && !args.has("--background")) {
                 throw BatchUsageError("a palette from standard input needs --background DZV");
             }
+            if (refused.count(operand)) throw BatchError(refused.at(operand));
             if (!from_input) outputs.settle(palette);
             fs::path out = output_of(palette);
             if (outputs.settle(out)) out = output_of(palette);
             if (!outputs.keeps(out)) {
-                const auto palette_bytes = read_operand(console, operand);
+                // The export reads only the palette, the file's last 768 bytes.
+                const auto palette_bytes =
+                    from_input ? read_operand(console, operand) : palette_file_tail(palette);
                 fs::path dzv;
                 if (args.has("--background")) {
                     dzv = args.value("--background");
@@ -296,6 +363,9 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
                     }
                 }
                 const auto dzv_bytes = read_operand(console, dzv.string());
+                platform::HostInputs these = inputs;
+                if (!is_standard_stream(dzv.string())) these.add(dzv);
+                platform::check_output(out, these);
                 std::vector<std::uint8_t> picture;
                 try {
                     picture = export_format(args, out) == PictureFormat::Png

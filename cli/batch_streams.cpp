@@ -45,6 +45,10 @@ OutputFiles::OutputFiles(BatchConsole& console, const BatchArguments& args, cons
       no_clobber_(args.flag("-n")),
       verbose_(args.flag("-v")) {}
 
+void OutputFiles::reads(const fs::path& path) {
+    if (!is_standard_stream(path.string())) inputs_.add(path);
+}
+
 bool OutputFiles::keeps(const fs::path& path) const {
     if (!no_clobber_ || is_standard_stream(path.string()) || !platform::host_file_exists(path)) {
         return false;
@@ -59,7 +63,7 @@ void OutputFiles::write(const fs::path& path, std::span<const std::uint8_t> byte
         return;
     }
     if (keeps(path)) return;
-    platform::write_host_file_atomically(path, bytes);
+    platform::write_host_output(path, bytes, inputs_);
     written(path);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/batch_console.hpp"
+#include "platform/dos/host_files.hpp"
 
 namespace shell {
 
@@ -27,10 +28,12 @@ void check_standard_input_once(const BatchArguments& args, const std::vector<std
 class OutputFiles {
   public:
     OutputFiles(BatchConsole& console, const BatchArguments& args, const char* command);
+    // `path` is an input of the command: no output may replace it.
+    void reads(const std::filesystem::path& path);
     // Whether `path` is to be left as it is (-n and it exists); says so with -v.
     bool keeps(const std::filesystem::path& path) const;
     // Writes `bytes` to standard output for "-", else replaces `path` atomically unless it keeps
-    // it; with -v names the file written.
+    // it or it is one of the inputs (refused); with -v names the file written.
     void write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     // With -v, "vgapal COMMAND: wrote PATH".
     void written(const std::filesystem::path& path) const;
@@ -40,6 +43,7 @@ class OutputFiles {
     const char* command_;
     bool no_clobber_;
     bool verbose_;
+    platform::HostInputs inputs_;
 };
 
 // "vgapal import: 345 of 1000 files", rewritten in place on standard error while a batch runs,

@@ -2,10 +2,9 @@
 // and turns the way it ended into the exit status.
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -23,6 +22,8 @@
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "shell/main_menu.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/dos/scratch_folder.hpp"
 
 namespace {
 
@@ -38,12 +39,15 @@ struct SetupError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The key script: a file, or a pipe as a shell's <(...) gives; never more than the cap.
 std::string read_key_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SetupError("cannot read the key script " + path);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw SetupError("cannot read the key script " + path);
-    return text;
+    try {
+        const std::vector<std::uint8_t> bytes =
+            platform::read_host_stream(path, platform::kKeyScriptCap);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const platform::RunTimeError& error) {
+        throw SetupError("cannot read the key script " + error.detail());
+    }
 }
 
 // The folder with the program's data (the title file): beside the binary in the build tree,
@@ -165,12 +169,20 @@ int run(const shell::CommandLine& options) {
         if (!options.headless) show_error_until_key(error);
         finish_script();
         return kExitRunTimeError;
+    } catch (const std::bad_alloc&) {
+        platform::discard_open_files();
+        const platform::RunTimeError error(platform::ErrorCode::OutOfMemory);
+        std::cerr << "vgapal: " << error.what() << "\n";
+        if (!options.headless) show_error_until_key(error);
+        return kExitRunTimeError;
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What a killed run of the program left in the temporary folder goes first.
+    platform::remove_abandoned_scratch_folders();
     if (const auto status = shell::run_batch_command(argc, argv)) return *status;
     try {
         const shell::CommandLine options =
@@ -192,6 +204,10 @@ int main(int argc, char** argv) {
         return kExitUsage;
     } catch (const platform::RunTimeError& error) {
         std::cerr << "vgapal: " << error.what() << "\n";
+        return kExitRunTimeError;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "vgapal: " << platform::standard_message(platform::ErrorCode::OutOfMemory)
+                  << "\n";
         return kExitRunTimeError;
     } catch (const std::exception& error) {
         std::cerr << "vgapal: " << error.what() << "\n";

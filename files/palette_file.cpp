@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos.hpp"
+#include "platform/pc/run_time_error.hpp"
 #include "state/program_state.hpp"
 
 namespace files {
@@ -34,9 +35,24 @@ void read_palette_file(const std::string& path) {
 }
 
 void write_palette_file(const std::string& path) {
-    const platform::FileNumber file = open_at_palette(path);
-    platform::write_bytes(file, state::palettes().working_palette);
-    platform::close_file(file);
+    // The whole new file, the bytes in front of the palette copied unchanged, replaces the old
+    // one only when complete: a full disk leaves the old palette whole.
+    const platform::FileNumber old = open_at_palette(path);
+    const std::int64_t front = platform::file_length(old) - kPaletteBytes;
+    platform::seek(old, 1);
+    const platform::FileNumber out = platform::free_file_number();
+    platform::open_replacing(path, out);
+    constexpr std::size_t kChunk = 64 * 1024;
+    for (std::int64_t left = front; left > 0;) {
+        const std::vector<std::uint8_t> chunk = platform::read_bytes(
+            old, static_cast<std::size_t>(std::min<std::int64_t>(left, kChunk)));
+        if (chunk.empty()) platform::raise(platform::ErrorCode::InputPastEndOfFile);
+        platform::write_bytes(out, chunk);
+        left -= static_cast<std::int64_t>(chunk.size());
+    }
+    platform::write_bytes(out, state::palettes().working_palette);
+    platform::close_file(out);
+    platform::close_file(old);
 }
 
 }  // namespace files

@@ -79,6 +79,12 @@ std::optional<CommandLine> split_command(std::string_view line) {
     return command;
 }
 
+// A full disk and exhausted memory end the program with their own message: they are the
+// machine's condition, not a command's failure for the caller to notice later by its effect.
+void rethrow_machine_condition(const RunTimeError& error) {
+    if (error.code() == ErrorCode::DiskFull || error.code() == ErrorCode::OutOfMemory) throw;
+}
+
 bool is_nul(std::string_view target) {
     return dos_upper(target) == "NUL";
 }
@@ -93,8 +99,9 @@ bool write_output(Drive& drive, std::string_view path, const std::string& text) 
                               reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         drive.close_file(number);
         return true;
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
         drive.discard_file(number);
+        rethrow_machine_condition(error);
         return false;
     }
 }
@@ -163,9 +170,10 @@ bool run_copy(Drive& drive, const CommandLine& command) {
         drive.close_file(out);
         drive.close_file(in);
         return true;
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
         if (out != 0) drive.discard_file(out);
         drive.discard_file(in);
+        rethrow_machine_condition(error);
         return false;
     }
 }
@@ -182,7 +190,8 @@ bool interpret_command(Drive& drive, std::string_view line) {
         if (command->verb == "DEL" || command->verb == "ERASE") return run_del(drive, *command);
         if (command->verb == "COPY") return run_copy(drive, *command);
         return false;  // "Bad command or file name"
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
+        rethrow_machine_condition(error);
         return false;  // the interpreter's own message, which nobody reads
     }
 }

@@ -23,6 +23,12 @@ std::vector<std::uint8_t> read_standard_input() {
             throw HostFileError(ErrorCode::DeviceIoError,
                                 std::string("standard input: ") + std::strerror(errno));
         }
+        // Nothing the commands read from standard input is larger than a picture.
+        if (bytes.size() + static_cast<std::size_t>(n) > kPictureFileCap) {
+            throw HostFileError(ErrorCode::PathFileAccessError,
+                                "standard input: too large (at most " +
+                                    std::to_string(kPictureFileCap >> 20) + " MiB are read)");
+        }
         bytes.insert(bytes.end(), block, block + n);
     }
 }

@@ -2,8 +2,10 @@
 // directory, the current directory, and the entries a listing shows.
 #include "platform/dos/dos_drive.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 
 #include "platform/dos/dos_host_file.hpp"
 #include "platform/dos/dos_open_file.hpp"
+#include "platform/dos/host_files_replacement.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
@@ -59,15 +62,10 @@ std::string normalised(std::string_view part) {
     return upper;
 }
 
-bool is_host_directory(const fs::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 Drive::Drive(const fs::path& root, const fs::path& start_dir, const fs::path& data_dir)
-    : root_(fs::weakly_canonical(root)), data_dir_(data_dir) {
+    : root_(fs::weakly_canonical(root)), host_root_(root), data_dir_(data_dir) {
     const fs::path start = fs::weakly_canonical(start_dir);
     const fs::path inside = start.lexically_relative(root_);
     if (inside.empty() || *inside.begin() == "..")
@@ -109,8 +107,23 @@ std::string Drive::pinned_child(const Location& location) const {
     return start_components_[parts.size()];
 }
 
+const HostRoot& Drive::root_of(AreaKind area) const {
+    return area == AreaKind::Drive ? host_root_ : whole_host();
+}
+
 const DirectoryNames* Drive::names_of(const Location& location) {
-    return names_.names(host_directory(location), pinned_child(location));
+    const fs::path directory = host_directory(location);
+    struct stat st {};
+    // A directory reached through a link that leads out of the root has no entries to show.
+    if (location.area == AreaKind::Drive && host_root_.confined() &&
+        !(host_root_.stat(directory, st) && S_ISDIR(st.st_mode)))
+        return nullptr;
+    return names_.names(directory, pinned_child(location));
+}
+
+std::string Drive::shown(const Entry& entry, std::string_view dos_path) {
+    if (entry.parent.area != AreaKind::Scratch) return std::string(dos_path);
+    return (host_directory(entry.parent) / entry.written).string();
 }
 
 std::string Drive::dos_path_of(const Location& location) {
@@ -160,7 +173,10 @@ Drive::Location Drive::resolve_directory(std::string_view dos_path) {
         }
         const DirectoryNames* names = names_of(location);
         const ShortName* entry = names != nullptr ? names->by_alias(name) : nullptr;
-        if (entry == nullptr || !is_host_directory(host_directory(location) / entry->host_name))
+        struct stat st {};
+        if (entry == nullptr ||
+            !root_of(location.area).stat(host_directory(location) / entry->host_name, st) ||
+            !S_ISDIR(st.st_mode))
             raise(ErrorCode::PathNotFound, std::string(dos_path));
         location.components.push_back(entry->host_name);
     }
@@ -277,14 +293,23 @@ ListingContents Drive::list(std::string_view dos_directory, std::string_view pat
     }
     std::vector<ListedEntry> entries;
     entries.reserve(names->entries().size());
+    const HostRoot& root = root_of(location.area);
+    const int dir_fd = root.open(directory, O_PATH | O_DIRECTORY);
     for (const ShortName& name : names->entries()) {
         if (!matches_pattern(name.alias, upper_pattern)) continue;
         struct stat st {};
-        if (::stat((directory / name.host_name).c_str(), &st) != 0) continue;
-        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;  // devices, pipes: not files
+        // An entry of the directory itself is inside it; only a link is resolved, beneath the
+        // root. Links that lead out of it, devices and pipes: not files of the drive.
+        const bool found =
+            dir_fd >= 0 &&
+            ::fstatat(dir_fd, name.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (!S_ISLNK(st.st_mode) || root.stat(directory / name.host_name, st));
+        if (!found) continue;
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
         entries.push_back({name.alias, S_ISDIR(st.st_mode), S_ISDIR(st.st_mode) ? 0 : st.st_size,
                            st.st_mtim.tv_sec});
     }
+    if (dir_fd >= 0) ::close(dir_fd);
     std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) {
         if (a.is_directory != b.is_directory) return a.is_directory;
         return a.name < b.name;
@@ -309,8 +334,8 @@ bool Drive::same_file(std::string_view a, std::string_view b) {
     const Entry ea = resolve_entry(a);
     const Entry eb = resolve_entry(b);
     if (!ea.host_name || !eb.host_name) return false;
-    return ::stat((host_directory(ea.parent) / *ea.host_name).c_str(), &sa) == 0 &&
-           ::stat((host_directory(eb.parent) / *eb.host_name).c_str(), &sb) == 0 &&
+    return root_of(ea.parent.area).stat(host_directory(ea.parent) / *ea.host_name, sa) &&
+           root_of(eb.parent.area).stat(host_directory(eb.parent) / *eb.host_name, sb) &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 

@@ -1,4 +1,5 @@
-// The emulated DOS drive and its file table. Drive C: is a host directory; T: is the program's
+// The emulated DOS drive and its file table. Drive C: is a host directory, every path below it
+// resolved beneath it (a link that leads out is neither listed nor opened); T: is the program's
 // private scratch folder; D: (when the program has a data folder) is that folder, read-only.
 // DOS paths are resolved one component at a time against the 8.3 aliases of each host directory,
 // case-insensitively; the current directory is the emulated one, never the process's.
@@ -17,6 +18,7 @@
 #include "platform/dos/dir_listing.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/dos/dos_names.hpp"
+#include "platform/dos/host_files_beneath.hpp"
 #include "platform/dos/printer.hpp"
 #include "platform/dos/scratch_folder.hpp"
 
@@ -114,7 +116,11 @@ class Drive {
     Entry resolve_entry(std::string_view dos_path);
     std::filesystem::path target_of_new_file(const Entry& entry);
     void check_writable_area(const Location& location) const;
-    int open_existing(const std::filesystem::path& path, bool write, bool& writable);
+    int open_existing(AreaKind area, const std::filesystem::path& path, bool write, bool& writable);
+    // Host paths of drive C: are confined beneath its root; the program's own areas are not.
+    const HostRoot& root_of(AreaKind area) const;
+    // How a failure names the entry: its DOS path, or for the scratch drive its host path.
+    std::string shown(const Entry& entry, std::string_view dos_path);
 
     void check_free(FileNumber number) const;
     OpenFile& file(FileNumber number);
@@ -126,6 +132,7 @@ class Drive {
     void abandon(OpenFile& open) noexcept;
 
     std::filesystem::path root_;
+    HostRoot host_root_;
     std::filesystem::path data_dir_;
     std::vector<std::string> start_components_;
     std::vector<std::string> current_;

@@ -12,6 +12,8 @@
 #include "platform/dos/dos_drive.hpp"
 #include "platform/dos/dos_host_file.hpp"
 #include "platform/dos/dos_open_file.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/dos/host_files_replacement.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
@@ -22,12 +24,6 @@ namespace {
 
 void check_number(FileNumber number) {
     if (number < 1 || number > Drive::kMaxFiles) raise(ErrorCode::BadFileMode, "file number");
-}
-
-mode_t creation_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 // Clears O_NONBLOCK (set so that opening a FIFO cannot hang) and refuses anything but a
@@ -44,12 +40,13 @@ void require_regular_file(int fd, const fs::path& path) {
 
 }  // namespace
 
-int Drive::open_existing(const fs::path& path, bool write, bool& writable) {
-    int fd = ::open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+int Drive::open_existing(AreaKind area, const fs::path& path, bool write, bool& writable) {
+    const HostRoot& root = root_of(area);
+    int fd = root.open(path, (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY);
     writable = write;
     if (fd < 0 && write && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         // A read-only file can still be read; a write to it fails then.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = root.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
         writable = false;
     }
     if (fd < 0) raise_errno(errno, path);
@@ -97,13 +94,15 @@ void Drive::open_binary(std::string_view path, FileNumber number, Missing missin
     if (entry.host_name) {
         const fs::path host = directory / *entry.host_name;
         bool writable = false;
-        const int fd = open_existing(host, entry.parent.area != AreaKind::Data, writable);
+        const int fd =
+            open_existing(entry.parent.area, host, entry.parent.area != AreaKind::Data, writable);
         open->host = std::make_unique<HostFile>(fd, writable, host);
     } else {
-        if (missing == Missing::Fail) raise(ErrorCode::FileNotFound, std::string(path));
+        if (missing == Missing::Fail) raise(ErrorCode::FileNotFound, shown(entry, path));
         check_writable_area(entry.parent);
         const fs::path host = target_of_new_file(entry);
-        const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        const int fd =
+            root_of(entry.parent.area).open(host, O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY, 0666);
         if (fd < 0) raise_errno(errno, host);
         names_.forget(directory);
         require_regular_file(fd, host);
@@ -115,13 +114,13 @@ void Drive::open_binary(std::string_view path, FileNumber number, Missing missin
 void Drive::open_input(std::string_view path, FileNumber number) {
     check_free(number);
     const Entry entry = resolve_entry(path);
-    if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
+    if (!entry.host_name) raise(ErrorCode::FileNotFound, shown(entry, path));
     auto open = std::make_unique<OpenFile>();
     open->mode = Mode::Input;
     open->directory = host_directory(entry.parent);
     const fs::path host = open->directory / *entry.host_name;
     bool writable = false;
-    const int fd = open_existing(host, false, writable);
+    const int fd = open_existing(entry.parent.area, host, false, writable);
     open->host = std::make_unique<HostFile>(fd, false, host);
     add_file(number, std::move(open));
 }
@@ -131,34 +130,18 @@ void Drive::open_replacing(std::string_view path, FileNumber number) {
     const Entry entry = resolve_entry(path);
     check_writable_area(entry.parent);
     const fs::path directory = host_directory(entry.parent);
-    fs::path target = entry.host_name ? directory / *entry.host_name : target_of_new_file(entry);
-    mode_t mode = creation_mode();
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            // Replace the file the link names, not the link.
-            std::error_code ec;
-            const fs::path linked = fs::canonical(target, ec);
-            if (!ec) target = linked;
-        }
-        if (::stat(target.c_str(), &st) == 0) {
-            if (!S_ISREG(st.st_mode))
-                raise(ErrorCode::PathFileAccessError, target.string() + ": not a file");
-            mode = st.st_mode & 07777;
-        }
-    }
-    // A hidden temporary beside the target, renamed over it when the file is closed whole.
-    const std::string name = target.filename().string().substr(0, 100);
-    std::string pattern = (target.parent_path() / ("." + name + ".vgapal-XXXXXX")).string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const fs::path target =
+        entry.host_name ? directory / *entry.host_name : target_of_new_file(entry);
+    // The new file, beside the one it replaces (a link followed inside the root), put in place
+    // when it is closed whole.
+    auto pending = std::make_unique<PendingHostFile>(root_of(entry.parent.area), target);
+    const int fd = ::fcntl(pending->fd(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) raise_errno(errno, target);
-    ::fchmod(fd, mode);
     auto open = std::make_unique<OpenFile>();
     open->mode = Mode::Replacing;
-    open->directory = target.parent_path();
-    open->target = target;
-    open->temp = pattern;
-    open->host = std::make_unique<HostFile>(fd, true, target);
+    open->directory = pending->target().parent_path();
+    open->host = std::make_unique<HostFile>(fd, true, pending->target());
+    open->pending = std::move(pending);
     add_file(number, std::move(open));
 }
 
@@ -221,7 +204,8 @@ std::string Drive::read_text_line(FileNumber number) {
     if (byte < 0) raise(ErrorCode::InputPastEndOfFile);
     std::string line;
     while (byte >= 0 && byte != '\r') {
-        line += static_cast<char>(byte);
+        // The rest of an overlong line is skipped: memory stays bounded whatever the file holds.
+        if (line.size() < kTextLineCap) line += static_cast<char>(byte);
         byte = host.read_byte();
     }
     if (byte == '\r') {
@@ -262,12 +246,10 @@ void Drive::finish(OpenFile& open) {
             break;
         case Mode::Replacing:
             try {
-                open.host->flush();
-                if (durable_writes_ && ::fsync(open.host->fd()) != 0)
-                    raise_errno(errno, open.target);
                 open.host->close();
-                if (::rename(open.temp.c_str(), open.target.c_str()) != 0)
-                    raise_errno(errno, open.target);
+                if (durable_writes_) open.pending->sync();
+                open.pending->place(durable_writes_);
+                open.pending.reset();
                 names_.forget(open.directory);
             } catch (...) {
                 abandon(open);
@@ -287,7 +269,7 @@ void Drive::abandon(OpenFile& open) noexcept {
     }
     open.host.reset();
     open.job.reset();
-    if (open.mode == Mode::Replacing && !open.temp.empty()) ::unlink(open.temp.c_str());
+    open.pending.reset();  // an unfinished new file leaves nothing
 }
 
 void Drive::close_file(FileNumber number) {
@@ -325,14 +307,23 @@ void Drive::discard_open_files() {
 
 void Drive::delete_file(std::string_view path) {
     const Entry entry = resolve_entry(path);
-    if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
+    if (!entry.host_name) raise(ErrorCode::FileNotFound, shown(entry, path));
     check_writable_area(entry.parent);
     const fs::path directory = host_directory(entry.parent);
     const fs::path host = directory / *entry.host_name;
+    std::string name;
+    const int parent = root_of(entry.parent.area).open_parent(host, name);
+    if (parent < 0) raise_errno(errno, host);
     struct stat st {};
-    if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        raise(ErrorCode::PathFileAccessError, host.string() + ": a directory");
-    if (::unlink(host.c_str()) != 0) raise_errno(errno, host);
+    int error = 0;
+    if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+        error = EISDIR;
+    } else if (::unlinkat(parent, name.c_str(), 0) != 0) {
+        error = errno;
+    }
+    ::close(parent);
+    if (error == EISDIR) raise(ErrorCode::PathFileAccessError, host.string() + ": a directory");
+    if (error != 0) raise_errno(error, host);
     names_.forget(directory);
 }
 
@@ -341,7 +332,8 @@ bool Drive::file_exists(std::string_view path) {
         const Entry entry = resolve_entry(path);
         if (!entry.host_name) return false;
         struct stat st {};
-        return ::stat((host_directory(entry.parent) / *entry.host_name).c_str(), &st) == 0 &&
+        return root_of(entry.parent.area)
+                   .stat(host_directory(entry.parent) / *entry.host_name, st) &&
                S_ISREG(st.st_mode);
     } catch (const RunTimeError&) {
         return false;

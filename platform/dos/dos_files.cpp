@@ -31,7 +31,13 @@ void open_replacing(const std::string& path, FileNumber number) {
     drive().open_replacing(path, number);
 }
 void open_device(const std::string& device, FileNumber number) {
-    drive().open_device(device, number, machine().printer);
+    PrinterSetting printer = machine().printer;
+    // While a printout is delivered the host goes on drawing and taking events.
+    printer.while_waiting = [] {
+        Machine& m = machine();
+        m.host.pump(m.vga, m.keyboard);
+    };
+    drive().open_device(device, number, printer);
 }
 
 void seek(FileNumber number, std::int64_t position) {

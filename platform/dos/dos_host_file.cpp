@@ -22,6 +22,8 @@ ErrorCode error_of_errno(int error) {
         case EDQUOT:
         case EFBIG:
             return ErrorCode::DiskFull;
+        case ENOMEM:
+            return ErrorCode::OutOfMemory;
         case EIO:
         case ENXIO:
         case ENODEV:
@@ -31,8 +33,13 @@ ErrorCode error_of_errno(int error) {
     }
 }
 
+std::string reason_of_errno(int error) {
+    if (error == EXDEV) return "leads out of the drive's root through a link";
+    return std::strerror(error);
+}
+
 void raise_errno(int error, const std::filesystem::path& path) {
-    raise(error_of_errno(error), path.string() + ": " + std::strerror(error));
+    raise(error_of_errno(error), path.string() + ": " + reason_of_errno(error));
 }
 
 HostFile::HostFile(int fd, bool writable, std::filesystem::path path)
@@ -64,7 +71,7 @@ void HostFile::fill(std::int64_t at) {
             const int error = errno;
             window_length_ = 0;
             raise(error == EIO ? ErrorCode::DeviceIoError : error_of_errno(error),
-                  path_.string() + ": " + std::strerror(error));
+                  path_.string() + ": " + reason_of_errno(error));
         }
         if (n == 0) break;
         window_length_ += static_cast<std::size_t>(n);

@@ -4,14 +4,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
 
-// The run-time error that stands for a host errno.
+// The run-time error that stands for a host errno, and the host's reason in words (a path
+// refused for leading out of the drive's root says so).
 ErrorCode error_of_errno(int error);
+std::string reason_of_errno(int error);
 [[noreturn]] void raise_errno(int error, const std::filesystem::path& path);
 
 class HostFile {

@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos_drive.hpp"
 #include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/host_files_replacement.hpp"
 #include "platform/dos/printer.hpp"
 
 namespace platform {
@@ -13,10 +14,9 @@ namespace platform {
 struct Drive::OpenFile {
     Mode mode = Mode::Binary;
     std::unique_ptr<HostFile> host;
-    std::filesystem::path directory;  // host directory of the file, for the name cache
-    std::filesystem::path target;     // Replacing: the file replaced when closed
-    std::filesystem::path temp;       // Replacing: the file written until then
-    std::unique_ptr<PrinterJob> job;  // Device
+    std::filesystem::path directory;           // host directory of the file, for the name cache
+    std::unique_ptr<PendingHostFile> pending;  // Replacing: the new file, placed when closed
+    std::unique_ptr<PrinterJob> job;           // Device
 };
 
 }  // namespace platform

@@ -1,19 +1,22 @@
-// Host file access of the batch commands: whole-file reads, atomic replacement, standard output
-// and temporary directories.
+// The batch commands' host files: bounded reads of regular files, the outputs of one call,
+// atomic replacement, staged replacements with one sync, standard output, temporary folders and
+// case-free names.
 #include "platform/dos/host_files.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <utility>
 
-#include "platform/dos/private_folder.hpp"
+#include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/host_files_replacement.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
@@ -22,24 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ErrorCode code_of_errno(int error) {
-    switch (error) {
-        case ENOENT:
-            return ErrorCode::FileNotFound;
-        case ENOTDIR:
-            return ErrorCode::PathNotFound;
-        case ENOSPC:
-        case EDQUOT:
-            return ErrorCode::DiskFull;
-        case EIO:
-            return ErrorCode::DeviceIoError;
-        default:
-            return ErrorCode::PathFileAccessError;
-    }
-}
-
-[[noreturn]] void raise_errno(const fs::path& path, int error) {
-    throw HostFileError(code_of_errno(error), path.string() + ": " + std::strerror(error));
+[[noreturn]] void raise_host(const fs::path& path, int error) {
+    throw HostFileError(error_of_errno(error), path.string() + ": " + reason_of_errno(error));
 }
 
 std::string upper(std::string s) {
@@ -49,50 +36,68 @@ std::string upper(std::string s) {
     return s;
 }
 
+const char* kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+[[noreturn]] void refuse_kind(const fs::path& path, mode_t mode) {
+    throw HostFileError(ErrorCode::PathFileAccessError,
+                        path.string() + ": " + kind_of(mode) + ", not a file to read");
+}
+
+std::string mebibytes(std::size_t bytes) {
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
+[[noreturn]] void refuse_size(const fs::path& path, std::int64_t size, std::size_t cap) {
+    throw HostFileError(ErrorCode::PathFileAccessError,
+                        path.string() + ": too large (" + std::to_string(size) +
+                            " bytes; at most " + mebibytes(cap) + " are read)");
+}
+
 void write_all(int fd, std::span<const std::uint8_t> bytes, const fs::path& path) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            raise_errno(path, errno);
+            raise_host(path, errno);
         }
         done += static_cast<std::size_t>(n);
     }
 }
 
-// Closes and removes the temporary file unless it was renamed into place.
-struct PendingFile {
+// A descriptor that is closed when it goes.
+struct Descriptor {
     int fd = -1;
-    std::string path;
-    bool placed = false;
-    ~PendingFile() {
+    ~Descriptor() {
         if (fd >= 0) ::close(fd);
-        if (!placed && !path.empty()) ::unlink(path.c_str());
     }
 };
 
-}  // namespace
+// Opens `path` for reading without waiting on a FIFO, and learns what it is.
+void open_for_reading(const fs::path& path, Descriptor& file, struct stat& st) {
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file.fd < 0) raise_host(path, errno);
+    if (::fstat(file.fd, &st) != 0) raise_host(path, errno);
+}
 
-std::vector<std::uint8_t> read_whole_host_file(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) raise_errno(path, errno);
-    PendingFile file;  // closes the descriptor
-    file.fd = fd;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) raise_errno(path, errno);
-    if (S_ISDIR(st.st_mode)) raise_errno(path, EISDIR);
-    if (::fcntl(fd, F_SETFL, 0) != 0) raise_errno(path, errno);  // blocking reads from here
-    // The size the file has now, grown as long as reads still give bytes.
-    std::vector<std::uint8_t> bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1
-                                                        : std::size_t{64} * 1024);
+// Reads up to `count` bytes at `at` (all there are before the end).
+std::vector<std::uint8_t> read_at(int fd, std::int64_t at, std::size_t count,
+                                  const fs::path& path) {
+    std::vector<std::uint8_t> bytes(count);
     std::size_t done = 0;
-    for (;;) {
-        if (done == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < count) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + done, count - done, at + static_cast<std::int64_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            raise_errno(path, errno);
+            raise_host(path, errno);
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
@@ -101,10 +106,106 @@ std::vector<std::uint8_t> read_whole_host_file(const fs::path& path) {
     return bytes;
 }
 
+// Reads a stream to its end, refusing more than `cap` bytes; `expected` is room made at once.
+std::vector<std::uint8_t> read_to_end(int fd, std::size_t cap, const fs::path& path,
+                                      std::size_t expected = 0) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::min(expected, cap));
+    std::uint8_t chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            raise_host(path, errno);
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > cap)
+            refuse_size(path, static_cast<std::int64_t>(bytes.size()) + n, cap);
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+// Reads a pipe or FIFO (opened without waiting) as its writer writes it, to the writer's end: a
+// FIFO whose writer has not come yet is waited for, and its bytes are never lost.
+std::vector<std::uint8_t> read_pipe(int fd, std::size_t cap, const fs::path& path) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[64 * 1024];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            raise_host(path, errno);
+        }
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            raise_host(path, errno);
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > cap)
+            refuse_size(path, static_cast<std::int64_t>(bytes.size()) + n, cap);
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+std::optional<std::pair<dev_t, ino_t>> id_of(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> read_whole_host_file(const fs::path& path, std::size_t cap) {
+    Descriptor file;
+    struct stat st {};
+    open_for_reading(path, file, st);
+    if (!S_ISREG(st.st_mode)) refuse_kind(path, st.st_mode);
+    if (static_cast<std::uint64_t>(st.st_size) > cap) refuse_size(path, st.st_size, cap);
+    // What the file holds now, which may have grown since: still no more than the cap.
+    return read_to_end(file.fd, cap, path, static_cast<std::size_t>(st.st_size));
+}
+
 std::optional<std::vector<std::uint8_t>> read_host_file_if_present(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     return read_whole_host_file(path);
+}
+
+std::vector<std::uint8_t> read_host_stream(const fs::path& path, std::size_t cap) {
+    Descriptor file;
+    struct stat st {};
+    open_for_reading(path, file, st);
+    if (S_ISFIFO(st.st_mode)) return read_pipe(file.fd, cap, path);
+    if (!S_ISREG(st.st_mode)) {
+        refuse_kind(path, st.st_mode);
+    } else if (static_cast<std::uint64_t>(st.st_size) > cap) {
+        refuse_size(path, st.st_size, cap);
+    }
+    return read_to_end(file.fd, cap, path, static_cast<std::size_t>(st.st_size));
+}
+
+HostFileEnds read_host_file_ends(const fs::path& path, std::size_t cap, std::size_t head,
+                                 std::size_t tail) {
+    Descriptor file;
+    struct stat st {};
+    open_for_reading(path, file, st);
+    if (!S_ISREG(st.st_mode)) refuse_kind(path, st.st_mode);
+    HostFileEnds ends;
+    ends.size = st.st_size;
+    if (static_cast<std::uint64_t>(st.st_size) <= cap) {
+        ends.whole = true;
+        ends.head = read_to_end(file.fd, cap, path, static_cast<std::size_t>(st.st_size));
+        ends.size = static_cast<std::int64_t>(ends.head.size());
+        return ends;
+    }
+    ends.head = read_at(file.fd, 0, head, path);
+    const std::int64_t from =
+        std::max<std::int64_t>(0, st.st_size - static_cast<std::int64_t>(tail));
+    ends.tail = read_at(file.fd, from, tail, path);
+    return ends;
 }
 
 bool is_host_directory(const fs::path& path) {
@@ -125,55 +226,7 @@ fs::path full_host_path(const fs::path& path) {
 
 namespace {
 
-// The file to replace for `requested` (a link followed) and a complete new file beside it with
-// the old one's permissions, written but not synced.
-struct NewFile {
-    fs::path target;
-    PendingFile pending;
-};
-
-void write_new_file(const fs::path& requested, std::span<const std::uint8_t> bytes, NewFile& out) {
-    std::error_code ec;
-    out.target = requested;
-    if (fs::is_symlink(out.target, ec)) out.target = fs::weakly_canonical(out.target, ec);
-    if (fs::is_directory(out.target, ec)) raise_errno(requested, EISDIR);
-    const fs::path& path = out.target;
-    const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-
-    PendingFile& pending = out.pending;
-    std::string hidden_name = ".";
-    hidden_name += path.filename().string();
-    hidden_name += ".XXXXXX";
-    pending.path = (directory / hidden_name).string();
-    pending.fd = ::mkstemp(pending.path.data());
-    if (pending.fd < 0) {
-        const int error = errno;
-        pending.path.clear();
-        raise_errno(requested, error);
-    }
-
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(pending.fd, mode) != 0) raise_errno(requested, errno);
-    write_all(pending.fd, bytes, requested);
-}
-
-void close_new_file(const fs::path& requested, PendingFile& pending) {
-    const int fd = pending.fd;
-    pending.fd = -1;
-    if (::close(fd) != 0) raise_errno(requested, errno);
-}
-
-// The directory of `path` as an absolute path without links, and its name in upper case: two
-// paths with the same key name the same file where names do not depend on case. `directories`
-// keeps each directory's absolute path once found.
+// The key of `path` with each directory's absolute path found once in `directories`.
 std::pair<fs::path, std::string> case_free_key(const fs::path& path,
                                                std::map<fs::path, fs::path>& directories) {
     const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
@@ -189,40 +242,114 @@ std::pair<fs::path, std::string> case_free_key(const fs::path& path,
 
 }  // namespace
 
-void write_host_file_atomically(const fs::path& requested, std::span<const std::uint8_t> bytes) {
-    NewFile file;
-    write_new_file(requested, bytes, file);
-    if (::fsync(file.pending.fd) != 0) raise_errno(requested, errno);
-    close_new_file(requested, file.pending);
-    if (::rename(file.pending.path.c_str(), file.target.c_str()) != 0)
-        raise_errno(requested, errno);
-    file.pending.placed = true;
+std::pair<fs::path, std::string> host_name_key(const fs::path& path) {
+    std::map<fs::path, fs::path> directories;
+    return case_free_key(path, directories);
+}
+
+void HostInputs::add(const fs::path& path) {
+    inputs_.push_back(Input{path, id_of(path), host_name_key(path)});
+}
+
+std::optional<fs::path> HostInputs::input_at(const fs::path& output) const {
+    const auto id = id_of(output);
+    const auto key = host_name_key(output);
+    for (const Input& input : inputs_) {
+        if ((id && input.id == id) || input.key == key) return input.path;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> open_output_stream(const fs::path& path) {
+    if (path == "-") return STDOUT_FILENO;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat open {};
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &open) != 0) continue;
+        if (open.st_dev == st.st_dev && open.st_ino == st.st_ino && open.st_rdev == st.st_rdev)
+            return fd;
+    }
+    return std::nullopt;
+}
+
+void check_output(const fs::path& output, const HostInputs& inputs) {
+    if (const auto input = inputs.input_at(output)) {
+        const std::string same =
+            *input == output ? "" : " (the same file as " + input->string() + ")";
+        throw HostFileError(ErrorCode::PathFileAccessError,
+                            output.string() + ": is an input of this command" + same +
+                                "; refusing to overwrite it");
+    }
+}
+
+void write_host_output(const fs::path& path, std::span<const std::uint8_t> bytes,
+                       const HostInputs& inputs) {
+    if (const auto stream = open_output_stream(path)) {
+        write_all(*stream, bytes, path);
+        return;
+    }
+    check_output(path, inputs);
+    write_host_file_atomically(path, bytes);
+}
+
+void write_host_file_atomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    PendingHostFile file(whole_host(), path);
+    file.write(bytes);
+    file.sync();
+    file.place(true);
+}
+
+void replace_host_file_tail(const fs::path& path, std::span<const std::uint8_t> tail) {
+    Descriptor old;
+    struct stat st {};
+    open_for_reading(path, old, st);
+    if (!S_ISREG(st.st_mode)) refuse_kind(path, st.st_mode);
+    if (st.st_size < static_cast<off_t>(tail.size()))
+        throw HostFileError(ErrorCode::BadRecordNumber, path.string() + ": shorter than " +
+                                                            std::to_string(tail.size()) + " bytes");
+    PendingHostFile file(whole_host(), path);
+    // The bytes in front, file to file, then the new tail.
+    file.copy_from(old.fd, st.st_size - static_cast<std::int64_t>(tail.size()));
+    file.write(tail);
+    file.sync();
+    file.place(true);
 }
 
 void write_host_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) raise_errno(path, errno);
-    PendingFile file;  // closes the descriptor on a failure; the file is left to its directory
-    file.fd = fd;
-    write_all(fd, bytes, path);
+    Descriptor file;
+    file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (file.fd < 0) raise_host(path, errno);
+    write_all(file.fd, bytes, path);
     // Cut to length after writing over the old bytes: a file cut to nothing is written out at
     // once by the file system, to guard a rewrite that was not synced.
-    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) raise_errno(path, errno);
-    close_new_file(path, file);
+    if (::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0) raise_host(path, errno);
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0) raise_host(path, errno);
 }
 
-HostFileReplacements::~HostFileReplacements() {
-    for (const Staged& staged : staged_) ::unlink(staged.temp.c_str());
+HostFileReplacements::HostFileReplacements() {
+    // Each staged file holds its new file and its directory open until commit(): room for a
+    // few hundred of them where the soft limit is lower than the hard one.
+    constexpr rlim_t kWanted = 4096;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < kWanted &&
+        limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = std::min(limit.rlim_max, kWanted);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
+HostFileReplacements::~HostFileReplacements() = default;
 
 void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    NewFile file;
-    write_new_file(path, bytes, file);
-    close_new_file(path, file.pending);
-    staged_.push_back(Staged{path, file.target, file.pending.path,
-                             case_free_key(path, directories_),
-                             case_free_key(file.target, directories_)});
-    file.pending.placed = true;  // the list owns the temporary now
+    auto file = std::make_unique<PendingHostFile>(whole_host(), path);
+    file->write(bytes);
+    auto requested_key = case_free_key(path, directories_);
+    auto target_key = case_free_key(file->target(), directories_);
+    staged_.push_back(
+        Staged{path, std::move(file), std::move(requested_key), std::move(target_key)});
 }
 
 bool HostFileReplacements::stages(const fs::path& path) const {
@@ -237,37 +364,28 @@ std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     staged_.clear();
     directories_.clear();
     std::vector<Failure> failures;
-    // One sync for each file system the temporaries lie on, before any is renamed.
-    std::vector<std::pair<dev_t, int>> synced;  // device and the errno of its sync (0: done)
+    // One sync for each file system the new files lie on, before any is placed.
+    std::vector<std::pair<std::uint64_t, int>> synced;  // device and the errno of its sync
     for (const Staged& file : staged) {
-        struct stat st {};
-        if (::stat(file.temp.c_str(), &st) != 0) continue;  // reported by its rename below
+        const std::uint64_t device = file.file->device();
         if (std::any_of(synced.begin(), synced.end(),
-                        [&](const auto& done) { return done.first == st.st_dev; }))
+                        [&](const auto& done) { return done.first == device; }))
             continue;
-        const int fd = ::open(file.temp.c_str(), O_RDONLY | O_CLOEXEC);
-        int error = 0;
-        if (fd < 0 || ::syncfs(fd) != 0) error = errno;
-        if (fd >= 0) ::close(fd);
-        synced.emplace_back(st.st_dev, error);
+        synced.emplace_back(device, ::syncfs(file.file->fd()) == 0 ? 0 : errno);
     }
-    for (const Staged& file : staged) {
+    for (Staged& file : staged) {
         int error = 0;
-        struct stat st {};
-        if (::stat(file.temp.c_str(), &st) != 0) {
-            error = errno;
-        } else {
-            for (const auto& [device, sync_error] : synced) {
-                if (device == st.st_dev) error = sync_error;
-            }
+        const std::uint64_t device = file.file->device();
+        for (const auto& [synced_device, sync_error] : synced) {
+            if (synced_device == device) error = sync_error;
         }
-        if (error == 0 && ::rename(file.temp.c_str(), file.target.c_str()) != 0) error = errno;
-        if (error != 0) {
-            ::unlink(file.temp.c_str());
-            failures.push_back(Failure{
-                file.requested, HostFileError(code_of_errno(error), file.requested.string() + ": " +
-                                                                        std::strerror(error))});
+        try {
+            if (error != 0) raise_host(file.requested, error);
+            file.file->place(true);
+        } catch (const HostFileError& failure) {
+            failures.push_back(Failure{file.requested, failure});
         }
+        file.file.reset();
     }
     return failures;
 }
@@ -278,15 +396,10 @@ void write_standard_output(std::span<const std::uint8_t> bytes) {
 
 TemporaryDirectory::TemporaryDirectory() {
     try {
-        path_ = make_private_folder("vgapal");
-    } catch (const RunTimeError&) {
-        throw HostFileError(ErrorCode::PathFileAccessError, "cannot make a temporary directory");
+        folder_.path();
+    } catch (const RunTimeError& error) {
+        throw HostFileError(error.code(), "cannot make a temporary directory: " + error.detail());
     }
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
 }
 
 std::string host_name_ignoring_case(const fs::path& directory, const std::string& name) {

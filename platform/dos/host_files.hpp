@@ -1,40 +1,112 @@
-// Whole host files for the batch commands: read a file, write one atomically (a temporary file
-// beside it, renamed over it when complete), replace several at once with one sync, write a
-// private scratch copy plainly, standard output, and a temporary directory. Failures
-// raise RunTimeError with the standard message and, as detail, the path and the host's reason.
+// The host-file layer of the batch commands and of the program's own reads outside the drive:
+// bounded reads of regular files only, the outputs of one call (never an input of it, never a
+// device or FIFO replaced, standard output written directly), atomic replacement that keeps what
+// the user set on a file, several replacements placed with one sync, private temporary folders
+// and case-free names. Failures raise HostFileError with the standard message and, as detail, a
+// clear account naming the path.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/dos/scratch_folder.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
 
-// A host file that cannot be read or written; the detail is the path and the host's reason.
+class PendingHostFile;
+
+// A host file that cannot be read or written; the detail is the path and the reason.
 struct HostFileError : RunTimeError {
     using RunTimeError::RunTimeError;
 };
 
-std::vector<std::uint8_t> read_whole_host_file(const std::filesystem::path& path);
+// The most the program reads of one file; no real file of its kind comes near.
+inline constexpr std::size_t kPictureFileCap = 64u << 20;  // PCX, PNG, DZV, and by default
+inline constexpr std::size_t kTextLineCap = 32767;  // a text line; the rest up to its CR is skipped
+inline constexpr std::size_t kTextFileCap = 8u << 20;   // description files, text palettes
+inline constexpr std::size_t kKeyScriptCap = 1u << 20;  // key scripts (--keys)
+
+// The bytes of a regular file of at most `cap` bytes. A FIFO, device, socket or directory, or a
+// larger file, raises HostFileError at once, without reading it.
+std::vector<std::uint8_t> read_whole_host_file(const std::filesystem::path& path,
+                                               std::size_t cap = kPictureFileCap);
 // The same, or nothing when no file is there.
 std::optional<std::vector<std::uint8_t>> read_host_file_if_present(
     const std::filesystem::path& path);
+// A regular file, or a pipe or FIFO (as a shell's <(...) gives), read to its end, at most `cap`
+// bytes; devices, sockets and directories raise HostFileError.
+std::vector<std::uint8_t> read_host_stream(const std::filesystem::path& path, std::size_t cap);
+
+// The two ends of a regular file: all of it when it is at most `cap` bytes (`whole`), else its
+// first `head` and last `tail` bytes. Memory stays bounded whatever the size.
+struct HostFileEnds {
+    std::int64_t size = 0;
+    bool whole = false;
+    std::vector<std::uint8_t> head;  // the whole file when `whole`
+    std::vector<std::uint8_t> tail;  // empty when `whole`
+};
+HostFileEnds read_host_file_ends(const std::filesystem::path& path, std::size_t cap,
+                                 std::size_t head, std::size_t tail);
+
 bool is_host_directory(const std::filesystem::path& path);
 bool host_file_exists(const std::filesystem::path& path);
 // `path` made absolute against the current directory, without . and .. parts.
 std::filesystem::path full_host_path(const std::filesystem::path& path);
 
+// The inputs of one call, by device and inode and by name apart from case, so that no output
+// of the call lands on one of them.
+class HostInputs {
+  public:
+    void add(const std::filesystem::path& path);
+    // The input that `output` is (the same file, or its name in another case), if any.
+    std::optional<std::filesystem::path> input_at(const std::filesystem::path& output) const;
+
+  private:
+    struct Input {
+        std::filesystem::path path;
+        std::optional<std::pair<dev_t, ino_t>> id;
+        std::pair<std::filesystem::path, std::string> key;
+    };
+    std::vector<Input> inputs_;
+};
+
+// Where an output lies and its name in upper case: two outputs with the same key are one file
+// where names do not depend on case.
+std::pair<std::filesystem::path, std::string> host_name_key(const std::filesystem::path& path);
+
+// The descriptor to write `path` to directly when it names what the program has open for
+// writing already as its standard output or error (-o /dev/stdout, /dev/stderr, "-"); else
+// nothing.
+std::optional<int> open_output_stream(const std::filesystem::path& path);
+// Raises HostFileError when `output` is one of `inputs`.
+void check_output(const std::filesystem::path& output, const HostInputs& inputs);
+
+// Writes one output of a call: directly to a stream the program holds (see open_output_stream),
+// else as write_host_file_atomically does; an output that is one of `inputs`, or a FIFO or
+// device that is not open already, is refused and left as it is.
+void write_host_output(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                       const HostInputs& inputs);
+
 // Replaces (or creates) `path` with `bytes`: either the whole new file is there afterwards or
-// the old one is untouched. A file that existed keeps its permissions; a link is followed.
+// the old one is untouched. A link is followed. The new file keeps the old one's mode, owner
+// (where the program may set it) and hard links; a file the user may not write, or one that is
+// not a regular file, is refused.
 void write_host_file_atomically(const std::filesystem::path& path,
                                 std::span<const std::uint8_t> bytes);
+// The same with the file's last tail.size() bytes replaced and the bytes in front of them kept,
+// copied file to file: memory stays bounded whatever the size. A file shorter than the tail
+// raises HostFileError ("Bad record number").
+void replace_host_file_tail(const std::filesystem::path& path, std::span<const std::uint8_t> tail);
 
 // Writes `bytes` as `path` directly, without syncing: only for private scratch copies that are
 // thrown away, never for the user's files.
@@ -42,11 +114,11 @@ void write_host_file(const std::filesystem::path& path, std::span<const std::uin
 
 // Replaces several host files, each as write_host_file_atomically does, at the cost of one sync
 // per file system: each new file is staged beside its target, and commit() makes all staged
-// files durable at once before it renames each over its target. A target is never seen
-// partly written; staged files not committed are removed when the object goes.
+// files durable at once before it puts each in place. A target is never seen partly written;
+// staged files not committed leave nothing behind.
 class HostFileReplacements {
   public:
-    HostFileReplacements() = default;
+    HostFileReplacements();
     ~HostFileReplacements();
     HostFileReplacements(const HostFileReplacements&) = delete;
     HostFileReplacements& operator=(const HostFileReplacements&) = delete;
@@ -69,8 +141,7 @@ class HostFileReplacements {
   private:
     struct Staged {
         std::filesystem::path requested;
-        std::filesystem::path target;  // a link followed
-        std::string temp;
+        std::unique_ptr<PendingHostFile> file;
         // Where the target lies and its name in upper case, as given and with a link followed.
         std::pair<std::filesystem::path, std::string> requested_key, target_key;
     };
@@ -82,18 +153,15 @@ class HostFileReplacements {
 
 void write_standard_output(std::span<const std::uint8_t> bytes);
 
-// A new private folder (make_private_folder), removed with all it holds when the object goes.
+// A new empty directory of the user's alone: a private scratch folder (see ScratchFolder),
+// removed with all it holds when the object goes, and made again should a tmp cleaner remove it.
 class TemporaryDirectory {
   public:
     TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
   private:
-    std::filesystem::path path_;
+    mutable ScratchFolder folder_;
 };
 
 // The name of an existing entry of `directory` that equals `name` apart from case (the exact

@@ -2,6 +2,8 @@
 #include "platform/dos/private_folder.hpp"
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,12 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An absolute path of an existing directory, from the variable `name`.
+// An absolute path of an existing directory the user may write in, from the variable `name`.
 bool usable_folder(const char* name, fs::path& folder) {
     const char* value = std::getenv(name);
     if (value == nullptr || value[0] != '/') return false;
-    std::error_code ec;
-    if (!fs::is_directory(value, ec)) return false;
+    struct stat st {};
+    if (::stat(value, &st) != 0 || !S_ISDIR(st.st_mode) || ::access(value, W_OK | X_OK) != 0) {
+        return false;
+    }
     folder = value;
     return true;
 }

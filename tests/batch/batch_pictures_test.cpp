@@ -280,12 +280,12 @@ TEST(Import, EachPictureOfOneCallIsConvertedAfreshAndInTurn) {
         ASSERT_TRUE(reference) << name;
         EXPECT_EQ(s.read(std::string(name) + ".dzv"), *reference) << name;
     }
-    // The second picture's DZV replaces the first's, whose name differs only in case, as when
-    // the pictures are imported one call each.
+    // Two pictures whose DZV names differ only in case would write one file: both are refused,
+    // and neither DZV is written.
+    EXPECT_NE(r.errors.find("HILL.PCX and hill.pcx would both write"), std::string::npos)
+        << r.errors;
     EXPECT_FALSE(s.exists("hill.dzv"));
-    const auto second = menu_import(s.read("hill.pcx"));
-    ASSERT_TRUE(second);
-    EXPECT_EQ(s.read("HILL.DZV"), *second);
+    EXPECT_FALSE(s.exists("HILL.DZV"));
     expect_no_hidden_files(s);
 }
 

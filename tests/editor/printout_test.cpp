@@ -118,10 +118,13 @@ TEST(Printout, LongPathStaysOnTheTitleLine) {
 TEST(Printout, FailingPrinterIsReportedAndTheEditorGoesOn) {
     const std::vector<std::string> known = {"Path/File access error", "Device I/O error",
                                             "Path not found", "Device timeout", "Out of paper"};
-    for (const std::string& target : {std::string("missing/dir/p.out"), std::string("|false")}) {
+    for (const std::string& target :
+         {std::string("missing/dir/p.out"), std::string("|false"), std::string("|sleep 1000")}) {
         EditorPc editor("R F6 dump:message.raw Space G Esc \"y\" Enter");
         platform::machine().printer.target =
             target.front() == '|' ? target : (editor.pc.root / target).string();
+        // A command that never ends is ended at the time limit, shortened here.
+        platform::machine().printer.time_limit = std::chrono::milliseconds(300);
         ASSERT_TRUE(editor.run()) << target;
         EXPECT_EQ(editor.pc.host().remaining_steps(), 0u);
         const Dump dump = read_dump(editor.pc, "message.raw");
@@ -130,6 +133,9 @@ TEST(Printout, FailingPrinterIsReportedAndTheEditorGoesOn) {
         shown.erase(shown.find_last_not_of(' ') + 1);
         EXPECT_NE(std::find(known.begin(), known.end(), shown), known.end())
             << target << ": " << shown;
+        if (target == "|sleep 1000") {
+            EXPECT_EQ(shown, "Device timeout");
+        }
         // R before and G after the failure both reached the file.
         std::vector<std::uint8_t> expected = editor.original_file;
         expected[kPrefixBytes] = 1;

@@ -1,7 +1,12 @@
 // The fault tests' helpers: error capture, directory snapshots and unprivileged child runs.
 #include "tests/faults/fault_support.hpp"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +15,8 @@
 #include <iterator>
 
 #include "platform/dos/dos.hpp"
+
+extern char** environ;
 
 namespace fault_support {
 
@@ -44,6 +51,18 @@ std::set<std::string> snapshot(const fs::path& dir) {
     return entries;
 }
 
+std::vector<std::uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed) {
     std::vector<std::uint8_t> bytes(size);
     for (std::size_t i = 0; i < size; ++i)
@@ -51,7 +70,15 @@ std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed) {
     return bytes;
 }
 
-std::string run_unprivileged(const std::function<std::string()>& check) {
+namespace {
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string run_child(const std::function<std::string()>& check,
+                      const std::function<bool()>& prepare) {
     std::array<int, 2> pipe_ends{-1, -1};
     if (::pipe(pipe_ends.data()) != 0) return "no pipe";
     const pid_t child = ::fork();
@@ -59,10 +86,8 @@ std::string run_unprivileged(const std::function<std::string()>& check) {
     if (child == 0) {
         ::close(pipe_ends[0]);
         std::string verdict;
-        constexpr uid_t kNobody = 65534;
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            verdict = "cannot become nobody";
+        if (!prepare()) {
+            verdict = "preparation failed";
         } else {
             try {
                 verdict = check();
@@ -85,6 +110,115 @@ std::string run_unprivileged(const std::function<std::string()>& check) {
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child ended abnormally: " + verdict;
     return verdict;
+}
+
+}  // namespace
+
+std::string run_unprivileged(const std::function<std::string()>& check) {
+    return run_child(check, [] {
+        constexpr uid_t kNobody = 65534;
+        return ::geteuid() != 0 ||
+               (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+    });
+}
+
+fs::path vgapal_binary() {
+    return fs::path(VGAPAL_BINARY_DIR) / "vgapal";
+}
+
+StartedProgram start_vgapal(const std::vector<std::string>& args, const fs::path& cwd,
+                            const std::vector<std::string>& env) {
+    static int serial = 0;
+    StartedProgram started;
+    const fs::path base =
+        fs::temp_directory_path() /
+        ("vgapal-test-run-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    started.output = base.string() + ".out";
+    started.errors = base.string() + ".err";
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+        environment.push_back(entry);
+    }
+    environment.insert(environment.end(), env.begin(), env.end());
+    started.pid = ::fork();
+    if (started.pid == 0) {
+        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(started.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(started.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        std::vector<std::string> argv{vgapal_binary().string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> argv_c, env_c;
+        for (std::string& a : argv) argv_c.push_back(a.data());
+        argv_c.push_back(nullptr);
+        for (std::string& e : environment) env_c.push_back(e.data());
+        env_c.push_back(nullptr);
+        ::execve(argv_c[0], argv_c.data(), env_c.data());
+        ::_exit(127);
+    }
+    return started;
+}
+
+ProgramRun finish(const StartedProgram& started, std::chrono::milliseconds limit) {
+    ProgramRun run;
+    int status = 0;
+    struct rusage usage {};
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const pid_t done = ::wait4(started.pid, &status, WNOHANG, &usage);
+        if (done == started.pid || (done < 0 && errno != EINTR)) break;
+        if (std::chrono::steady_clock::now() > end && !run.timed_out) {
+            run.timed_out = true;
+            ::kill(started.pid, SIGKILL);
+        }
+        ::usleep(5000);
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.peak_memory_kb = usage.ru_maxrss;
+    run.output = read_text(started.output);
+    run.errors = read_text(started.errors);
+    fs::remove(started.output);
+    fs::remove(started.errors);
+    return run;
+}
+
+ProgramRun run_vgapal(const std::vector<std::string>& args, const fs::path& cwd,
+                      const std::vector<std::string>& env, std::chrono::milliseconds limit) {
+    return finish(start_vgapal(args, cwd, env), limit);
+}
+
+std::optional<std::string> run_on_small_tmpfs(const fs::path& mount_point, std::size_t bytes,
+                                              const std::function<std::string()>& check) {
+    if (::geteuid() != 0) return std::nullopt;
+    // Whether this host lets a child mount one at all.
+    const auto prepare = [&] {
+        if (::unshare(CLONE_NEWNS) != 0) return false;
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+        return ::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    };
+    if (run_child([] { return std::string(); }, prepare) != "") return std::nullopt;
+    return run_child(check, prepare);
+}
+
+std::vector<std::string> program_temporaries(const fs::path& dir) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find(".vgapal-") != std::string::npos || name.rfind("vgapal-run-", 0) == 0 ||
+            name.rfind("vgapal-new-", 0) == 0)
+            found.push_back(it->path().lexically_relative(dir).string());
+    }
+    return found;
 }
 
 }  // namespace fault_support

@@ -52,7 +52,7 @@ std::vector<Operation> operations() {
              state::palettes().working_palette.fill(33);
              files::write_palette_file("FOO.PRC");
          },
-         768},
+         1000},  // the whole new file: the bytes in front of the palette as well
         {"description rewrite",
          [](TestPc& pc) {
              std::string old;

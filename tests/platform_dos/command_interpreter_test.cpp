@@ -272,8 +272,10 @@ TEST(Commands, FailingCopyLeavesTheTargetAlone) {
     EXPECT_EQ(pc.read_text("hill.cdt"), "old");
     platform::run_command("COPY HILL.CDT C:\\HILL.CDT > NUL");  // onto itself
     EXPECT_EQ(pc.read_text("hill.cdt"), "old");
+    // A full disk is the machine's condition: it ends the copy with its own message.
     platform::set_fault_plan({1000, false});
-    platform::run_command("COPY STARTER.CDT HILL.CDT > NUL");
+    EXPECT_EQ(error_of([] { platform::run_command("COPY STARTER.CDT HILL.CDT > NUL"); }),
+              ErrorCode::DiskFull);
     platform::set_fault_plan({});
     EXPECT_EQ(pc.read_text("hill.cdt"), "old");
     EXPECT_EQ(names_in(pc.root), (std::vector<std::string>{"hill.cdt", "starter.cdt"}));

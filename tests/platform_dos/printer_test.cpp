@@ -3,15 +3,21 @@
 #include "platform/dos/printer.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "platform/dos/dos.hpp"
 #include "platform/dos/machine.hpp"
 #include "platform/host/headless_host.hpp"
 #include "tests/platform_dos/dos_test_helpers.hpp"
 #include "tests/support/test_pc.hpp"
+#include "tests/support/time_limit.hpp"
 
 namespace {
 
@@ -25,7 +31,9 @@ std::vector<std::uint8_t> bytes_of(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-void print(const platform::PrinterSetting& setting, const std::string& text) {
+void print(const std::string& target, const std::string& text) {
+    platform::PrinterSetting setting;
+    setting.target = target;
     auto job = platform::start_printer_job(setting);
     const auto bytes = bytes_of(text);
     job->write(bytes);
@@ -99,6 +107,60 @@ TEST(Printer, Lpt1DeliversOnClose) {
     EXPECT_EQ(error_of([&] { platform::read_byte(f); }), ErrorCode::BadFileMode);
     platform::close_file(f);
     EXPECT_EQ(read_host_file(pc.root / "printer.out"), bytes_of("Palette for C:\\HILL.PRC\r\n"));
+}
+
+// A printer that does not take the printout cannot freeze the program: a command that does not
+// finish, or does not read, and a FIFO without a reader give "Device timeout" at the time limit
+// (shortened here), and the host is pumped meanwhile.
+TEST(Printer, ATargetThatDoesNotTakeThePrintoutTimesOut) {
+    TestPc pc;
+    const fs::path fifo = pc.root / "printer.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string target;
+        std::size_t bytes;
+    };
+    const std::vector<Case> cases = {
+        {"|sleep 1000", 100},      // takes it all, never finishes
+        {"|sleep 1000", 1 << 20},  // never reads
+        {fifo.string(), 100},      // nobody reads the FIFO
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target + " " + std::to_string(c.bytes));
+        platform::PrinterSetting setting;
+        setting.target = c.target;
+        setting.time_limit = std::chrono::milliseconds(300);
+        int pumped = 0;
+        setting.while_waiting = [&] { ++pumped; };
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(error_of([&] {
+                      auto job = platform::start_printer_job(setting);
+                      job->write(bytes_of(std::string(c.bytes, 'x')));
+                      job->close();
+                  }),
+                  ErrorCode::DeviceTimeout);
+        EXPECT_LT(std::chrono::steady_clock::now() - start,
+                  testing_support::time_limit(std::chrono::seconds(5)));
+        EXPECT_GT(pumped, 0);
+    }
+}
+
+TEST(Printer, AFifoWithAReaderGetsThePrintout) {
+    TestPc pc;
+    const fs::path fifo = pc.root / "printer.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    platform::PrinterSetting setting;
+    setting.target = fifo.string();
+    auto job = platform::start_printer_job(setting);
+    job->write(bytes_of("table\f"));
+    job->close();
+    reader.join();
+    EXPECT_EQ(received, "table\f");
 }
 
 TEST(MachineObject, RequiresAnInstalledMachine) {

@@ -1,0 +1,153 @@
+// The program ended from outside in the middle of its work: kill -9 during a batch of 2,000
+// pictures and during a palette save, SIGTERM during a batch. Nothing of the program's is left in
+// the user's folder, every file there is whole (old or new), SIGTERM removes the program's own
+// folders, and the next start removes those that a kill -9 left.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "background/pcx_writer.hpp"
+#include "tests/faults/fault_support.hpp"
+#include "tests/support/temp_directory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fault_support::pattern;
+using fault_support::program_temporaries;
+using fault_support::ProgramRun;
+using fault_support::read_bytes;
+using fault_support::write_bytes;
+using testing_support::TempDirectory;
+
+constexpr int kPictures = 2000;
+
+// A folder of 2,000 pictures, a private temporary folder, and the DZV one picture gives.
+struct Batch {
+    TempDirectory dir{"vgapal-batch-kill"};
+    fs::path pictures = dir.path() / "pictures";
+    fs::path tmp = dir.path() / "tmp";
+    std::vector<std::string> env{"TMPDIR=" + tmp.string(), "XDG_RUNTIME_DIR="};
+    std::vector<std::string> args{"import"};
+    std::vector<std::uint8_t> picture = background::encode_export_pcx(
+        std::vector<std::uint8_t>(1200 * 47, 7), std::vector<std::uint8_t>(768, 9));
+    std::vector<std::uint8_t> dzv;
+
+    Batch() {
+        fs::create_directories(pictures);
+        fs::create_directories(tmp);
+        write_bytes(dir.path() / "one.pcx", picture);
+        fault_support::run_vgapal({"import", "one.pcx"}, dir.path(), env);
+        dzv = read_bytes(dir.path() / "one.dzv");
+        for (int i = 0; i < kPictures; ++i) {
+            const std::string name = "p" + std::to_string(i) + ".pcx";
+            write_bytes(pictures / name, picture);
+            args.push_back(name);
+        }
+    }
+    // Waits until the program has placed its first DZVs (the first of its syncs), then a
+    // little more: it is in the middle of the batch, with files staged and its folder in use.
+    void wait_until_busy(pid_t pid) const {
+        const auto placed_some = [&] {
+            for (const auto& entry : fs::directory_iterator(pictures)) {
+                if (entry.path().extension() == ".dzv") return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < 20000 && !placed_some(); ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::mt19937 random(static_cast<unsigned>(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
+    }
+    // Starts the batch, sends `signal_number` while it is busy and checks what it left in the
+    // pictures folder.
+    ProgramRun interrupt(int signal_number) const {
+        const auto started = fault_support::start_vgapal(args, pictures, env);
+        wait_until_busy(started.pid);
+        ::kill(started.pid, signal_number);
+        const ProgramRun run = fault_support::finish(started);
+        EXPECT_EQ(run.signal, signal_number);
+        EXPECT_EQ(check_pictures(), "");
+        EXPECT_EQ(program_temporaries(pictures), std::vector<std::string>{});
+        return run;
+    }
+    // "" when the pictures folder holds only the pictures and whole DZVs of them.
+    std::string check_pictures() const {
+        int dzvs = 0;
+        for (const auto& entry : fs::directory_iterator(pictures)) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".pcx")) {
+                if (read_bytes(entry.path()) != picture) return name + " changed";
+            } else if (name.ends_with(".dzv")) {
+                if (read_bytes(entry.path()) != dzv) return name + " is not whole";
+                ++dzvs;
+            } else {
+                return "left behind: " + name;
+            }
+        }
+        return dzvs < kPictures ? "" : "the batch ended before it was stopped";
+    }
+};
+
+TEST(Interrupted, KillDuringABatchLeavesWholeFilesAndTheNextStartClearsUp) {
+    Batch b;
+    ASSERT_FALSE(b.dzv.empty());
+    b.interrupt(SIGKILL);
+    // The killed program's private folder is left (nothing could run), and gone after the next
+    // start.
+    EXPECT_FALSE(program_temporaries(b.tmp).empty());
+    EXPECT_EQ(fault_support::run_vgapal({"info", "one.pcx"}, b.dir.path(), b.env).status, 0);
+    EXPECT_EQ(program_temporaries(b.tmp), std::vector<std::string>{});
+}
+
+TEST(Interrupted, TerminationDuringABatchRemovesEveryTemporary) {
+    Batch b;
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        b.interrupt(signal_number);
+        EXPECT_EQ(program_temporaries(b.tmp), std::vector<std::string>{});
+        for (const auto& entry : fs::directory_iterator(b.pictures)) {
+            if (entry.path().extension() == ".dzv") fs::remove(entry.path());
+        }
+    }
+}
+
+// A palette put of a large file killed while it copies the bytes in front: the file is the old
+// one or the new one, whole, and nothing else is there.
+TEST(Interrupted, KillDuringASaveLeavesTheOldFileWhole) {
+    TempDirectory dir{"vgapal-save-kill"};
+    constexpr std::size_t kSize = 192u << 20;
+    std::vector<std::uint8_t> old = pattern(kSize, 3);
+    write_bytes(dir.path() / "big.prc", old);
+    std::ofstream(dir.path() / "grey.gpl") << "GIMP Palette\nName: grey\n#\n  8   8   8\tgrey\n";
+    auto updated = old;
+    updated[kSize - 768] = updated[kSize - 767] = updated[kSize - 766] = 2;
+    std::mt19937 random(7);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto started =
+            fault_support::start_vgapal({"palette", "put", "big.prc", "--from", "grey.gpl"},
+                                        dir.path(), {"TMPDIR=" + dir.path().string()});
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 60));
+        ::kill(started.pid, SIGKILL);
+        fault_support::finish(started);
+        const auto now = read_bytes(dir.path() / "big.prc");
+        EXPECT_TRUE(now == old || now == updated) << "attempt " << attempt;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"big.prc", "grey.gpl"}));
+        write_bytes(dir.path() / "big.prc", old);
+    }
+}
+
+}  // namespace

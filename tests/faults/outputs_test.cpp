@@ -1,0 +1,92 @@
+// Outputs that would destroy what the user did not ask to change: an output that is an input of
+// the same call (by name, apart from case, or by being the same file), two inputs that map to one
+// output, and a picture without a header as a palette source. Each is refused with a message and
+// status 1, and every file stays as it was; ordinary calls still write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "background/pcx_writer.hpp"
+#include "tests/faults/fault_support.hpp"
+#include "tests/support/temp_directory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fault_support::pattern;
+using fault_support::ProgramRun;
+using fault_support::run_vgapal;
+using fault_support::snapshot;
+using fault_support::write_bytes;
+using testing_support::TempDirectory;
+
+std::vector<std::uint8_t> picture(std::uint8_t seed) {
+    return background::encode_export_pcx(pattern(1200 * 47, seed),
+                                         std::vector<std::uint8_t>(768, seed));
+}
+
+struct Workspace {
+    TempDirectory dir{"vgapal-outputs"};
+    Workspace() {
+        write_bytes(dir.path() / "hills.pcx", picture(1));
+        write_bytes(dir.path() / "hills.prc", pattern(1000, 2));
+        write_bytes(dir.path() / "hills.dzv", pattern(700, 3));
+        write_bytes(dir.path() / "a/x.pcx", picture(4));
+        write_bytes(dir.path() / "b/x.pcx", picture(5));
+        fs::create_directory(dir.path() / "out");
+        write_bytes(dir.path() / "X.pcx", picture(6));
+        write_bytes(dir.path() / "x.pcx", picture(7));
+        write_bytes(dir.path() / "x.DZV", pattern(600, 8));
+        write_bytes(dir.path() / "empty.pcx", {});
+        write_bytes(dir.path() / "headless.pcx", std::vector<std::uint8_t>(900, 0));
+        fs::create_hard_link(dir.path() / "hills.prc", dir.path() / "link.txt");
+    }
+};
+
+TEST(Outputs, ThoseThatWouldDestroyAnInputOrEachOtherAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        // --format names the format where the output's extension cannot.
+        {{"import", "hills.pcx", "--format", "dzv", "-o", "hills.pcx"},
+         "is an input of this command"},
+        {{"import", "hills.pcx", "--format", "dzv", "-o", "HILLS.PCX"},
+         "is an input of this command"},
+        {{"export", "hills.prc", "--format", "pcx", "-o", "hills.prc"},
+         "is an input of this command"},
+        {{"export", "hills.prc", "--format", "pcx", "-o", "hills.dzv"},
+         "is an input of this command"},
+        {{"print", "hills.prc", "-o", "link.txt"}, "is an input of this command"},
+        {{"import", "a/x.pcx", "b/x.pcx", "-o", "out"}, "a/x.pcx and b/x.pcx would both write"},
+        {{"import", "X.pcx", "x.pcx"}, "X.pcx and x.pcx would both write"},
+        {{"palette", "put", "hills.prc", "--from", "empty.pcx"}, "no PCX header"},
+        {{"palette", "put", "hills.prc", "--from", "headless.pcx"}, "no PCX header"},
+    };
+    for (const Case& c : cases) {
+        Workspace w;
+        const auto before = snapshot(w.dir.path());
+        const ProgramRun run = run_vgapal(c.args, w.dir.path());
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_EQ(snapshot(w.dir.path()), before);
+    }
+}
+
+TEST(Outputs, OrdinaryCallsStillWrite) {
+    Workspace w;
+    EXPECT_EQ(run_vgapal({"import", "hills.pcx", "a/x.pcx"}, w.dir.path()).status, 0);
+    EXPECT_NE(fs::file_size(w.dir.path() / "hills.dzv"), 700u);
+    EXPECT_TRUE(fs::exists(w.dir.path() / "a/x.dzv"));
+    EXPECT_EQ(run_vgapal({"import", "a/x.pcx", "-o", "out"}, w.dir.path()).status, 0);
+    EXPECT_TRUE(fs::exists(w.dir.path() / "out/x.dzv"));
+    EXPECT_EQ(run_vgapal({"print", "hills.prc", "-o", "table.txt"}, w.dir.path()).status, 0);
+    EXPECT_TRUE(fs::exists(w.dir.path() / "table.txt"));
+}
+
+}  // namespace
