@@ -219,10 +219,15 @@ std::map<std::string, std::string> refused_operands(
         std::string names;
         for (const std::string& operand : sharing)
             names += (names.empty() ? "" : " and ") + operand;
-        for (const std::string& operand : sharing)
-            refused[operand] = operand + ": " + names +
-                               (sharing.size() == 2 ? " would both write " : " would all write ") +
-                               outputs[operand].string() + "; convert them in separate calls";
+        const std::string verb = sharing.size() == 2 ? " would both write " : " would all write ";
+        for (const std::string& operand : sharing) {
+            std::string why = operand + ": ";
+            why += names;
+            why += verb;
+            why += outputs[operand].string();
+            why += "; convert them in separate calls";
+            refused[operand] = std::move(why);
+        }
     }
     return refused;
 }

@@ -42,7 +42,7 @@ void write_palette_file(const std::string& path) {
     platform::seek(old, 1);
     const platform::FileNumber out = platform::free_file_number();
     platform::open_replacing(path, out);
-    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
     for (std::int64_t left = front; left > 0;) {
         const std::vector<std::uint8_t> chunk = platform::read_bytes(
             old, static_cast<std::size_t>(std::min<std::int64_t>(left, kChunk)));
