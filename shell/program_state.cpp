@@ -25,4 +25,10 @@ KeyCode read_key() {
     return key;
 }
 
+KeyCode read_key(std::deque<KeyCode>& pending, const platform::PointerKeys& translate) {
+    const KeyCode key = platform::read_key_or_pointer(pending, translate);
+    state().last_key = key;
+    return key;
+}
+
 }  // namespace shell

@@ -5,11 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "background/pcx_state.hpp"
 #include "editor/editor_state.hpp"
+#include "editor/undo_history.hpp"
+#include "platform/pc/pointer.hpp"
 #include "platform/pc/types.hpp"
 
 namespace shell {
@@ -43,6 +46,7 @@ struct ProgramState {
 
     // Editor.
     editor::EditorState editor;
+    editor::UndoHistory undo_history;
     PaletteImage kept_palette{};
     std::string screen_save_path;
 
@@ -62,5 +66,7 @@ void reset_state();
 
 // read_key of the running machine, kept in last_key.
 KeyCode read_key();
+// The same for a screen that takes the mouse (platform::read_key_or_pointer).
+KeyCode read_key(std::deque<KeyCode>& pending, const platform::PointerKeys& translate);
 
 }  // namespace shell

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need; installs nothing
 # when all of them are present already.
 set -e
-PACKAGES="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
+PACKAGES="cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libgtest-dev googletest
 libbenchmark-dev console-setup-linux xvfb xauth imagemagick netpbm python3-pil clang
 libclang-rt-14-dev xdotool time"
 missing=""

@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/pc/notice.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 extern char** environ;
@@ -42,7 +43,8 @@ void write_all(int fd, std::span<const std::uint8_t> bytes, ErrorCode code,
     }
 }
 
-// Collects the printout; `deliver` sends it on when the job is closed.
+// Collects the printout; `deliver` sends it on when the job is closed and says where it went, which
+// the user is told.
 class BufferedJob : public PrinterJob {
   public:
     void write(std::span<const std::uint8_t> bytes) override {
@@ -51,11 +53,11 @@ class BufferedJob : public PrinterJob {
     void close() override {
         if (closed_) return;
         closed_ = true;
-        deliver(bytes_);
+        host_notice("Printout: " + deliver(bytes_));
     }
 
   protected:
-    virtual void deliver(const std::vector<std::uint8_t>& bytes) = 0;
+    virtual std::string deliver(const std::vector<std::uint8_t>& bytes) = 0;
 
   private:
     std::vector<std::uint8_t> bytes_;
@@ -72,7 +74,7 @@ class AppendJob : public BufferedJob {
     explicit AppendJob(fs::path path) : path_(std::move(path)) {}
 
   private:
-    void deliver(const std::vector<std::uint8_t>& bytes) override {
+    std::string deliver(const std::vector<std::uint8_t>& bytes) override {
         const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             raise(ErrorCode::PathFileAccessError, path_.string() + ": " + std::strerror(errno));
@@ -83,6 +85,7 @@ class AppendJob : public BufferedJob {
             throw;
         }
         close_checked(fd, path_.string());
+        return path_.string();
     }
     fs::path path_;
 };
@@ -90,7 +93,7 @@ class AppendJob : public BufferedJob {
 // A new file per printout, named by the local time; a name already there gets -1, -2, ...
 class NewFileJob : public BufferedJob {
   private:
-    void deliver(const std::vector<std::uint8_t>& bytes) override {
+    std::string deliver(const std::vector<std::uint8_t>& bytes) override {
         const fs::path folder = default_printout_folder();
         std::error_code ec;
         fs::create_directories(folder, ec);
@@ -118,7 +121,7 @@ class NewFileJob : public BufferedJob {
                 throw;
             }
             close_checked(fd, path.string());
-            return;
+            return path.string();
         }
         raise(ErrorCode::PathFileAccessError, folder.string() + ": no free printout name");
     }
@@ -146,7 +149,7 @@ class PipeJob : public BufferedJob {
     explicit PipeJob(std::vector<std::string> argv) : argv_(std::move(argv)) {}
 
   private:
-    void deliver(const std::vector<std::uint8_t>& bytes) override {
+    std::string deliver(const std::vector<std::uint8_t>& bytes) override {
         const std::string what = "printer command " + argv_.front();
         int fds[2] = {-1, -1};
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -183,6 +186,9 @@ class PipeJob : public BufferedJob {
         }
         if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             raise(ErrorCode::DeviceIoError, what + " failed");
+        std::string command = "|";
+        for (const std::string& a : argv_) command += (command.size() > 1 ? " " : "") + a;
+        return command;
     }
     std::vector<std::string> argv_;
 };
