@@ -33,7 +33,7 @@ constexpr std::uint64_t kPumpPresentInterval_ms = 40;
 // How long a notice stays over the picture.
 constexpr std::uint64_t kNoticeDuration_ms = 2000;
 // Output pixels of picture height per notice glyph pixel, so a notice grows with the window.
-constexpr int kNoticeHeightPerScale = 360;
+constexpr int kNoticeHeightPerScale = 300;
 
 constexpr std::uint64_t kTimerHz = 1193182;
 constexpr std::uint64_t kTimerDivisor = 65536;
