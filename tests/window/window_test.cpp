@@ -203,10 +203,16 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, SavedNoticeShowsOverThePictureAndGoesAway) {
-    run_window("",
-               "xdotool key Return; sleep 0.5; xdotool key Down Down Down Return; sleep 0.5\n"
-               "xdotool key R Escape y Return; sleep 0.7; shot notice; sleep 2.5; shot later\n"
-               "geometry window");
+    const std::string title = "xdotool getwindowname $wid >> '" + out("titles.txt").string() + "'";
+    run_window("", title + "; xdotool key Return; sleep 0.5; xdotool key Down Down Down Return\n" +
+                       "sleep 0.5; " + title + "; xdotool key R; sleep 0.3; " + title +
+                       "; xdotool key ctrl+z; sleep 0.3; " + title + "; xdotool key ctrl+y\n" +
+                       "xdotool key Escape y Return; sleep 0.7; shot notice; " + title +
+                       "; sleep 2.5; shot later; geometry window");
+    // The title names the palette, with a * while it differs from the file.
+    EXPECT_EQ(read_text(out("titles.txt")),
+              "vgapal\nvgapal - HILLS.PRC\nvgapal - HILLS.PRC *\n"
+              "vgapal - HILLS.PRC\nvgapal\n");
     const Picture notice = read_ppm(out("notice.ppm"));
     const Picture later = read_ppm(out("later.ppm"));
     ASSERT_EQ(notice.width, kScreenWidth) << read_text(out("xvfb.txt"));
@@ -219,9 +225,9 @@ TEST_F(WindowTest, SavedNoticeShowsOverThePictureAndGoesAway) {
     EXPECT_FALSE(contains(later, box));
 
     // Under the notice, and once it has gone, the title screen is as the program drew it.
-    const Picture title = snapshot("");
+    const Picture title_screen = snapshot("");
     const Geometry g = read_geometry(out("window.txt"));
-    EXPECT_TRUE(find_scaled(later, title, g.x, g.y, g.width, g.height));
+    EXPECT_TRUE(find_scaled(later, title_screen, g.x, g.y, g.width, g.height));
 }
 
 TEST_F(WindowTest, AltEnterWithoutAWindowManagerFillsTheScreenAndComesBack) {
