@@ -58,9 +58,12 @@ void HeadlessHost::wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_
             case ScriptStep::Kind::Key:
                 keyboard.press(step.key);
                 return;
-            case ScriptStep::Kind::Pointer:
-                keyboard.point(step.pointer);
+            case ScriptStep::Kind::Pointer: {
+                PointerEvent event = step.pointer;
+                event.mode = vga.mode();  // the picture the script's snapshot would show now
+                keyboard.point(event);
                 return;
+            }
             case ScriptStep::Kind::Wait:
                 pending_wait_ticks_ += step.seconds * kTicksPerSecond;
                 break;

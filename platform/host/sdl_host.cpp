@@ -99,6 +99,7 @@ struct SdlHost::Window {
     SDL_Texture* notice_texture = nullptr;
     std::uint64_t notice_until_ms = 0;
 
+    int shown_mode = -1;        // the mode of the picture on the window
     int first_click_mode = -1;  // the mode a double click's first click landed in
 
     ~Window() {
@@ -165,6 +166,7 @@ struct SdlHost::Window {
             }
             SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 3);
             shown_generation = vga.generation();
+            shown_mode = vga.mode();
             needs_present = true;
         }
         if (texture == nullptr) needs_present = false;
@@ -206,15 +208,16 @@ struct SdlHost::Window {
         return frame_pixel_at(layout, frame.width, frame.height, out_x, out_y, x, y);
     }
 
-    void click(const SDL_MouseButtonEvent& button, const Vga& vga, Keyboard& keyboard) {
+    void click(const SDL_MouseButtonEvent& button, Keyboard& keyboard) {
         if (button.button != SDL_BUTTON_LEFT) return;
         PointerEvent event;
         if (!picture_pixel(button.x, button.y, event.x, event.y)) return;
         // The second click of a pair counts as a double click only on the screen the first one
         // hit: a double click on a menu item must not also take an entry of the list it opens.
-        const bool second = button.clicks == 2 && first_click_mode == vga.mode();
-        if (button.clicks == 1) first_click_mode = vga.mode();
+        const bool second = button.clicks == 2 && first_click_mode == shown_mode;
+        if (button.clicks == 1) first_click_mode = shown_mode;
         event.kind = second ? PointerEvent::Kind::DoubleClick : PointerEvent::Kind::Click;
+        event.mode = shown_mode;
         keyboard.point(event);
     }
 
@@ -225,6 +228,7 @@ struct SdlHost::Window {
         PointerEvent event;
         event.kind = PointerEvent::Kind::Wheel;
         event.wheel_steps = steps;
+        event.mode = shown_mode;
         if (picture_pixel(wheel.mouseX, wheel.mouseY, event.x, event.y)) keyboard.point(event);
     }
 
@@ -258,7 +262,7 @@ struct SdlHost::Window {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                click(event.button, vga, keyboard);
+                click(event.button, keyboard);
                 break;
             case SDL_MOUSEWHEEL:
                 wheel(event.wheel, keyboard);

@@ -166,7 +166,11 @@ KeyCode read_key_or_pointer(std::deque<KeyCode>& pending, const PointerKeys& tra
             return key;
         }
         if (const auto event = m.keyboard.poll_pointer()) {
-            for (const KeyCode key : translate(*event)) pending.push_back(key);
+            // A position on a picture of another mode (the screen changed after the click) means
+            // nothing here.
+            if (event->mode == m.vga.mode()) {
+                for (const KeyCode key : translate(*event)) pending.push_back(key);
+            }
             continue;
         }
         const std::string key = m.keyboard.poll();

@@ -16,6 +16,7 @@ struct PointerEvent {
     int x = 0;
     int y = 0;
     int wheel_steps = 0;  // Wheel: positive away from the user (up), negative towards
+    int mode = 0;         // the display mode whose picture the position is in
 };
 
 // The text cell under a pointer position in the current mode, rows and columns from 1.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -168,17 +169,23 @@ class WindowTest : public ::testing::Test {
                               << "geometry() { xdotool getwindowgeometry --shell $wid > '"
                               << base_.string() << "'/$1.txt; }\n"
                               << "cd '" << drive_.string() << "'\n"
-                              << "HOME='" << base_.string() << "' '" << kBinary.string()
-                              << "' --root '" << drive_.string() << "' " << options << " 2>'"
-                              << out("stderr.txt").string() << "' &\n"
+                              << "HOME='" << base_.string() << "' TMPDIR='" << base_.string()
+                              << "' XDG_RUNTIME_DIR='" << base_.string() << "' '"
+                              << kBinary.string() << "' --root '" << drive_.string() << "' "
+                              << options << " 2>'" << out("stderr.txt").string() << "' &\n"
                               << "pid=$!\n"
                               << "wid=$(xdotool search --sync --onlyvisible --name '^vgapal')\n"
                               << "sleep 0.5\n"
                               << "xdotool windowfocus --sync $wid\n"
-                              << steps << "\n"
-                              << "kill $pid 2>/dev/null; wait $pid\n";
-        const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 " +
-                                    std::to_string(kScreenWidth) + "x" +
+                              << steps
+                              << "\n"
+                              // Closing the editor's window would only bring its save question.
+                              << "kill -KILL $pid 2>/dev/null; wait $pid\n";
+        // -a takes the first free display from -n on; starting from one of our own makes two
+        // tests starting at once unlikely to race for the same display.
+        const std::string first_display = std::to_string(100 + ::getpid() % 800);
+        const std::string command = "timeout 60 xvfb-run -a -n " + first_display +
+                                    " -s '-screen 0 " + std::to_string(kScreenWidth) + "x" +
                                     std::to_string(kScreenHeight) + "x24' sh '" + script.string() +
                                     "' >'" + out("xvfb.txt").string() + "' 2>&1";
         const int raw = std::system(command.c_str());
@@ -280,6 +287,26 @@ TEST_F(WindowTest, IntegerScaleGivesEveryPixelTheSameSize) {
 
     run_window("", steps);
     EXPECT_FALSE(find_scaled(read_ppm(out("selector.ppm")), selector, g.x, g.y, g.width, g.height));
+}
+
+TEST_F(WindowTest, TheMouseHitsThePixelsItPointsAt) {
+    // The 960 x 720 window shows the editor 3 x 3 from y 60: grid cell (column 5, row 3), whose
+    // swatch is x 38..43, y 24..29, and the r line of the info panel, text row 16.
+    run_window("",
+               "xdotool key Return; sleep 0.5; xdotool key Down Down Down Return; sleep 0.5\n"
+               "xdotool mousemove --window $wid 121 139 click 1; sleep 0.3\n"
+               "xdotool mousemove --window $wid 60 432 click 4 click 4; sleep 0.5\n"
+               "shot editor; geometry window");
+    const Picture expected = snapshot(
+        "Enter Down Down Down Enter Right Right Right Right Right "
+        "Down Down Down R R");
+    ASSERT_EQ(expected.width, 320);
+    const Geometry g = read_geometry(out("window.txt"));
+    const auto shown =
+        find_scaled(read_ppm(out("editor.ppm")), expected, g.x, g.y, g.width, g.height);
+    ASSERT_TRUE(shown) << read_text(out("xvfb.txt"));
+    EXPECT_EQ(shown->fx, 3);
+    EXPECT_EQ(shown->fy, 3);
 }
 
 }  // namespace
