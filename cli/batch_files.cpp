@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/dos/host_files.hpp"
-#include "platform/pc/notice.hpp"
+#include "platform/pc/utf8.hpp"
 
 namespace shell {
 

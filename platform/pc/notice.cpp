@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "platform/pc/font.hpp"
 #include "platform/pc/machine.hpp"
+#include "platform/pc/utf8.hpp"
 
 namespace platform {
 
@@ -18,29 +18,7 @@ Host* current_host() {
     }
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
-
-std::string cp437_text_to_utf8(std::string_view cp437) {
-    std::string out;
-    for (const char c : cp437) {
-        const auto code = static_cast<std::uint8_t>(c);
-        append_utf8(out, code == 0 ? U' ' : cp437_to_unicode(code));
-    }
-    return out;
-}
 
 void notice(std::string_view cp437) {
     host_notice(cp437_text_to_utf8(cp437));

@@ -14,7 +14,4 @@ void host_notice(const std::string& utf8);
 // The window title's part after the program's name, in code page 437; empty for none.
 void set_window_title(std::string_view cp437);
 
-// UTF-8 of code page 437 text; control codes as the PC's symbols, byte 0 as a blank.
-std::string cp437_text_to_utf8(std::string_view cp437);
-
 }  // namespace platform

@@ -192,6 +192,12 @@ class WindowTest : public ::testing::Test {
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
+    // Where screenshot `shot` shows `frame` in the window whose place was saved as "window".
+    std::optional<Placement> find_in_window(const std::string& shot, const Picture& frame) const {
+        const Geometry g = read_geometry(out("window.txt"));
+        return find_scaled(read_ppm(out(shot + ".ppm")), frame, g.x, g.y, g.width, g.height);
+    }
+
     // The headless program's snapshot after `keys`, as an RGB picture.
     Picture snapshot(const std::string& keys) const {
         const fs::path png = out("snap.png");
@@ -233,8 +239,7 @@ TEST_F(WindowTest, SavedNoticeShowsOverThePictureAndGoesAway) {
 
     // Under the notice, and once it has gone, the title screen is as the program drew it.
     const Picture title_screen = snapshot("");
-    const Geometry g = read_geometry(out("window.txt"));
-    EXPECT_TRUE(find_scaled(later, title_screen, g.x, g.y, g.width, g.height));
+    EXPECT_TRUE(find_in_window("later", title_screen));
 }
 
 TEST_F(WindowTest, AltEnterWithoutAWindowManagerFillsTheScreenAndComesBack) {
@@ -278,15 +283,13 @@ TEST_F(WindowTest, IntegerScaleGivesEveryPixelTheSameSize) {
     ASSERT_EQ(selector.width, 640);
 
     run_window("--integer-scale", steps);
-    const Geometry g = read_geometry(out("window.txt"));
-    const auto integer =
-        find_scaled(read_ppm(out("selector.ppm")), selector, g.x, g.y, g.width, g.height);
+    const auto integer = find_in_window("selector", selector);
     ASSERT_TRUE(integer) << read_text(out("xvfb.txt"));
     EXPECT_EQ(integer->fx, 1);
     EXPECT_EQ(integer->fy, 1);
 
     run_window("", steps);
-    EXPECT_FALSE(find_scaled(read_ppm(out("selector.ppm")), selector, g.x, g.y, g.width, g.height));
+    EXPECT_FALSE(find_in_window("selector", selector));
 }
 
 TEST_F(WindowTest, TheMouseHitsThePixelsItPointsAt) {
@@ -301,9 +304,7 @@ TEST_F(WindowTest, TheMouseHitsThePixelsItPointsAt) {
         "Enter Down Down Down Enter Right Right Right Right Right "
         "Down Down Down R R");
     ASSERT_EQ(expected.width, 320);
-    const Geometry g = read_geometry(out("window.txt"));
-    const auto shown =
-        find_scaled(read_ppm(out("editor.ppm")), expected, g.x, g.y, g.width, g.height);
+    const auto shown = find_in_window("editor", expected);
     ASSERT_TRUE(shown) << read_text(out("xvfb.txt"));
     EXPECT_EQ(shown->fx, 3);
     EXPECT_EQ(shown->fy, 3);
