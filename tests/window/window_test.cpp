@@ -80,14 +80,23 @@ struct Placement {
 };
 
 // Where the frame shows, scaled by whole numbers (1..6 each way) and centred in the area
-// (left, top, width, height); nothing when it shows at no whole-number scale.
+// (left, top, width, height); nothing when it shows at no whole-number scale. A window manager's
+// frame can make the reported place of a window differ a little from its inside, so places up to
+// kSlack pixels away count too.
+constexpr int kSlack = 48;
+
 std::optional<Placement> find_scaled(const Picture& shot, const Picture& frame, int left, int top,
                                      int width, int height) {
     for (int fx = 1; fx <= 6; ++fx) {
         for (int fy = 1; fy <= 6; ++fy) {
             const int x = left + (width - frame.width * fx) / 2;
             const int y = top + (height - frame.height * fy) / 2;
-            if (shows_scaled(shot, frame, x, y, fx, fy)) return Placement{x, y, fx, fy};
+            for (int dy = -kSlack; dy <= kSlack; ++dy) {
+                for (int dx = -kSlack; dx <= kSlack; ++dx) {
+                    if (shows_scaled(shot, frame, x + dx, y + dy, fx, fy))
+                        return Placement{x + dx, y + dy, fx, fy};
+                }
+            }
         }
     }
     return std::nullopt;
@@ -161,10 +170,13 @@ class WindowTest : public ::testing::Test {
     fs::path out(const std::string& name) const { return base_ / name; }
 
     // `steps` run as shell lines under a fresh virtual display once the window is up; `$wid` is
-    // the window, `shot NAME` saves a screenshot and `geometry NAME` the window's place.
-    int run_window(const std::string& options, const std::string& steps) const {
+    // the window, `shot NAME` saves a screenshot and `geometry NAME` the window's place. The
+    // display has no window manager unless one is named.
+    int run_window(const std::string& options, const std::string& steps,
+                   const std::string& window_manager = "") const {
         const fs::path script = out("steps.sh");
-        std::ofstream(script) << "shot() { import -window root -depth 8 '" << base_.string()
+        std::ofstream(script) << (window_manager.empty() ? "" : window_manager + " & sleep 1\n")
+                              << "shot() { import -window root -depth 8 '" << base_.string()
                               << "'/$1.ppm; }\n"
                               << "geometry() { xdotool getwindowgeometry --shell $wid > '"
                               << base_.string() << "'/$1.txt; }\n"
@@ -197,6 +209,8 @@ class WindowTest : public ::testing::Test {
         const Geometry g = read_geometry(out("window.txt"));
         return find_scaled(read_ppm(out(shot + ".ppm")), frame, g.x, g.y, g.width, g.height);
     }
+
+    void expect_full_screen_and_back(const Picture& title, const std::string& window_manager) const;
 
     // The headless program's snapshot after `keys`, as an RGB picture.
     Picture snapshot(const std::string& keys) const {
@@ -242,13 +256,25 @@ TEST_F(WindowTest, SavedNoticeShowsOverThePictureAndGoesAway) {
     EXPECT_TRUE(find_in_window("later", title_screen));
 }
 
-TEST_F(WindowTest, AltEnterWithoutAWindowManagerFillsTheScreenAndComesBack) {
+// Without a window manager the window moves itself over the display; with one (openbox) the
+// desktop's full screen is asked for. Both fill the screen and come back.
+TEST_F(WindowTest, AltEnterFillsTheScreenAndComesBackWithAndWithoutAWindowManager) {
+    const Picture title = snapshot("");
+    ASSERT_EQ(title.width, 320);
+    for (const std::string window_manager : {"", "openbox"}) {
+        if (!window_manager.empty() && !have_tool(window_manager)) continue;
+        SCOPED_TRACE(window_manager.empty() ? "no window manager" : window_manager);
+        expect_full_screen_and_back(title, window_manager);
+    }
+}
+
+void WindowTest::expect_full_screen_and_back(const Picture& title,
+                                             const std::string& window_manager) const {
     run_window("",
                "shot before; geometry before\n"
                "xdotool key alt+Return; sleep 1; shot full; geometry full\n"
-               "xdotool key alt+Return; sleep 1; shot after; geometry after");
-    const Picture title = snapshot("");
-    ASSERT_EQ(title.width, 320);
+               "xdotool key alt+Return; sleep 1; shot after; geometry after",
+               window_manager);
     const Geometry before = read_geometry(out("before.txt"));
     const Geometry full = read_geometry(out("full.txt"));
     const Geometry after = read_geometry(out("after.txt"));
