@@ -233,13 +233,17 @@ TEST_F(WindowTest, SavedNoticeShowsOverThePictureAndGoesAway) {
     const std::string title = "xdotool getwindowname $wid >> '" + out("titles.txt").string() + "'";
     run_window("", title + "; xdotool key Return; sleep 0.5; xdotool key Down Down Down Return\n" +
                        "sleep 0.5; " + title + "; xdotool key R; sleep 0.3; " + title +
-                       "; xdotool key ctrl+z; sleep 0.3; " + title + "; xdotool key ctrl+y\n" +
+                       "; xdotool key ctrl+z; sleep 0.3; " + title +
+                       "; xdotool key ctrl+y; sleep 0.3; " + title +
+                       "; xdotool key ctrl+z; sleep 0.3; " + title +
+                       "; xdotool key ctrl+shift+z; sleep 0.3; " + title + "\n" +
                        "xdotool key Escape y Return; sleep 0.7; shot notice; " + title +
                        "; sleep 2.5; shot later; geometry window");
-    // The title names the palette, with a * while it differs from the file.
+    // The title names the palette, with a * while it differs from the file: R, then Ctrl+Z,
+    // Ctrl+Y, Ctrl+Z and Ctrl+Shift+Z, then the save.
     EXPECT_EQ(read_text(out("titles.txt")),
-              "vgapal\nvgapal - HILLS.PRC\nvgapal - HILLS.PRC *\n"
-              "vgapal - HILLS.PRC\nvgapal\n");
+              "vgapal\nvgapal - HILLS.PRC\nvgapal - HILLS.PRC *\nvgapal - HILLS.PRC\n"
+              "vgapal - HILLS.PRC *\nvgapal - HILLS.PRC\nvgapal - HILLS.PRC *\nvgapal\n");
     const Picture notice = read_ppm(out("notice.ppm"));
     const Picture later = read_ppm(out("later.ppm"));
     ASSERT_EQ(notice.width, kScreenWidth) << read_text(out("xvfb.txt"));
