@@ -110,8 +110,6 @@ struct SdlHost::Window {
         SDL_Quit();
     }
 
-    bool notice_shown() const { return notice_texture != nullptr; }
-
     void show_notice(const std::string& utf8) {
         if (!notices) return;
         notice_text = text_to_cp437(utf8.c_str());
