@@ -1,41 +1,70 @@
 # The two set-up commands: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Where `make install` puts the program; DESTDIR (empty by default) is put in front of it, for
+# staging a package.
+PREFIX ?= /usr/local
+DESTDIR ?=
+# Whether the build holds the tests: AUTO builds them when GoogleTest is there.
+TESTS ?= AUTO
 
-.PHONY: deps build run test clean install fuzz sanitize bench
+.PHONY: deps build run test clean install uninstall fuzz sanitize bench clang tidy
 
+# Only what building and running need; `make test`, `make fuzz` and `make bench` add their tools.
 deps:
-	@sh tools/install-deps.sh
+	@sh tools/install-deps.sh run
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_TESTS=$(TESTS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	cd $(BUILD)/demo && ../vgapal
 
-test: build
+test:
+	@sh tools/install-deps.sh test
+	@$(MAKE) --no-print-directory build TESTS=ON
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The build and every test again with clang (warnings are errors with either compiler).
+clang:
+	@sh tools/install-deps.sh clang
+	@cmake -S . -B build-clang -DVGAPAL_TESTS=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_WERROR=ON >/dev/null
+	@cmake --build build-clang -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy with the checks of .clang-tidy over the program and its tools; a finding fails.
+tidy:
+	@sh tools/install-deps.sh clang
+	@JOBS=$(JOBS) sh tools/clang_tidy.sh
 
 clean:
 	rm -rf $(BUILD)
 
-# Installs the program, its data, the man page and the desktop entry under PREFIX.
-PREFIX ?= /usr/local
+# Installs the stripped program, its data, the man page, the desktop entry with its file types,
+# and the icons under DESTDIR + PREFIX, with a list of what it installed in
+# PREFIX/share/vgapal/installed-files; `make uninstall` (with the same PREFIX and DESTDIR)
+# removes exactly that.
 install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@DESTDIR="$(DESTDIR)" sh tools/install.sh "$(BUILD)" "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" sh tools/uninstall.sh "$(PREFIX)"
 
 # Every fuzz target for FUZZ_SECONDS (default 60) in the clang build build-fuzz.
-fuzz: deps
+fuzz:
+	@sh tools/install-deps.sh fuzz
 	@sh tools/fuzz.sh
 
 # The whole test suite in an AddressSanitizer + UndefinedBehaviorSanitizer build.
-sanitize: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVGAPAL_SANITIZE=ON >/dev/null
+sanitize:
+	@sh tools/install-deps.sh test
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVGAPAL_SANITIZE=ON -DVGAPAL_TESTS=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 # The benchmark suite in the release build build-bench: prints the table of results and writes
 # build-bench/bench-results.md and docs/performance.md.
-bench: deps
+bench:
+	@sh tools/install-deps.sh bench
 	@sh tools/bench.sh

@@ -1,5 +1,6 @@
 // The DZV background file: a 4-byte header and run-length data; the loader and the writer, and
 // the pure encoding and decoding they are built on.
+// State: load_background reads state::background().background_path and writes its buffer.
 #pragma once
 
 #include <array>
@@ -28,7 +29,7 @@ std::vector<std::uint8_t> encode_dzv_row(std::span<const std::uint8_t> row);
 // A whole background of 47 rows as a DZV file (header included, 56,874 bytes).
 std::vector<std::uint8_t> encode_dzv(std::span<const std::uint8_t> background);
 
-// Decodes the file at state().background_path into the background buffer from byte 0 on, with the
+// Decodes the file at the background path into the background buffer from byte 0 on, with the
 // progress text on text row 25. A missing file raises "File not found".
 void load_background();
 void write_background_header(platform::FileNumber file);

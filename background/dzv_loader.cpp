@@ -2,11 +2,19 @@
 #include <algorithm>
 
 #include "background/dzv.hpp"
-#include "editor/palette_editor.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace background {
+
+namespace {
+
+// Text row 25 of the 320 x 200 mode, where the progress text stands, back to colour 0.
+void clear_progress_line() {
+    platform::fill_box(0, 192, 319, 199, 0);
+}
+
+}  // namespace
 
 std::size_t decode_dzv(std::span<const std::uint8_t> file, std::span<std::uint8_t> buffer) {
     std::size_t in = std::min(kDzvHeader.size(), file.size());  // the header is dropped unseen
@@ -34,7 +42,7 @@ std::size_t decode_dzv(std::span<const std::uint8_t> file, std::span<std::uint8_
 }
 
 void load_background() {
-    shell::ProgramState& st = shell::state();
+    state::BackgroundState& st = state::background();
     platform::draw_box(0, 0, 319, 191, 15);
     const platform::FileNumber file = platform::free_file_number();
     platform::open_binary(st.background_path, file, platform::Missing::Fail);
@@ -47,7 +55,7 @@ void load_background() {
     decode_dzv(bytes, st.background_buffer);
 
     platform::move_text_cursor(25, 1);
-    editor::clear_description_line();
+    clear_progress_line();
     platform::close_all_files();
 }
 

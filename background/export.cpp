@@ -12,12 +12,13 @@
 #include "files/palette_file.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "platform/pc/types.hpp"
+#include "state/program_state.hpp"
 
 namespace background {
 
 void apply_export_palette() {
-    platform::PaletteImage& palette = shell::state().working_palette;
+    platform::PaletteImage& palette = state::palettes().working_palette;
     for (std::size_t i = 0; i < 256; ++i) {
         std::uint8_t& red = palette[3 * i];
         std::uint8_t& green = palette[3 * i + 1];
@@ -31,23 +32,25 @@ void apply_export_palette() {
 }
 
 void export_background() {
-    shell::ProgramState& st = shell::state();
-    platform::set_screen_mode(13);
+    state::PaletteState& st = state::palettes();
+    state::BackgroundState& bg = state::background();
+    const std::string& palette_path = state::shell().export_palette_path;
+    platform::set_screen_mode(platform::mode::Graphics320x200x256);
     platform::draw_box(0, 0, 319, 191, 15);
-    files::read_palette_file(st.export_palette_path);
+    files::read_palette_file(palette_path);
     st.saved_palette = st.working_palette;
-    st.background_path = with_extension(st.export_palette_path, "DZV");
+    bg.background_path = with_extension(palette_path, "DZV");
     apply_export_palette();
     load_background();
     draw_background_strip();
 
-    const std::string output_path = with_extension(st.export_palette_path, "PCX");
+    const std::string output_path = with_extension(palette_path, "PCX");
     platform::move_text_cursor(18, 2);
     platform::write_text("WRITING ");
     platform::write_text(output_path);
 
     // The picture replaces an older file of the name whole, and only once it is complete.
-    const auto bytes = encode_export_pcx(std::span(st.background_buffer).first(kBackgroundBytes),
+    const auto bytes = encode_export_pcx(std::span(bg.background_buffer).first(kBackgroundBytes),
                                          st.working_palette);
     const bool replaced = replaces_a_file(output_path);
     const platform::FileNumber file = platform::free_file_number();

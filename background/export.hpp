@@ -1,4 +1,6 @@
 // The export task: a DZV background in a palette to an 8-bit PCX picture.
+// State: reads state::shell().export_palette_path; writes the palettes (restored at the end) and
+// the background's path and buffer.
 #pragma once
 
 namespace background {

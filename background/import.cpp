@@ -12,7 +12,8 @@
 #include "platform/dos/dos.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "platform/pc/types.hpp"
+#include "state/program_state.hpp"
 
 namespace background {
 
@@ -28,7 +29,7 @@ std::string progress_number(int n) {
 // The refusal: the picture's path and why, then a key that is dropped. Nothing is written.
 void refuse_picture(const std::string& why) {
     platform::move_text_cursor(19, 2);
-    platform::write_text(shell::state().import_path);
+    platform::write_text(state::shell().import_path);
     platform::write_text(why, true);
     platform::move_text_cursor(21, 2);
     platform::write_text("Press any key ");
@@ -45,33 +46,34 @@ bool holds_colour_indices(const PcxReaderState& r) {
 }  // namespace
 
 void import_background() {
-    shell::ProgramState& st = shell::state();
-    PcxReaderState& r = st.pcx;
+    PcxReaderState& r = state::pcx();
+    const std::string& import_path = state::shell().import_path;
+    state::BackgroundState& bg = state::background();
     platform::clear_screen();
-    st.background_path = with_extension(st.import_path, "DZV");
-    read_pcx_header(st.import_path);
+    bg.background_path = with_extension(import_path, "DZV");
+    read_pcx_header(import_path);
     platform::seek(r.pcx_file, kPcxHeaderBytes + 1);
     choose_pcx_mode();
     platform::set_screen_mode(r.display.display_mode);
     apply_pcx_palette(r.pcx_palette);
     prepare_pcx_line_buffer();
     // A depth with no display mode of its own leaves the text mode, which has no pixels to frame.
-    if (platform::screen_mode() != 0) platform::draw_box(0, 0, 319, 199, 15);
+    if (platform::screen_mode() != platform::mode::Text) platform::draw_box(0, 0, 319, 199, 15);
 
     if (r.pcx_width != static_cast<int>(kBackgroundWidth) ||
         r.pcx_height != static_cast<int>(kBackgroundHeight) || r.pcx_bytes_per_line <= 0) {
-        refuse_picture(" is not a valid backgorund");
+        refuse_picture(kNotABackground);
         return;
     }
     if (!holds_colour_indices(r)) {
-        refuse_picture(" is not an 8-bit picture");
+        refuse_picture(kNotEightBit);
         return;
     }
 
     // The new background replaces an older file of the name whole, and only once it is complete.
-    const bool replaced = replaces_a_file(st.background_path);
+    const bool replaced = replaces_a_file(bg.background_path);
     const platform::FileNumber dzv_file = platform::free_file_number();
-    platform::open_replacing(st.background_path, dzv_file);
+    platform::open_replacing(bg.background_path, dzv_file);
     write_background_header(dzv_file);
     for (std::int16_t n = 0; n < r.pcx_height; ++n) {
         platform::move_text_cursor(19, 2);
@@ -82,7 +84,7 @@ void import_background() {
             dzv_file, std::span(r.line_buffer).subspan(kPcxLineDataOffset, kBackgroundWidth));
     }
     platform::close_all_files();
-    notice_written(st.background_path, replaced);
+    notice_written(bg.background_path, replaced);
 }
 
 }  // namespace background

@@ -5,12 +5,8 @@
 #include <algorithm>
 
 #include "background/pcx_reader.hpp"
-#include "editor/palette_editor.hpp"
-#include "editor/screen_save.hpp"
-#include "files/file_selector.hpp"
 #include "platform/pc/screen.hpp"
-#include "platform/pc/types.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace background {
 
@@ -21,21 +17,9 @@ constexpr std::int32_t kPreviewLeft = 117;
 constexpr std::int32_t kDisplayWidth = 320;
 }  // namespace
 
-void preview_command() {
-    shell::ProgramState& st = shell::state();
-    editor::save_screen();
-    st.wanted_extension = "pcx";
-    files::select_file();
-    st.preview_path = st.current_dir_path + st.chosen_name;
-    editor::restore_screen();
-    if (st.last_key == platform::key::Esc) return;
-    editor::clear_side_area();
-    preview_pcx();
-}
-
 void preview_pcx() {
-    PcxReaderState& r = shell::state().pcx;
-    read_pcx_header(shell::state().preview_path);
+    PcxReaderState& r = state::pcx();
+    read_pcx_header(state::background().preview_path);
     platform::seek(r.pcx_file, kPcxHeaderBytes + 1);
     prepare_pcx_line_buffer();
     if (r.pcx_height > kPreviewRows) r.pcx_height = kPreviewRows;
@@ -48,7 +32,7 @@ void preview_pcx() {
 }
 
 void show_preview_line(int row) {
-    const PcxReaderState& r = shell::state().pcx;
+    const PcxReaderState& r = state::pcx();
     // One decoded byte per pixel, and never more than the line holds.
     const int w = std::min(
         {static_cast<int>(r.pcx_width), kPreviewColumns, static_cast<int>(r.pcx_bytes_per_line)});

@@ -4,16 +4,17 @@
 #include <algorithm>
 
 #include "files/little_endian.hpp"
-#include "files/palette_formats.hpp"
+#include "files/palette_levels.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "platform/pc/types.hpp"
+#include "state/program_state.hpp"
 
 namespace background {
 
 namespace {
 
 PcxReaderState& reader() {
-    return shell::state().pcx;
+    return state::pcx();
 }
 
 std::uint8_t byte_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
@@ -124,20 +125,20 @@ void choose_pcx_mode() {
     const int bits = r.header.bits_per_pixel;
     PcxDisplay& d = r.display;
     if (bits == 1 && r.header.planes == 4) {
-        d = PcxDisplay{12, 639, 479, 15, 1};
+        d = PcxDisplay{platform::mode::Graphics640x480x16, 639, 479, 15, 1};
     } else if (bits == 1) {
-        d = PcxDisplay{11, 639, 479, 1, 1};
+        d = PcxDisplay{platform::mode::Graphics640x480x2, 639, 479, 1, 1};
     } else if (bits == 2) {
-        d = PcxDisplay{1, 319, 199, 3, 2};
+        d = PcxDisplay{platform::mode::Graphics320x200x4, 319, 199, 3, 2};
     } else if (bits == 8) {
-        d = PcxDisplay{13, 319, 199, 255, 8};
+        d = PcxDisplay{platform::mode::Graphics320x200x256, 319, 199, 255, 8};
     }
     // Any other depth leaves the display settings as they were.
 }
 
 void apply_pcx_palette(std::string& palette) {
     const PcxReaderState& r = reader();
-    if (r.header.version == 5 && r.display.display_mode == 13) {
+    if (r.header.version == 5 && r.display.display_mode == platform::mode::Graphics320x200x256) {
         palette.resize(kPaletteBytes, '\0');
         const int top = std::clamp<int>(r.display.top_colour, -1, 255);
         for (int i = 0; i <= top; ++i) {

@@ -1,16 +1,22 @@
 // The PCX reader shared by the import and the preview: header and palette, the run-length decoder
 // whose run state crosses scan lines, the display mode of a picture's bit depth and the one-line
 // decode buffer.
+// State: reads and writes the PCX reader's state, state::pcx().
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
-#include "background/pcx_state.hpp"
 #include "platform/dos/dos.hpp"
+#include "state/pcx_state.hpp"
 
 namespace background {
+
+using state::PcxDisplay;
+using state::PcxHeader;
+using state::PcxLineBuffer;
+using state::PcxReaderState;
 
 inline constexpr std::size_t kPcxHeaderBytes = 128;
 inline constexpr std::size_t kPcxLineDataOffset = 4;  // the line starts after the two header words
@@ -19,7 +25,7 @@ inline constexpr std::size_t kPcxLineDataOffset = 4;  // the line starts after t
 // missing at the end of a short file count as 0.
 PcxHeader parse_pcx_header(std::span<const std::uint8_t> bytes);
 
-// Opens the picture as state().pcx.pcx_file (left open), fills the header, the palette and the
+// Opens the picture as the reader's pcx_file (left open), fills the header, the palette and the
 // width, height and bytes per line (16-bit wrap-around); clears the run state.
 void read_pcx_header(const std::string& path);
 void choose_pcx_mode();

@@ -3,7 +3,7 @@
 
 #include "background/dzv.hpp"
 #include "files/little_endian.hpp"
-#include "files/palette_formats.hpp"
+#include "files/palette_levels.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace background {

@@ -7,9 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "background/pcx_state.hpp"
+#include "state/pcx_state.hpp"
 
 namespace background {
+
+using state::PcxHeader;
 
 // The standard 16-colour EGA palette in 8-bit levels, the header's colour map of every export.
 extern const std::array<std::uint8_t, 48> kEgaColourMap;

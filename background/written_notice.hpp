@@ -1,5 +1,6 @@
 // The notice after the import or the export wrote its file: "Wrote PATH", and whether it replaced
 // a file of that name (a picture or background the user may have made by other means).
+// State: none.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// Parsing a batch command's arguments: operands, "-o OUT" (or --output), "--background DZV",
-// "--from SOURCE", "--json" and "--help"; "--name=value" works too.
+// Parsing a batch command's arguments: operands ("-" among them), options with a value ("-o OUT"
+// or --output, "--background DZV", "--from SOURCE", ...) and flags; "--name=value" works too.
 #include <algorithm>
 
 #include "cli/batch_console.hpp"
@@ -9,12 +9,15 @@ namespace shell {
 namespace {
 
 bool takes_value(const std::string& option) {
-    return option == "-o" || option == "--background" || option == "--from";
+    return option == "-o" || option == "--background" || option == "--from" ||
+           option == "--palette" || option == "--format" || option == "--levels";
 }
 
 std::string canonical_name(const std::string& name) {
     if (name == "--output") return "-o";
     if (name == "-h") return "--help";
+    if (name == "--no-clobber") return "-n";
+    if (name == "--verbose") return "-v";
     return name;
 }
 
@@ -55,6 +58,7 @@ BatchArguments parse_batch_arguments(const std::vector<std::string>& args,
             if (equals != std::string::npos) throw BatchUsageError(name + " takes no value");
             if (name == "--json") out.json = true;
             if (name == "--help") out.help = true;
+            out.flags.insert(name);
         }
     }
     return out;

@@ -5,9 +5,10 @@
 #include <iostream>
 #include <string_view>
 
+#include "cli/batch_command_list.hpp"
+#include "platform/dos/console_streams.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/run_time_error.hpp"
-#include "cli/batch_command_list.hpp"
 
 namespace shell {
 
@@ -143,6 +144,9 @@ std::optional<int> run_batch_command(int argc, char** argv) {
     };
     console.errors = &std::cerr;
     console.clock = platform::host_local_time;
+    console.read_input = platform::read_standard_input;
+    console.errors_are_terminal = platform::standard_error_is_terminal();
+    console.seconds = platform::steady_seconds;
     return run_batch(std::vector<std::string>(argv + 1, argv + argc), console);
 }
 

@@ -6,12 +6,13 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 
 namespace shell {
 
@@ -19,6 +20,12 @@ struct BatchConsole {
     std::function<void(std::span<const std::uint8_t>)> write_output;
     std::ostream* errors = nullptr;
     std::function<platform::DateTime()> clock;
+    // All of standard input (the file named "-").
+    std::function<std::vector<std::uint8_t>()> read_input;
+    // A progress line goes to the errors only when they are a terminal.
+    bool errors_are_terminal = false;
+    // A steady clock in seconds, to time a batch by.
+    std::function<double()> seconds;
 };
 
 inline constexpr int kBatchDone = 0;
@@ -36,16 +43,21 @@ struct BatchError : std::runtime_error {
 
 struct BatchArguments {
     std::vector<std::string> operands;
-    std::map<std::string, std::string> values;  // "-o" (also --output), "--background", "--from"
+    // "-o" (also --output), "--background", "--from", "--palette", "--format", "--levels"
+    std::map<std::string, std::string> values;
+    // "--json", "--nearest", "--names", "-n" (also --no-clobber), "-v" (also --verbose)
+    std::set<std::string> flags;
     bool json = false;
     bool help = false;
 
     bool has(const std::string& option) const { return values.count(option) != 0; }
     const std::string& value(const std::string& option) const { return values.at(option); }
+    bool flag(const std::string& name) const { return flags.count(name) != 0; }
 };
 
-// Options that take a value: "-o", "--background", "--from"; flags: "--json", "--help" (-h).
-// `allowed` lists the options the command knows. "--" ends the options.
+// Options that take a value: "-o", "--background", "--from", "--palette", "--format",
+// "--levels"; the others are flags, "--help" (-h) among them. `allowed` lists the options the
+// command knows. "--" ends the options.
 BatchArguments parse_batch_arguments(const std::vector<std::string>& args,
                                      const std::vector<std::string>& allowed);
 

@@ -6,19 +6,18 @@
 #include "background/dzv.hpp"
 #include "background/export.hpp"
 #include "background/import.hpp"
-#include "files/palette_formats.hpp"
-#include "cli/png_image.hpp"
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
-#include "shell/program_state.hpp"
+#include "cli/palette_formats.hpp"
+#include "cli/png_image.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
 namespace {
 
-constexpr const char* kNotABackground = " is not a valid backgorund";
-constexpr const char* kNotEightBit = " is not an 8-bit picture";
-constexpr const char* kNotIndexed = " is not an indexed picture";
+constexpr const char* kNotIndexed =
+    " is not an indexed picture: import it by colour with --palette PRC";
 // What the import task writes for C:\PICTURE.PCX, and the export task for C:\EXPORT.PRC.
 constexpr const char* kImportedDzv = "C:\\PICTURE.DZV";
 constexpr const char* kExportedPcx = "C:\\EXPORT.PCX";
@@ -42,7 +41,7 @@ std::vector<std::uint8_t> import_png(const std::string& name,
         if (info.colour_type != files::PngColourType::Palette) throw BatchError(name + kNotIndexed);
         if (info.width != static_cast<int>(background::kBackgroundWidth) ||
             info.height != static_cast<int>(background::kBackgroundHeight)) {
-            throw BatchError(name + kNotABackground);
+            throw BatchError(name + background::kNotABackground);
         }
         image = files::read_indexed_png(picture);
     } catch (const files::PngError& error) {
@@ -71,15 +70,15 @@ std::vector<std::uint8_t> PictureConverter::import_pcx(const std::string& name,
     BatchPc& pc = fresh_pc("Esc");
     const std::string picture_path = pc.put_file("PICTURE.PCX", picture);
     pc.remove_file(kImportedDzv);  // the last picture's
-    state().import_path = picture_path;
+    state::shell().import_path = picture_path;
     background::import_background();
-    auto dzv = pc.take_file(state().background_path);
+    auto dzv = pc.take_file(state::background().background_path);
     if (dzv) return std::move(*dzv);
-    const background::PcxReaderState& r = state().pcx;
+    const state::PcxReaderState& r = state::pcx();
     const bool right_size = r.pcx_width == static_cast<int>(background::kBackgroundWidth) &&
                             r.pcx_height == static_cast<int>(background::kBackgroundHeight) &&
                             r.pcx_bytes_per_line > 0;
-    throw BatchError(name + (right_size ? kNotEightBit : kNotABackground));
+    throw BatchError(name + (right_size ? background::kNotEightBit : background::kNotABackground));
 }
 
 std::vector<std::uint8_t> PictureConverter::import_picture(const std::string& name,
@@ -93,7 +92,7 @@ std::vector<std::uint8_t> PictureConverter::export_pcx(std::span<const std::uint
     export_palette(palette_file);
     BatchPc& pc = fresh_pc("");
     pc.remove_file(kExportedPcx);  // the last palette's
-    state().export_palette_path = pc.put_file("EXPORT.PRC", palette_file);
+    state::shell().export_palette_path = pc.put_file("EXPORT.PRC", palette_file);
     pc.put_file("EXPORT.DZV", dzv);
     background::export_background();
     auto picture = pc.take_file(kExportedPcx);
@@ -108,7 +107,7 @@ std::vector<std::uint8_t> PictureConverter::export_png(std::span<const std::uint
     image.height = static_cast<int>(background::kBackgroundHeight);
     image.palette = export_palette(palette_file).colours;
     // The background buffer as the export sees it after a restart: zeros where the file ends.
-    std::vector<std::uint8_t> buffer(kBackgroundBufferBytes, 0);
+    std::vector<std::uint8_t> buffer(state::kBackgroundBufferBytes, 0);
     background::decode_dzv(dzv, buffer);
     image.pixels.assign(buffer.begin(), buffer.begin() + background::kBackgroundBytes);
     return files::write_indexed_png(image);

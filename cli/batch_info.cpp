@@ -1,4 +1,5 @@
-// vgapal info: what each file is and holds, as text or as JSON.
+// vgapal info: what each file is and holds, as text or as JSON. What a file is is told by its
+// content (file_kind), the same answer palette get and palette put act on.
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -7,19 +8,27 @@
 
 #include "background/dzv.hpp"
 #include "background/pcx_reader.hpp"
-#include "cli/png_image.hpp"
-#include "platform/dos/host_files.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_files.hpp"
 #include "cli/batch_palettes.hpp"
-#include "shell/program_state.hpp"
+#include "cli/batch_streams.hpp"
+#include "cli/file_kind.hpp"
+#include "cli/json_text.hpp"
+#include "cli/picture_colours.hpp"
+#include "cli/png_image.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/run_time_error.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The version of the JSON that info --json writes; raised when a field changes its meaning or
+// goes away (new fields do not raise it).
+constexpr int kInfoSchemaVersion = 1;
 
 using InfoValue = std::variant<std::string, std::int64_t, bool>;
 
@@ -30,17 +39,11 @@ struct InfoRecord {
     }
 };
 
-std::string lower_extension(const fs::path& path) {
-    std::string ext = path.extension().string();
-    for (char& c : ext) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
-    return ext;
-}
-
-// The levels of a palette: their width, the largest, and whether they fit in 6 bits. 8-bit levels
-// fit when each is one the export's widening gives, so dividing by 4 and widening keeps it.
-void add_levels(InfoRecord& record, const std::vector<std::uint8_t>& levels, bool eight_bit) {
+// The levels of a palette: their width and how it was told, the largest, and whether they fit in
+// 6 bits. 8-bit levels fit when each is one the export's widening gives, so dividing by 4 and
+// widening keeps it.
+void add_levels(InfoRecord& record, const std::vector<std::uint8_t>& levels, bool eight_bit,
+                const std::string& told_by) {
     const std::uint8_t largest =
         levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
     const bool fits = std::all_of(levels.begin(), levels.end(), [&](std::uint8_t v) {
@@ -48,6 +51,7 @@ void add_levels(InfoRecord& record, const std::vector<std::uint8_t>& levels, boo
     });
     record.add("palette_colours", static_cast<std::int64_t>(levels.size() / 3));
     record.add("palette_levels", std::string(eight_bit ? "8-bit" : "6-bit"));
+    record.add("levels_told_by", told_by);
     record.add("largest_level", static_cast<std::int64_t>(largest));
     record.add("fits_6_bits", fits);
 }
@@ -92,14 +96,17 @@ void pcx_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
         {"palette_information", h.palette_information},
     };
     for (const auto& [key, value] : fields) record.add(key, value);
-    record.add("importable", width == 1200 && height == 47 && h.bits_per_pixel == 8 &&
-                                 h.planes == 1 && bytes_per_line >= 1200);
+    const bool background_size = width == 1200 && height == 47;
+    record.add("importable",
+               background_size && h.bits_per_pixel == 8 && h.planes == 1 && bytes_per_line >= 1200);
+    record.add("importable_by_colour", background_size && looks_like_pcx(bytes) &&
+                                           readable_pcx_depth(h.bits_per_pixel, h.planes));
     const bool marker = h.version == 5 && bytes.size() > files::kPaletteBytes &&
                         bytes[bytes.size() - files::kPaletteBytes - 1] == 12;
     record.add("palette", std::string(marker ? "256 colours after the marker 12"
                                              : "16-colour map of the header"));
     try {
-        add_levels(record, levels_of(pcx_palette(bytes)), true);
+        add_levels(record, levels_of(pcx_palette(bytes)), true, "the format");
     } catch (const platform::RunTimeError& error) {
         record.add("palette_error", std::string(error.what()));
     }
@@ -112,7 +119,7 @@ void dzv_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
         std::equal(background::kDzvHeader.begin(), background::kDzvHeader.end(), bytes.begin());
     record.add("header_ok", header);
     // Decoded as the loader decodes it, into a buffer of the background buffer's size.
-    std::vector<std::uint8_t> buffer(kBackgroundBufferBytes, 0);
+    std::vector<std::uint8_t> buffer(state::kBackgroundBufferBytes, 0);
     const std::size_t decoded = background::decode_dzv(bytes, buffer);
     record.add("decoded_bytes", static_cast<std::int64_t>(decoded));
     record.add("complete", decoded >= background::kBackgroundBytes);
@@ -134,63 +141,57 @@ void png_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     record.add("bit_depth", static_cast<std::int64_t>(info.bit_depth));
     record.add("colour_type", std::string(files::colour_type_name(info.colour_type)));
     record.add("interlaced", info.interlaced);
-    record.add("importable", info.colour_type == files::PngColourType::Palette &&
-                                 info.width == 1200 && info.height == 47);
+    const bool background_size = info.width == 1200 && info.height == 47;
+    record.add("importable", info.colour_type == files::PngColourType::Palette && background_size);
+    record.add("importable_by_colour", background_size);
     if (!info.palette.empty()) {
         files::ExchangePalette palette;
         palette.colours = info.palette;
-        add_levels(record, levels_of(palette), true);
+        add_levels(record, levels_of(palette), true, "the format");
     }
 }
 
-InfoRecord describe(const fs::path& file) {
-    InfoRecord record;
-    record.add("file", file.string());
-    const auto bytes = platform::read_whole_host_file(file);
-    record.add("size", static_cast<std::int64_t>(bytes.size()));
-    const std::string ext = lower_extension(file);
-    const bool dzv_header =
-        bytes.size() >= background::kDzvHeader.size() &&
-        std::equal(background::kDzvHeader.begin(), background::kDzvHeader.end(), bytes.begin());
-    if (files::looks_like_png(bytes)) {
-        png_info(record, bytes);
-    } else if (ext == ".pcx") {
-        pcx_info(record, bytes);
-    } else if (ext == ".dzv" || dzv_header) {
-        dzv_info(record, bytes);
-    } else if (ext == ".cdt") {
-        record.add("kind", std::string("description file"));
-        record.add("description_lines", static_cast<std::int64_t>(description_lines(bytes).size()));
+void palette_info(InfoRecord& record, const fs::path& file, std::span<const std::uint8_t> bytes) {
+    const SourcePalette source = read_source_palette(file, bytes);
+    if (source.levels == SourcePalette::Levels::Six) {
+        add_levels(record, {source.six.begin(), source.six.end()}, false, source.levels_told_by);
+        const std::string bad = first_level_above_63(source.six);
+        if (!bad.empty()) record.add("level_above_63", bad);
+        if (!is_standard_stream(file.string())) add_description_file(record, file);
     } else {
-        const SourcePalette source = read_source_palette(file, bytes);
-        record.add("kind", source.kind);
-        if (source.levels == SourcePalette::Levels::Six) {
-            add_levels(record, {source.six.begin(), source.six.end()}, false);
-            add_description_file(record, file);
-        } else {
-            add_levels(record, levels_of(source.eight), true);
-        }
+        add_levels(record, levels_of(source.eight), true, source.levels_told_by);
+    }
+}
+
+InfoRecord describe(BatchConsole& console, const std::string& name) {
+    InfoRecord record;
+    record.add("file", name);
+    const auto bytes = read_operand(console, name);
+    record.add("size", static_cast<std::int64_t>(bytes.size()));
+    const FileKind kind = file_kind(name, bytes);
+    switch (kind) {
+        case FileKind::Png:
+            png_info(record, bytes);
+            break;
+        case FileKind::Pcx:
+            pcx_info(record, bytes);
+            break;
+        case FileKind::Dzv:
+            dzv_info(record, bytes);
+            break;
+        case FileKind::Descriptions:
+            record.add("kind", std::string(file_kind_name(kind)));
+            record.add("description_lines",
+                       static_cast<std::int64_t>(description_lines(bytes).size()));
+            break;
+        case FileKind::TooShort:
+            throw BatchError("not a picture, background or palette, and shorter than 768 bytes");
+        default:
+            record.add("kind", std::string(file_kind_name(kind)));
+            palette_info(record, name, bytes);
+            break;
     }
     return record;
-}
-
-std::string json_string(const std::string& s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            static const char* kHex = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 std::string json_value(const InfoValue& value) {
@@ -205,8 +206,11 @@ std::string text_value(const InfoValue& value) {
     return std::to_string(std::get<std::int64_t>(value));
 }
 
+// {"schema_version": 1, "files": [{...}, ...]}: one object per file in the order given, a file
+// that failed as {"file": NAME, "error": MESSAGE}.
 std::string as_json(const std::vector<InfoRecord>& records) {
-    std::string out = "[";
+    std::string out =
+        "{\"schema_version\": " + std::to_string(kInfoSchemaVersion) + ", \"files\": [";
     for (std::size_t r = 0; r < records.size(); ++r) {
         out += r == 0 ? "\n  {" : ",\n  {";
         const auto& fields = records[r].fields;
@@ -216,7 +220,7 @@ std::string as_json(const std::vector<InfoRecord>& records) {
         }
         out += "}";
     }
-    return out + (records.empty() ? "]\n" : "\n]\n");
+    return out + (records.empty() ? "]}\n" : "\n]}\n");
 }
 
 std::string as_text(const InfoRecord& record) {
@@ -235,24 +239,34 @@ std::string as_text(const InfoRecord& record) {
 
 int batch_info(const BatchArguments& args, BatchConsole& console) {
     if (args.operands.empty()) throw BatchUsageError("needs a FILE");
+    check_standard_input_once(args, {});
     int status = kBatchDone;
     std::vector<InfoRecord> records;
     for (const std::string& operand : args.operands) {
+        std::string message;
         try {
-            records.push_back(describe(operand));
+            records.push_back(describe(console, operand));
+            continue;
         } catch (const BatchError& error) {
-            report_batch_error(console, "info", operand + ": " + error.what());
-            status = kBatchFailed;
+            message = shown_name(operand) + ": " + error.what();
         } catch (const std::exception& error) {
-            report_batch_error(console, "info", failure_text(error, operand));
-            status = kBatchFailed;
+            message = failure_text(error, shown_name(operand));
         }
+        report_batch_error(console, "info", message);
+        status = kBatchFailed;
+        InfoRecord failed;
+        failed.add("file", operand);
+        failed.add("error", message);
+        records.push_back(std::move(failed));
     }
     std::string text;
     if (args.json) {
         text = as_json(records);
     } else {
-        for (const InfoRecord& record : records) text += as_text(record);
+        for (const InfoRecord& record : records) {
+            if (record.fields.size() == 2 && record.fields[1].first == "error") continue;
+            text += as_text(record);
+        }
     }
     console.write_output(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));

@@ -1,13 +1,15 @@
 // vgapal palette get, vgapal palette put and vgapal print.
 #include <filesystem>
 
-#include "editor/printout.hpp"
-#include "platform/dos/host_files.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_files.hpp"
 #include "cli/batch_palettes.hpp"
 #include "cli/batch_pc.hpp"
-#include "shell/program_state.hpp"
+#include "cli/batch_streams.hpp"
+#include "cli/description_names.hpp"
+#include "editor/printout.hpp"
+#include "platform/dos/host_files.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -17,92 +19,154 @@ namespace {
 
 // The colour names of a GIMP palette: the description file beside `file`, when there is one.
 std::vector<std::string> colour_names(const fs::path& file) {
+    if (is_standard_stream(file.string())) return {};
     const auto descriptions = existing_related_path(file, "CDT");
     if (!descriptions) return {};
     std::vector<std::string> lines =
         description_lines(platform::read_whole_host_file(*descriptions));
     lines.resize(files::kPaletteEntries);
     std::vector<std::string> names;
+    names.reserve(lines.size());
     for (const std::string& line : lines) names.push_back(cp437_to_utf8(line));
     return names;
 }
 
-void deliver(BatchConsole& console, const BatchArguments& args,
-             std::span<const std::uint8_t> bytes) {
-    if (!args.has("-o") || args.value("-o") == "-") {
-        console.write_output(bytes);
-    } else {
-        platform::write_host_file_atomically(args.value("-o"), bytes);
+// The palette of the file `name` ("-": standard input); a failure names the file.
+SourcePalette read_palette_named(BatchConsole& console, const std::string& name,
+                                 LevelsChoice levels) {
+    const auto bytes = read_operand(console, name);
+    try {
+        return read_source_palette(name, bytes, levels);
+    } catch (const BatchUsageError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw BatchError(failure_text(error, shown_name(name)));
     }
 }
 
-// The palette of `file`; a failure names the file.
-SourcePalette read_palette_named(const fs::path& file) {
-    const auto bytes = platform::read_whole_host_file(file);
-    try {
-        return read_source_palette(file, bytes);
-    } catch (const std::exception& error) {
-        throw BatchError(failure_text(error, file.string()));
+// The output format of palette get: --format, else the extension of `out` (standard output:
+// GIMP).
+PaletteFormat output_format(const BatchArguments& args, const std::string& out) {
+    if (args.has("--format")) {
+        const auto named = palette_format_named(args.value("--format"));
+        if (!named) {
+            throw BatchUsageError("unknown --format '" + args.value("--format") +
+                                  "': use gpl, jasc, riff, act, raw or png");
+        }
+        return *named;
     }
+    if (is_standard_stream(out)) return PaletteFormat::Gpl;
+    const auto chosen = palette_format_of(out);
+    if (!chosen) {
+        throw BatchUsageError("cannot tell the format of " + out + " from its extension: use " +
+                              palette_formats_text());
+    }
+    return *chosen;
+}
+
+std::string output_of(const BatchArguments& args) {
+    return args.has("-o") ? args.value("-o") : kStandardStream;
 }
 
 }  // namespace
 
 int batch_palette_get(const BatchArguments& args, BatchConsole& console) {
     if (args.operands.size() != 1) throw BatchUsageError("needs one FILE");
-    PaletteFormat format = PaletteFormat::Gpl;
-    if (args.has("-o") && args.value("-o") != "-") {
-        const auto chosen = palette_format_of(args.value("-o"));
-        if (!chosen) {
-            throw BatchUsageError("cannot tell the format of " + args.value("-o") +
-                                  " from its extension: use " + palette_formats_text());
-        }
-        format = *chosen;
-    }
-    const fs::path file = args.operands[0];
-    const SourcePalette source = read_palette_named(file);
+    const std::string out = output_of(args);
+    const PaletteFormat format = output_format(args, out);
+    const std::string file = args.operands[0];
+    OutputFiles outputs(console, args, "palette get");
+    if (outputs.keeps(out)) return kBatchDone;
+    const SourcePalette source = read_palette_named(console, file, levels_choice(args));
     std::vector<std::string> names;
     if (format == PaletteFormat::Gpl) names = colour_names(file);
     std::vector<std::uint8_t> encoded;
+    const std::string title =
+        is_standard_stream(file) ? std::string("standard input") : fs::path(file).stem().string();
     try {
-        encoded = encode_palette(source, format, file.stem().string(), names);
+        encoded = encode_palette(source, format, title, names);
     } catch (const BatchError& error) {
-        throw BatchError(file.string() + ": " + error.what());
+        const std::string hint = source.levels == SourcePalette::Levels::Six
+                                     ? " (its levels are taken as 6-bit by " +
+                                           source.levels_told_by +
+                                           "; --levels 8 takes them as 8-bit)"
+                                     : "";
+        throw BatchError(shown_name(file) + ": " + error.what() + hint);
     }
-    deliver(console, args, encoded);
+    outputs.write(out, encoded);
     return kBatchDone;
 }
 
-int batch_palette_put(const BatchArguments& args, BatchConsole&) {
+int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
     if (args.operands.size() != 1) throw BatchUsageError("needs one FILE");
     if (!args.has("--from")) throw BatchUsageError("needs --from SOURCE");
-    const fs::path file = args.operands[0];
-    const fs::path from = args.value("--from");
-    const auto target = platform::read_whole_host_file(file);
+    check_standard_input_once(args, {"--from"});
+    const std::string file = args.operands[0];
+    const std::string from = args.value("--from");
+    const bool to_output = is_standard_stream(file);
+    if (to_output && args.flag("--names")) {
+        throw BatchUsageError("--names writes the description file beside FILE: FILE cannot be -");
+    }
+    const auto target = read_operand(console, file);
     const auto old_palette = files::palette_of_file(target);
     if (!old_palette) {
-        throw BatchError(file.string() + " holds no palette: it is shorter than 768 bytes");
+        throw BatchError(shown_name(file) + " holds no palette: it is shorter than 768 bytes");
     }
-    const SourcePalette source = read_palette_named(from);
+    const SourcePalette source = read_palette_named(console, from, levels_choice(args));
+    if (source.levels == SourcePalette::Levels::Six) {
+        const std::string bad = first_level_above_63(source.six);
+        if (!bad.empty()) {
+            throw BatchError(shown_name(from) + ": " + bad + ", above 63, the largest 6-bit " +
+                             "level (its levels are taken as 6-bit by " + source.levels_told_by +
+                             "; --levels 8 takes them as 8-bit)");
+        }
+    }
     const platform::PaletteImage palette = six_bit_palette(source, *old_palette);
-    platform::write_host_file_atomically(file, files::with_palette(target, palette));
+    const auto replaced = files::with_palette(target, palette);
+    OutputFiles outputs(console, args, "palette put");
+    if (!args.flag("--names")) {
+        outputs.write(file, replaced);
+        return kBatchDone;
+    }
+    if (source.eight.names.empty()) {
+        throw BatchError(shown_name(from) + " names no colours: --names takes the names of a " +
+                         "GIMP palette");
+    }
+    // The palette and its descriptions are replaced together: both or neither.
+    const fs::path descriptions = related_path(file, "CDT");
+    platform::HostFileReplacements both;
+    both.stage(file, replaced);
+    both.stage(descriptions,
+               descriptions_with_names(source.eight.names,
+                                       platform::read_host_file_if_present(descriptions)));
+    const auto failures = both.commit();
+    for (const auto& failure : failures) {
+        report_batch_error(console, "palette put", failure_text(failure.error, ""));
+    }
+    if (!failures.empty()) return kBatchFailed;
+    outputs.written(file);
+    outputs.written(descriptions);
     return kBatchDone;
 }
 
 int batch_print(const BatchArguments& args, BatchConsole& console) {
     if (args.operands.size() != 1) throw BatchUsageError("needs one PALETTE");
-    const fs::path file = args.operands[0];
-    const auto palette = files::palette_of_file(platform::read_whole_host_file(file));
+    const std::string file = args.operands[0];
+    const std::string out = output_of(args);
+    OutputFiles outputs(console, args, "print");
+    if (outputs.keeps(out)) return kBatchDone;
+    const auto palette = files::palette_of_file(read_operand(console, file));
     if (!palette) {
-        throw BatchError(file.string() + " holds no palette: it is shorter than 768 bytes");
+        throw BatchError(shown_name(file) + " holds no palette: it is shorter than 768 bytes");
     }
     BatchPc pc("", console.clock);
-    state().working_palette = *palette;
+    state::palettes().working_palette = *palette;
     // The title names the palette file by its full host path.
-    state().palette_path = platform::full_host_path(file).string();
+    state::shell().palette_path = is_standard_stream(file) ? std::string("standard input")
+                                                    : platform::full_host_path(file).string();
     editor::print_palette();
     const std::vector<std::uint8_t> printout = pc.printed();
-    deliver(console, args, printout);
+    outputs.write(out, printout);
     return kBatchDone;
 }
 

@@ -1,6 +1,6 @@
-// The palettes the batch commands read and write: any file's palette (its last 768 bytes of
-// 6-bit levels), the 8-bit palettes of GPL, JASC-PAL, ACT, PNG and PCX files, and the formats a
-// palette is written in, chosen by the output's extension.
+// The palettes the batch commands read and write: any file's palette (its last 768 bytes), the
+// 8-bit palettes of GPL, JASC-PAL, RIFF, ACT, PNG and PCX files, and the formats a palette is
+// written in, chosen by --format or the output's extension.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "files/palette_formats.hpp"
+#include "cli/batch_console.hpp"
+#include "cli/palette_formats.hpp"
 #include "platform/pc/types.hpp"
 
 namespace shell {
@@ -21,12 +22,23 @@ struct SourcePalette {
     platform::PaletteImage six{};  // Six: the 768 bytes as they stand in the file
     files::ExchangePalette eight;  // Eight: 1..256 colours of 8-bit levels
     std::string kind;              // what the file was taken for, e.g. "GIMP palette"
+    std::string levels_told_by;    // how the width of the levels was told
 };
 
-// GIMP and JASC-PAL palettes and PNG pictures by their content, ACT palettes and PCX pictures by
-// their extension, any other file by the rule of the last 768 bytes. Raises BatchError.
+// How wide the levels of a raw palette are: told from the file, or given by --levels.
+enum class LevelsChoice { Told, Six, Eight };
+
+// The palette of a file of any kind file_kind() tells. The levels of a palette in a file's last
+// 768 bytes are 6-bit; those of a file of exactly 768 bytes are 6-bit when its extension is .raw,
+// .vga or .prc, else 8-bit when any level is above 63 and 6-bit when none is. `levels` overrides
+// that for these two kinds (BatchUsageError for the others). Raises BatchError.
 SourcePalette read_source_palette(const std::filesystem::path& path,
-                                  std::span<const std::uint8_t> bytes);
+                                  std::span<const std::uint8_t> bytes,
+                                  LevelsChoice levels = LevelsChoice::Told);
+// The --levels option: Told when it is not given; BatchUsageError for a value but 6 or 8.
+LevelsChoice levels_choice(const BatchArguments& args);
+// The first entry of a 6-bit palette with a level above 63, as "entry 5 has green 200", or empty.
+std::string first_level_above_63(const platform::PaletteImage& palette);
 // The palette of a PCX picture as the PCX reader takes it: the last 768 bytes behind the marker
 // 12 of a version-5 file, otherwise the 16-colour map followed by zeros. 8-bit levels.
 files::ExchangePalette pcx_palette(std::span<const std::uint8_t> bytes);
@@ -38,9 +50,12 @@ files::ExchangePalette eight_bit_palette(const SourcePalette& source);
 // source does not have keep their levels in `base`), six-bit levels as they stand.
 platform::PaletteImage six_bit_palette(const SourcePalette& source, platform::PaletteImage base);
 
-enum class PaletteFormat { Gpl, Jasc, Act, Raw, Png };
-// .gpl, .pal (JASC-PAL), .act, .raw or .vga (768 bytes of 6-bit levels), .png (swatch sheet).
+enum class PaletteFormat { Gpl, Jasc, Riff, Act, Raw, Png };
+// .gpl, .pal (JASC-PAL), .act, .raw or .vga (768 bytes of 6-bit levels), .png (swatch sheet);
+// a RIFF palette only by --format riff, as it shares .pal with JASC-PAL.
 std::optional<PaletteFormat> palette_format_of(const std::filesystem::path& path);
+// The names of --format: gpl, jasc, riff, act, raw, png.
+std::optional<PaletteFormat> palette_format_named(const std::string& name);
 const char* palette_formats_text();
 
 // The palette in that format; `names` (when not empty) name the colours of a GPL palette.

@@ -5,7 +5,7 @@
 #include "platform/dos/dos_drive.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -52,7 +52,7 @@ BatchPc::BatchPc(const std::string& keys, std::function<platform::DateTime()> cl
     machine_ = std::make_unique<platform::Machine>(*host_, config);
     machine_->clock = std::move(clock);
     platform::install_machine(machine_.get());
-    reset_state();
+    state::reset_state();
 }
 
 BatchPc::~BatchPc() {
@@ -64,7 +64,7 @@ void BatchPc::restart(const std::string& keys) {
     platform::discard_open_files();
     machine_->keyboard.clear();
     host_->load(keys);
-    reset_state();
+    state::reset_state();
 }
 
 std::string BatchPc::put_file(const std::string& name, std::span<const std::uint8_t> bytes) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/dos/host_files.hpp"
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 
 namespace shell {
 

@@ -1,12 +1,19 @@
 // vgapal import and vgapal export. Each converts its files on one headless PC and places the new
-// files together: staged beside their targets, synced once, then renamed into place.
+// files together: staged beside their targets, synced once, then renamed into place. A file
+// read from standard input is written to standard output unless -o names a file.
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
-#include "platform/dos/host_files.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_conversions.hpp"
 #include "cli/batch_files.hpp"
+#include "cli/batch_palettes.hpp"
+#include "cli/batch_streams.hpp"
+#include "cli/colour_import.hpp"
+#include "cli/file_kind.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/run_time_error.hpp"
 
 namespace shell {
 
@@ -20,12 +27,84 @@ namespace {
 // (a game's few hundred backgrounds) needs one or two.
 constexpr std::size_t kFilesPerSync = 256;
 
-bool ends_in_png(const fs::path& path) {
-    std::string ext = path.extension().string();
-    for (char& c : ext) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+enum class PictureFormat { Pcx, Png };
+
+// The export's format: --format, else the extension of `out` (standard output: PCX).
+PictureFormat export_format(const BatchArguments& args, const fs::path& out) {
+    if (args.has("--format")) {
+        if (args.value("--format") == "pcx") return PictureFormat::Pcx;
+        if (args.value("--format") == "png") return PictureFormat::Png;
+        throw BatchUsageError("--format is pcx or png, not '" + args.value("--format") + "'");
     }
-    return ext == ".png";
+    if (is_standard_stream(out.string())) return PictureFormat::Pcx;
+    const std::string ext = lower_extension(out);
+    if (ext == ".pcx") return PictureFormat::Pcx;
+    if (ext == ".png") return PictureFormat::Png;
+    throw BatchUsageError("cannot tell the format of " + out.string() +
+                          " from its extension: use .pcx or .png, or --format pcx|png");
+}
+
+// The import writes DZV backgrounds only: an output named otherwise is refused.
+void check_import_output(const BatchArguments& args, bool into_directory) {
+    if (args.has("--format") && args.value("--format") != "dzv") {
+        throw BatchUsageError("--format of import is dzv, not '" + args.value("--format") + "'");
+    }
+    if (!args.has("-o") || into_directory || is_standard_stream(args.value("-o"))) return;
+    if (lower_extension(args.value("-o")) != ".dzv" && !args.has("--format")) {
+        throw BatchUsageError("cannot tell the format of " + args.value("-o") +
+                              " from its extension: import writes .dzv (or give --format dzv)");
+    }
+}
+
+// The palette of --palette: the 6-bit palette of any file palette put reads.
+NamedPalette import_palette(BatchConsole& console, const std::string& name) {
+    const auto bytes = read_operand(console, name);
+    SourcePalette source;
+    try {
+        source = read_source_palette(name, bytes);
+    } catch (const BatchError& error) {
+        throw BatchError(failure_text(error, shown_name(name)));
+    }
+    NamedPalette palette{shown_name(name), six_bit_palette(source, platform::PaletteImage{})};
+    const std::string bad = first_level_above_63(palette.palette);
+    if (!bad.empty()) {
+        throw BatchError(palette.name + ": " + bad + ", above 63: not a palette of 6-bit levels");
+    }
+    return palette;
+}
+
+// Where the file made from `input` goes: -o (a file, or a directory to write into with the
+// input's name and `extension`), else beside the input with `extension`; for standard input,
+// -o or standard output.
+fs::path output_path(const BatchArguments& args, bool into_directory, const fs::path& input,
+                     const char* extension, platform::HostNamesIgnoringCase& names) {
+    if (is_standard_stream(input.string())) {
+        if (into_directory) {
+            throw BatchUsageError(
+                "a file from standard input goes to -o FILE or to standard "
+                "output, not into a directory");
+        }
+        return args.has("-o") ? fs::path(args.value("-o")) : fs::path(kStandardStream);
+    }
+    if (into_directory) {
+        return related_path(fs::path(args.value("-o")) / input.filename(), extension, names);
+    }
+    if (args.has("-o")) return args.value("-o");
+    return related_path(input, extension, names);
+}
+
+// The palette file of the picture's name beside it, when there is one that holds a palette and
+// can be read (it serves only a warning).
+std::optional<NamedPalette> palette_beside(const fs::path& picture) {
+    try {
+        const auto path = existing_related_path(picture, "PRC");
+        if (!path) return std::nullopt;
+        const auto palette = files::palette_of_file(platform::read_whole_host_file(*path));
+        if (!palette) return std::nullopt;
+        return NamedPalette{path->string(), *palette};
+    } catch (const platform::RunTimeError&) {
+        return std::nullopt;
+    }
 }
 
 // The new files of one command. A file is read, and a name that depends on the files present
@@ -33,7 +112,13 @@ bool ends_in_png(const fs::path& path) {
 // does what converting the files one after the other does.
 class Outputs {
   public:
-    Outputs(BatchConsole& console, const char* command) : console_(console), command_(command) {}
+    Outputs(BatchConsole& console, const BatchArguments& args, const char* command,
+            ProgressLine& progress)
+        : console_(console),
+          command_(command),
+          files_(console, args, command),
+          no_clobber_(args.flag("-n")),
+          progress_(progress) {}
     ~Outputs() = default;
     Outputs(const Outputs&) = delete;
     Outputs& operator=(const Outputs&) = delete;
@@ -46,8 +131,20 @@ class Outputs {
     }
     // The names of the files in a directory, as they are with the files placed so far.
     platform::HostNamesIgnoringCase& names() { return names_; }
+    // With -n, whether `path` exists or is staged already and is kept.
+    bool keeps(const fs::path& path) {
+        if (!no_clobber_) return false;
+        if (staged_.stages(path)) return true;
+        progress_.clear();  // -v names a file kept
+        return files_.keeps(path);
+    }
     void stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
+        if (is_standard_stream(path.string())) {
+            console_.write_output(bytes);
+            return;
+        }
         staged_.stage(path, bytes);
+        pending_.push_back(path);
         if (staged_.size() >= kFilesPerSync) place();
     }
     // Places what is still staged; false when any file could not be placed.
@@ -59,16 +156,27 @@ class Outputs {
   private:
     BatchConsole& console_;
     const char* command_;
+    OutputFiles files_;
+    bool no_clobber_;
+    ProgressLine& progress_;  // taken off the screen for the messages
     platform::HostFileReplacements staged_;
+    std::vector<fs::path> pending_;  // staged, in order
     platform::HostNamesIgnoringCase names_;
     bool all_placed_ = true;
 
-    // Each file that could not be placed is reported.
+    // Each file that could not be placed is reported; with -v each placed one is named.
     void place() {
+        progress_.clear();
+        std::vector<fs::path> failed;
         for (const auto& failure : staged_.commit()) {
             report_batch_error(console_, command_, failure_text(failure.error, ""));
+            failed.push_back(failure.path);
             all_placed_ = false;
         }
+        for (const fs::path& path : pending_) {
+            if (std::find(failed.begin(), failed.end(), path) == failed.end()) files_.written(path);
+        }
+        pending_.clear();
         names_.clear();  // the directories have new entries
     }
 };
@@ -77,40 +185,71 @@ class Outputs {
 
 int batch_import(const BatchArguments& args, BatchConsole& console) {
     if (args.operands.empty()) throw BatchUsageError("needs a PICTURE");
+    check_standard_input_once(args, {"--palette"});
     const bool into_directory = args.has("-o") && platform::is_host_directory(args.value("-o"));
     if (args.has("-o") && !into_directory && args.operands.size() > 1) {
         throw BatchUsageError("-o names one DZV file, or a directory for several pictures");
     }
+    if (args.flag("--nearest") && !args.has("--palette")) {
+        throw BatchUsageError("--nearest goes with --palette PRC");
+    }
+    check_import_output(args, into_directory);
+    std::optional<NamedPalette> palette;
+    if (args.has("--palette")) palette = import_palette(console, args.value("--palette"));
     PictureConverter converter;
-    Outputs outputs(console, "import");
+    ProgressLine progress(console, "import", args.operands.size());
+    Outputs outputs(console, args, "import", progress);
     const auto output_of = [&](const fs::path& picture) {
-        if (into_directory) {
-            return related_path(fs::path(args.value("-o")) / picture.filename(), "DZV",
-                                outputs.names());
-        }
-        if (args.has("-o")) return fs::path(args.value("-o"));
-        return related_path(picture, "DZV", outputs.names());
+        return output_path(args, into_directory, picture, "DZV", outputs.names());
     };
     int status = kBatchDone;
+    std::size_t done = 0;
     for (const std::string& operand : args.operands) {
         const fs::path picture = operand;
+        const bool from_input = is_standard_stream(operand);
+        const std::string name = shown_name(operand);
         try {
-            outputs.settle(picture);
+            if (!from_input) outputs.settle(picture);
             fs::path out = output_of(picture);
             if (outputs.settle(out)) out = output_of(picture);
-            const auto bytes = platform::read_whole_host_file(picture);
-            const auto dzv = converter.import_picture(operand, bytes);
-            outputs.stage(out, dzv);
+            if (!outputs.keeps(out)) {
+                const auto bytes = read_operand(console, operand);
+                std::vector<std::uint8_t> dzv;
+                if (palette) {
+                    ColourImport imported = import_by_colour(
+                        name, bytes, palette->name, palette->palette, args.flag("--nearest"));
+                    if (imported.moved != 0) {
+                        progress.clear();
+                        *console.errors << "vgapal import: " << name << ": " << imported.moved
+                                        << (imported.moved == 1 ? " pixel" : " pixels")
+                                        << " took the nearest colour of " << palette->name << "\n";
+                    }
+                    dzv = std::move(imported.dzv);
+                } else {
+                    dzv = converter.import_picture(name, bytes);
+                    const auto beside = from_input ? std::nullopt : palette_beside(picture);
+                    for (const std::string& warning : index_import_warnings(name, bytes, beside)) {
+                        progress.clear();
+                        *console.errors << "vgapal import: warning: " << warning << "\n";
+                    }
+                }
+                outputs.stage(out, dzv);
+            }
+        } catch (const BatchUsageError&) {
+            throw;
         } catch (const std::exception& error) {
-            report_batch_error(console, "import", failure_text(error, operand));
+            progress.clear();
+            report_batch_error(console, "import", failure_text(error, name));
             status = kBatchFailed;
         }
+        progress.step(++done);
     }
     return outputs.finish() ? status : kBatchFailed;
 }
 
 int batch_export(const BatchArguments& args, BatchConsole& console) {
     if (args.operands.empty()) throw BatchUsageError("needs a PALETTE");
+    check_standard_input_once(args, {"--background"});
     const bool several = args.operands.size() > 1;
     const bool into_directory = args.has("-o") && platform::is_host_directory(args.value("-o"));
     if (several && args.has("-o") && !into_directory) {
@@ -119,51 +258,64 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
     if (several && args.has("--background")) {
         throw BatchUsageError("--background goes with one palette");
     }
+    if (args.has("-o") && !into_directory) export_format(args, args.value("-o"));
+    // Without -o the picture's extension follows --format.
+    const char* extension =
+        args.has("--format") && export_format(args, "") == PictureFormat::Png ? "PNG" : "PCX";
     PictureConverter converter;
-    Outputs outputs(console, "export");
+    ProgressLine progress(console, "export", args.operands.size());
+    Outputs outputs(console, args, "export", progress);
     const auto output_of = [&](const fs::path& palette) {
-        if (into_directory) {
-            return related_path(fs::path(args.value("-o")) / palette.filename(), "PCX",
-                                outputs.names());
-        }
-        if (args.has("-o")) return fs::path(args.value("-o"));
-        return related_path(palette, "PCX", outputs.names());
+        return output_path(args, into_directory, palette, extension, outputs.names());
     };
     int status = kBatchDone;
+    std::size_t done = 0;
     for (const std::string& operand : args.operands) {
         const fs::path palette = operand;
+        const bool from_input = is_standard_stream(operand);
+        const std::string name = shown_name(operand);
         try {
-            outputs.settle(palette);
-            const auto palette_bytes = platform::read_whole_host_file(palette);
-            fs::path dzv;
-            if (args.has("--background")) {
-                dzv = args.value("--background");
-                outputs.settle(dzv);
-            } else {
-                dzv = related_path(palette, "DZV", outputs.names());
-                if (outputs.settle(dzv)) dzv = related_path(palette, "DZV", outputs.names());
-                if (!platform::host_file_exists(dzv)) {
-                    throw BatchError("no background for " + palette.string() + ": " + dzv.string() +
-                                     " does not exist (name one with --background)");
-                }
+            if (from_input && !args.has("--background")) {
+                throw BatchUsageError("a palette from standard input needs --background DZV");
             }
-            const auto dzv_bytes = platform::read_whole_host_file(dzv);
+            if (!from_input) outputs.settle(palette);
             fs::path out = output_of(palette);
             if (outputs.settle(out)) out = output_of(palette);
-            std::vector<std::uint8_t> picture;
-            try {
-                picture = ends_in_png(out) ? converter.export_png(palette_bytes, dzv_bytes)
-                                           : converter.export_pcx(palette_bytes, dzv_bytes);
-            } catch (const platform::HostFileError&) {
-                throw;
-            } catch (const std::exception& error) {
-                throw BatchError(palette.string() + ": " + error.what());
+            if (!outputs.keeps(out)) {
+                const auto palette_bytes = read_operand(console, operand);
+                fs::path dzv;
+                if (args.has("--background")) {
+                    dzv = args.value("--background");
+                    if (!is_standard_stream(dzv.string())) outputs.settle(dzv);
+                } else {
+                    dzv = related_path(palette, "DZV", outputs.names());
+                    if (outputs.settle(dzv)) dzv = related_path(palette, "DZV", outputs.names());
+                    if (!platform::host_file_exists(dzv)) {
+                        throw BatchError("no background for " + name + ": " + dzv.string() +
+                                         " does not exist (name one with --background)");
+                    }
+                }
+                const auto dzv_bytes = read_operand(console, dzv.string());
+                std::vector<std::uint8_t> picture;
+                try {
+                    picture = export_format(args, out) == PictureFormat::Png
+                                  ? converter.export_png(palette_bytes, dzv_bytes)
+                                  : converter.export_pcx(palette_bytes, dzv_bytes);
+                } catch (const platform::HostFileError&) {
+                    throw;
+                } catch (const std::exception& error) {
+                    throw BatchError(name + ": " + error.what());
+                }
+                outputs.stage(out, picture);
             }
-            outputs.stage(out, picture);
+        } catch (const BatchUsageError&) {
+            throw;
         } catch (const std::exception& error) {
+            progress.clear();
             report_batch_error(console, "export", failure_text(error, ""));
             status = kBatchFailed;
         }
+        progress.step(++done);
     }
     return outputs.finish() ? status : kBatchFailed;
 }

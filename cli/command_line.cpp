@@ -72,8 +72,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         } else if (name == "--version") {
             no_value();
             options.version = true;
-        } else if (name.rfind("-", 0) == 0) {
+        } else if (name.rfind('-', 0) == 0) {
             throw CommandLineError("unknown option '" + args[i] + "'");
+        } else if (options.start_at.empty() && !args[i].empty()) {
+            options.start_at = args[i];
         } else {
             throw CommandLineError("unexpected argument '" + args[i] + "'");
         }
@@ -88,10 +90,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
 }
 
 std::string usage_text() {
-    return "Usage: vgapal [OPTION]...\n"
+    return "Usage: vgapal [OPTION]... [FILE]\n"
            "A full-screen editor for the 256-colour palettes of a DOS game's graphics, with the\n"
            "import and export of its background pictures. It works on the files of the current\n"
-           "directory tree, which it sees as drive C:.\n"
+           "directory tree, which it sees as drive C:. Given a FILE (or a directory), it starts\n"
+           "in that file's directory instead.\n"
            "\n"
            "Options:\n"
            "  --root DIR         host directory shown as drive C: (default /); the current\n"

@@ -16,6 +16,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool integer_scale = false;  // every pixel the same size, letterboxed, at any window size
     bool quiet = false;          // no notices (window or standard error)
+    std::string start_at;  // a file or directory to start beside (the desktop's %f); empty: here
     bool help = false;
     bool version = false;
 };

@@ -14,13 +14,14 @@
 #include "cli/batch_commands.hpp"
 #include "cli/command_line.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"
 #include "platform/host/sdl_host.hpp"
 #include "platform/pc/keyboard.hpp"
-#include "platform/pc/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "shell/main_menu.hpp"
 
 namespace {
@@ -69,8 +70,17 @@ platform::MachineConfig machine_config(const shell::CommandLine& options) {
     if (ec || !fs::is_directory(root)) {
         throw SetupError("--root " + options.root + " is not a directory");
     }
-    const fs::path start = fs::canonical(fs::current_path(ec), ec);
+    fs::path start = fs::canonical(fs::current_path(ec), ec);
     if (ec) throw SetupError("cannot read the current directory");
+    if (!options.start_at.empty()) {
+        // A file opened from the desktop: the program starts in its directory.
+        const fs::path given = options.start_at;
+        const fs::path dir = fs::is_directory(given, ec) ? given : given.parent_path();
+        start = fs::canonical(dir.empty() ? fs::path(".") : dir, ec);
+        if (ec || !fs::is_directory(start)) {
+            throw SetupError("cannot start beside " + options.start_at + ": no such directory");
+        }
+    }
     const fs::path inside = start.lexically_relative(root);
     if (inside.empty() || *inside.begin() == "..") {
         throw SetupError("the current directory " + start.string() +
@@ -88,7 +98,7 @@ platform::MachineConfig machine_config(const shell::CommandLine& options) {
 // is closed), as the PC left it for the user to read.
 void show_error_until_key(const platform::RunTimeError& error) {
     try {
-        platform::set_screen_mode(0);
+        platform::set_screen_mode(platform::mode::Text);
         platform::reset_palette();
         platform::set_text_colour(7, 0);
         platform::clear_screen();

@@ -79,6 +79,12 @@ PngColourType colour_type_of(int code) {
     }
 }
 
+// s.rows: the start of each of `height` rows of `row_bytes` bytes from `first`.
+void point_rows(Session& s, png_bytep first, std::size_t row_bytes, int height) {
+    s.rows.resize(static_cast<std::size_t>(height));
+    for (std::size_t y = 0; y < s.rows.size(); ++y) s.rows[y] = first + row_bytes * y;
+}
+
 // Header and palette of the picture being read; false after a libpng error.
 bool read_header(Session& s, PngInfo& out) {
     if (setjmp(png_jmpbuf(s.png))) return false;
@@ -108,8 +114,24 @@ bool read_pixels(Session& s, IndexedImage& image) {
     png_read_update_info(s.png, s.info);
     const auto width = static_cast<std::size_t>(image.width);
     image.pixels.assign(width * static_cast<std::size_t>(image.height), 0);
-    s.rows.resize(static_cast<std::size_t>(image.height));
-    for (std::size_t y = 0; y < s.rows.size(); ++y) s.rows[y] = image.pixels.data() + width * y;
+    point_rows(s, image.pixels.data(), width, image.height);
+    png_read_image(s.png, s.rows.data());
+    png_read_end(s.png, nullptr);
+    return true;
+}
+
+// The pixels as 8-bit red, green, blue; false after a libpng error.
+bool read_rgb_pixels(Session& s, RgbImage& image) {
+    if (setjmp(png_jmpbuf(s.png))) return false;
+    png_set_expand(s.png);  // palette and low-depth grey to 8 bits, tRNS to alpha
+    png_set_strip_16(s.png);
+    png_set_strip_alpha(s.png);
+    png_set_gray_to_rgb(s.png);
+    png_set_interlace_handling(s.png);
+    png_read_update_info(s.png, s.info);
+    const auto width = static_cast<std::size_t>(image.width);
+    image.pixels.assign(width * static_cast<std::size_t>(image.height), Rgb8{});
+    point_rows(s, reinterpret_cast<png_bytep>(image.pixels.data()), 3 * width, image.height);
     png_read_image(s.png, s.rows.data());
     png_read_end(s.png, nullptr);
     return true;
@@ -123,14 +145,19 @@ bool write_picture(Session& s, const IndexedImage& image) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(s.png, s.info, s.palette.data(), static_cast<int>(s.palette.size()));
     png_write_info(s.png, s.info);
-    const auto width = static_cast<std::size_t>(image.width);
-    s.rows.resize(static_cast<std::size_t>(image.height));
-    for (std::size_t y = 0; y < s.rows.size(); ++y) {
-        s.rows[y] = const_cast<png_bytep>(image.pixels.data() + width * y);
-    }
+    point_rows(s, const_cast<png_bytep>(image.pixels.data()), static_cast<std::size_t>(image.width),
+               image.height);
     png_write_image(s.png, s.rows.data());
     png_write_end(s.png, nullptr);
     return true;
+}
+
+void check_pixel_count(const PngInfo& info) {
+    constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 26;
+    if (std::int64_t{info.width} * info.height > kLargestPixelCount) {
+        throw PngError("the picture is too large (" + std::to_string(info.width) + " x " +
+                       std::to_string(info.height) + ")");
+    }
 }
 
 }  // namespace
@@ -163,6 +190,19 @@ PngInfo read_png_info(std::span<const std::uint8_t> bytes) {
     return info;
 }
 
+RgbImage read_rgb_png(std::span<const std::uint8_t> bytes) {
+    Session s;
+    start_reading(s, bytes);
+    PngInfo info;
+    if (!read_header(s, info)) throw PngError(s.error);
+    check_pixel_count(info);
+    RgbImage image;
+    image.width = info.width;
+    image.height = info.height;
+    if (!read_rgb_pixels(s, image)) throw PngError(s.error);
+    return image;
+}
+
 IndexedImage read_indexed_png(std::span<const std::uint8_t> bytes) {
     Session s;
     start_reading(s, bytes);
@@ -172,11 +212,7 @@ IndexedImage read_indexed_png(std::span<const std::uint8_t> bytes) {
         throw PngError(std::string("not an indexed PNG (") + colour_type_name(info.colour_type) +
                        ", " + std::to_string(info.bit_depth) + " bits per sample)");
     }
-    constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 26;
-    if (std::int64_t{info.width} * info.height > kLargestPixelCount) {
-        throw PngError("the picture is too large (" + std::to_string(info.width) + " x " +
-                       std::to_string(info.height) + ")");
-    }
+    check_pixel_count(info);
     IndexedImage image;
     image.width = info.width;
     image.height = info.height;

@@ -1,5 +1,6 @@
-// PNG pictures in memory through libpng: the header of any PNG, and reading and writing indexed
-// (palette) pictures with one byte per pixel. Pure functions over bytes.
+// PNG pictures in memory through libpng: the header of any PNG, reading and writing indexed
+// (palette) pictures with one byte per pixel, and reading any PNG as 8-bit red, green, blue.
+// Pure functions over bytes.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/palette_formats.hpp"
+#include "cli/palette_formats.hpp"
 
 namespace files {
 
@@ -43,6 +44,16 @@ PngInfo read_png_info(std::span<const std::uint8_t> bytes);
 // An indexed PNG of any index depth (1, 2, 4 or 8 bits), one byte per pixel in the result.
 // Raises PngError for a broken PNG or one that is not indexed.
 IndexedImage read_indexed_png(std::span<const std::uint8_t> bytes);
+// A picture of 8-bit colours: pixel (x, y) at pixels[width * y + x].
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb8> pixels;
+};
+// Any PNG as 8-bit red, green and blue: grey spread to all three, 16-bit samples cut to their
+// high byte, alpha dropped. Raises PngError.
+RgbImage read_rgb_png(std::span<const std::uint8_t> bytes);
+
 // An 8-bit indexed PNG with the image's palette.
 std::vector<std::uint8_t> write_indexed_png(const IndexedImage& image);
 

@@ -1,7 +1,7 @@
 # libFuzzer targets, one per reader of outside data (tests/fuzz/*.cpp, each one executable
 # fuzz_<name>), built with clang, AddressSanitizer and UndefinedBehaviorSanitizer. Needs a build
 # directory of its own configured with -DCMAKE_CXX_COMPILER=clang++ -DVGAPAL_FUZZ=ON; tools/fuzz.sh
-# does that. Included after vgapal_core is defined.
+# does that. Included after the layers' libraries are defined.
 option(VGAPAL_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 if(VGAPAL_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -9,10 +9,13 @@ if(VGAPAL_FUZZ)
     endif()
     set(VGAPAL_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all
         -fno-omit-frame-pointer)
-    # The program's code is instrumented for coverage and checked by the sanitizers.
-    target_compile_options(vgapal_core PRIVATE -fsanitize=fuzzer-no-link)
-    target_compile_options(vgapal_core PUBLIC ${VGAPAL_FUZZ_SANITIZERS})
-    target_link_options(vgapal_core PUBLIC -fsanitize=address,undefined)
+    # The program's code (every layer's library) is instrumented for coverage and checked by the
+    # sanitizers.
+    foreach(layer ${VGAPAL_LAYER_LIBRARIES})
+        target_compile_options(${layer} PRIVATE -fsanitize=fuzzer-no-link)
+        target_compile_options(${layer} PUBLIC ${VGAPAL_FUZZ_SANITIZERS})
+        target_link_options(${layer} PUBLIC -fsanitize=address,undefined)
+    endforeach()
     # The file services run once for every byte a reader takes; tracing their comparisons would
     # cost most of the fuzzers' time and tells nothing about the readers. The name mapping keeps it.
     file(GLOB VGAPAL_FILE_LAYER_SOURCES ${CMAKE_SOURCE_DIR}/platform/dos/dos_*.cpp)

@@ -1,6 +1,8 @@
-# Install rules: the program, its data (the title file), the manual page, the desktop entry and
-# the icons, which make_icon draws at build time. The installed program finds its data in
-# PREFIX/share/vgapal beside its bin folder, wherever PREFIX is.
+# Install rules: the program, its data (the title file), the manual page, the desktop entry with
+# the file types it opens (a shared-mime-info package), and the icons, which make_icon draws at
+# build time. The installed program finds its data in PREFIX/share/vgapal beside its bin folder,
+# wherever PREFIX is. `make install` (tools/install.sh) strips the program and lists what it
+# installed for `make uninstall`.
 set(VGAPAL_ICON_SIZES 64 256)
 set(VGAPAL_ICON_FILES "")
 if(TARGET make_icon)
@@ -20,3 +22,5 @@ install(TARGETS vgapal RUNTIME DESTINATION bin)
 install(FILES ${CMAKE_BINARY_DIR}/plumek.qz DESTINATION share/vgapal)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/vgapal.1 DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/vgapal.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/vgapal-mime.xml DESTINATION share/mime/packages
+    RENAME vgapal.xml)

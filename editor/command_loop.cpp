@@ -8,7 +8,6 @@
 #include <deque>
 #include <string>
 
-#include "background/pcx_preview.hpp"
 #include "background/strip_view.hpp"
 #include "editor/commands.hpp"
 #include "editor/description_editor.hpp"
@@ -19,7 +18,7 @@
 #include "editor/window_title.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
@@ -71,8 +70,8 @@ constexpr std::array kKeyTable{
     KeyCommand{'B', increase_blue},
     KeyCommand{key::F1, show_help},
     KeyCommand{key::F2, toggle_cursor},
-    KeyCommand{key::F3, background::load_background_command},
-    KeyCommand{key::F4, background::preview_command},
+    KeyCommand{key::F3, load_background_command},
+    KeyCommand{key::F4, preview_command},
     KeyCommand{key::F5, clear_graphics},
     KeyCommand{key::F6, print_palette_command},
     KeyCommand{key::F7, restore_palette},
@@ -100,27 +99,27 @@ const KeyCommand& command_for(KeyCode code) {
 }
 
 void load_current_levels() {
-    auto& s = shell::state();
-    auto& e = s.editor;
+    auto& e = state::editor();
+    const auto& palette = state::palettes().working_palette;
     const std::size_t at = 3 * static_cast<std::size_t>(e.current_index);
-    e.red = s.working_palette[at];
-    e.green = s.working_palette[at + 1];
-    e.blue = s.working_palette[at + 2];
+    e.red = palette[at];
+    e.green = palette[at + 1];
+    e.blue = palette[at + 2];
 }
 
 void show_description() {
-    const auto& s = shell::state();
     clear_description_line();
     platform::move_text_cursor(25, 1);
     const std::string& text =
-        s.colour_descriptions[static_cast<std::size_t>(s.editor.current_index)];
+        state::palettes()
+            .colour_descriptions[static_cast<std::size_t>(state::editor().current_index)];
     platform::write_text(std::string_view(text).substr(0, kDescriptionColumns));
 }
 
 }  // namespace
 
 void editor_command_loop() {
-    auto& s = shell::state();
+    auto& palette = state::palettes().working_palette;
     draw_editor_frame();
     show_palette_title();
     std::deque<KeyCode> pointer_keys;  // keys a click or the wheel stands for, not yet run
@@ -128,11 +127,11 @@ void editor_command_loop() {
         load_current_levels();
         draw_info_panel();
         show_description();
-        const KeyCommand& command = command_for(shell::read_key(pointer_keys, editor_pointer_keys));
+        const KeyCommand& command = command_for(state::read_key(pointer_keys, editor_pointer_keys));
         if (command.after == After::LeaveEditor) return;
-        const platform::PaletteImage before = s.working_palette;
+        const platform::PaletteImage before = palette;
         command.command();
-        if (command.history == History::Records) s.undo_history.record(before, s.working_palette);
+        if (command.history == History::Records) record_palette_step(before, palette);
         draw_info_panel();
         show_palette_title();
     }

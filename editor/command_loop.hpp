@@ -1,4 +1,5 @@
 // The editor's command loop, its key table and the small commands.
+// State: reads and writes state::editor(); reads the working palette and the descriptions.
 #pragma once
 
 namespace editor {

@@ -1,4 +1,6 @@
 // The editor's small commands, as the key table of the command loop calls them.
+// State: read and write state::editor() and the palettes; F3 and F4 write the background's paths,
+// buffer and strip offset and the PCX reader's state.
 #pragma once
 
 namespace editor {
@@ -21,6 +23,11 @@ void decrease_blue();
 // PgUp, PgDn: all three levels one step, only if none is at its limit.
 void lighten_colour();
 void darken_colour();
+
+// F3: pick a background and show it in the strip from its start.
+void load_background_command();
+// F4: pick a PCX picture and show its top-left corner in the side area.
+void preview_command();
 
 // F5: blank the side and strip areas.
 void clear_graphics();

@@ -3,7 +3,7 @@
 
 #include "editor/commands.hpp"
 #include "editor/palette_editor.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
@@ -20,7 +20,7 @@ std::int16_t wrapped(int coordinate) {
 
 // Erases the outline at the old place and draws it at the new one, whatever F2 said.
 void move_cursor(int column_step, int row_step) {
-    auto& e = shell::state().editor;
+    auto& e = state::editor();
     e.cursor_colour = kHidden;
     draw_grid_cursor();
     e.grid_column = wrapped(e.grid_column + column_step);
@@ -46,7 +46,7 @@ void cursor_right() {
 }
 
 void toggle_cursor() {
-    auto& e = shell::state().editor;
+    auto& e = state::editor();
     if (e.cursor_off == 1) {
         e.cursor_colour = kShown;
         e.cursor_off = 0;

@@ -9,7 +9,7 @@
 #include "files/descriptions.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
@@ -106,9 +106,9 @@ std::string without_trailing_blanks(const std::string& text) {
 }  // namespace
 
 void edit_colour_description() {
-    auto& s = shell::state();
     std::string& description =
-        s.colour_descriptions[static_cast<std::size_t>(s.editor.current_index)];
+        state::palettes()
+            .colour_descriptions[static_cast<std::size_t>(state::editor().current_index)];
     const std::string opened = (description + std::string(kWidth, ' ')).substr(0, kWidth);
     EditLine line{opened, 1, opened};
     bool editing = true;
@@ -116,7 +116,7 @@ void edit_colour_description() {
         platform::move_text_cursor(kRow, 1);
         platform::write_text(line.text);
         draw_position_bar(line.position, 15);
-        const KeyCode k = shell::read_key();
+        const KeyCode k = state::read_key();
         draw_position_bar(line.position, 0);
         editing = act_on_key(line, k);
         wrap_position(line);

@@ -3,7 +3,7 @@
 // neighbour swatches).
 #include "editor/editor_pointer.hpp"
 
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
@@ -32,7 +32,7 @@ std::vector<KeyCode> grid_click(const PointerEvent& event) {
     const int column = grid_cell(event.x);
     const int row = grid_cell(event.y);
     if (column < 0 || row < 0) return keys;
-    const auto& e = shell::state().editor;
+    const auto& e = state::editor();
     platform::append_steps(keys, e.grid_column, column, key::Left, key::Right);
     platform::append_steps(keys, e.grid_row, row, key::Up, key::Down);
     return keys;

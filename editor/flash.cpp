@@ -5,14 +5,14 @@
 #include "editor/command_loop.hpp"
 #include "editor/palette_editor.hpp"
 #include "platform/pc/keyboard.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
 namespace {
 
 void show_levels(std::int16_t red, std::int16_t green, std::int16_t blue) {
-    auto& e = shell::state().editor;
+    auto& e = state::editor();
     e.red = red;
     e.green = green;
     e.blue = blue;
@@ -23,7 +23,7 @@ void show_levels(std::int16_t red, std::int16_t green, std::int16_t blue) {
 }  // namespace
 
 void flash_current_colour() {
-    const auto& e = shell::state().editor;
+    const auto& e = state::editor();
     const std::int16_t own_red = e.red;
     const std::int16_t own_green = e.green;
     const std::int16_t own_blue = e.blue;

@@ -1,7 +1,7 @@
 // F5 clear graphics and F7 restore palette.
 #include "editor/commands.hpp"
 #include "editor/palette_editor.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
@@ -11,7 +11,7 @@ void clear_graphics() {
 }
 
 void restore_palette() {
-    auto& s = shell::state();
+    auto& s = state::palettes();
     s.working_palette = s.saved_palette;
     apply_palette();
 }

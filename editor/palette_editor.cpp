@@ -11,17 +11,17 @@
 #include "editor/number_field.hpp"
 #include "editor/window_title.hpp"
 #include "files/palette_file.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/keyboard.hpp"
-#include "platform/pc/machine.hpp"
 #include "platform/pc/notice.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "platform/pc/types.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
 namespace {
 
-constexpr int kGraphicsMode = 13;
 constexpr int kFrameColour = 15;
 constexpr int kEraseColour = 0;
 constexpr std::uint8_t kBlank = ' ';
@@ -54,20 +54,20 @@ void ask_to_save_palette() {
     std::transform(answer.begin(), answer.end(), answer.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (!answer.empty() && answer.front() == 'Y') {
-        files::write_palette_file(shell::state().palette_path);
-        platform::notice("Saved " + shell::state().palette_path);
+        files::write_palette_file(state::shell().palette_path);
+        platform::notice("Saved " + state::shell().palette_path);
     }
 }
 
 }  // namespace
 
 void enter_palette_editor() {
-    auto& s = shell::state();
+    auto& s = state::palettes();
     const CloseActsAsEsc close_guard;
-    platform::set_screen_mode(kGraphicsMode);
+    platform::set_screen_mode(platform::mode::Graphics320x200x256);
     platform::clear_screen();
     s.working_palette.fill(kBlank);
-    files::read_palette_file(s.palette_path);
+    files::read_palette_file(state::shell().palette_path);
     s.saved_palette = s.working_palette;
     apply_palette();
     platform::move_text_cursor(1, 1);
@@ -85,7 +85,7 @@ void draw_editor_frame() {
     platform::draw_box(116, 0, 319, 143, kFrameColour);
     platform::move_text_cursor(8, 20);
     platform::write_text("Press F1 for help");
-    auto& e = shell::state().editor;
+    auto& e = state::editor();
     e.current_index = 0;
     e.grid_column = 0;
     e.grid_row = 0;
@@ -94,8 +94,8 @@ void draw_editor_frame() {
 }
 
 void apply_entry() {
-    auto& s = shell::state();
-    const auto& e = s.editor;
+    auto& s = state::palettes();
+    const auto& e = state::editor();
     const std::size_t at = 3 * static_cast<std::size_t>(e.current_index);
     // One byte each: only the low byte of a level is kept and sent.
     s.working_palette[at] = static_cast<std::uint8_t>(e.red);
@@ -105,7 +105,7 @@ void apply_entry() {
 }
 
 void apply_palette() {
-    auto& palette = shell::state().working_palette;
+    auto& palette = state::palettes().working_palette;
     for (int i = 0; i < 256; ++i) {
         const std::size_t at = 3 * static_cast<std::size_t>(i);
         for (std::size_t k = 0; k < 3; ++k) {
@@ -116,7 +116,7 @@ void apply_palette() {
 }
 
 void draw_info_panel() {
-    const auto& e = shell::state().editor;
+    const auto& e = state::editor();
     platform::move_text_cursor(16, 9);
     platform::write_text("c " + number_field(e.current_index, 3));
     write_level_line(16, "r  ", e.red);
@@ -131,8 +131,8 @@ void draw_info_panel() {
 }
 
 void draw_grid_cursor() {
-    auto& s = shell::state();
-    auto& e = s.editor;
+    const auto& s = state::palettes();
+    auto& e = state::editor();
     const int c = e.grid_column;
     const int r = e.grid_row;
     platform::draw_box(7 * c + 2, 7 * r + 2, 7 * c + 9, 7 * r + 9, e.cursor_colour);

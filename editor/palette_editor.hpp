@@ -1,4 +1,6 @@
 // The palette editor's screen and the routines that push levels into the colour registers.
+// State: reads state::shell().palette_path; reads and writes state::editor() and the palettes of
+// state::palettes().
 #pragma once
 
 namespace editor {

@@ -6,7 +6,7 @@
 #include "platform/dos/dos.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
@@ -18,7 +18,7 @@ void print_palette_command() {
         clear_description_line();
         platform::move_text_cursor(25, 1);
         platform::write_text(error.message());
-        shell::read_key();  // the key only dismisses the message
+        state::read_key();  // the key only dismisses the message
     }
 }
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/pc/machine.hpp"
-#include "shell/program_state.hpp"
+#include "platform/dos/machine.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
@@ -39,7 +39,7 @@ std::string date_and_time(const platform::DateTime& now) {
 }  // namespace
 
 std::string palette_entry_text(int n) {
-    const auto& palette = shell::state().working_palette;
+    const auto& palette = state::palettes().working_palette;
     const std::size_t at = 3 * static_cast<std::size_t>(n);
     return right_aligned(n, 4) + " |" + right_aligned(palette[at], 3) +
            right_aligned(palette[at + 1], 3) + right_aligned(palette[at + 2], 3) + "|";
@@ -54,7 +54,7 @@ void print_palette() {
     // length.
     const platform::FileNumber printer = platform::free_file_number();
     platform::open_device("LPT1:", printer);
-    const std::string title = "Palette for " + shell::state().palette_path + " " +
+    const std::string title = "Palette for " + state::shell().palette_path + " " +
                               date_and_time(platform::machine().clock()) + kLineEnd;
     platform::write_text(printer, title);
     std::string header;

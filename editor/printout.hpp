@@ -1,4 +1,5 @@
 // The palette printout (F6): a table of the 256 entries sent to the printer.
+// State: reads the working palette and state::shell().palette_path.
 #pragma once
 
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "editor/palette_editor.hpp"
 #include "editor/spread_arithmetic.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
@@ -16,13 +16,13 @@ struct Levels {
     std::int16_t red = 0, green = 0, blue = 0;
 };
 
-Levels current_levels(const EditorState& e) {
+Levels current_levels(const state::EditorState& e) {
     return {e.red, e.green, e.blue};
 }
 
 // Writes `levels` into entry `index` and its colour register.
 void put_entry(std::int16_t index, const Levels& levels) {
-    auto& e = shell::state().editor;
+    auto& e = state::editor();
     e.current_index = index;
     e.red = levels.red;
     e.green = levels.green;
@@ -31,7 +31,7 @@ void put_entry(std::int16_t index, const Levels& levels) {
 }
 
 void spread(std::int16_t end_index, Levels end_levels) {
-    auto& e = shell::state().editor;
+    auto& e = state::editor();
     Levels mark_levels{e.mark_red, e.mark_green, e.mark_blue};
     if (e.mark_index > end_index) {
         std::swap(e.mark_index, end_index);
@@ -53,7 +53,7 @@ void spread(std::int16_t end_index, Levels end_levels) {
 }  // namespace
 
 void set_mark(MarkKind kind) {
-    auto& e = shell::state().editor;
+    auto& e = state::editor();
     e.mark_kind = kind;
     e.mark_index = e.current_index;
     e.mark_red = e.red;
@@ -62,7 +62,7 @@ void set_mark(MarkKind kind) {
 }
 
 void apply_range_operation() {
-    auto& e = shell::state().editor;
+    auto& e = state::editor();
     const std::int16_t end_index = e.current_index;
     const std::int16_t kept_index = e.current_index;
     const Levels end_levels = current_levels(e);

@@ -3,20 +3,18 @@
 #include "editor/screen_save.hpp"
 
 #include "editor/palette_editor.hpp"
+#include "files/file_selector.hpp"
 #include "files/memory_image.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "platform/pc/types.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
-namespace {
-constexpr int kGraphicsMode = 13;
-}
-
 void save_screen() {
-    auto& s = shell::state();
-    s.kept_palette = s.working_palette;
+    auto& s = state::screen_save();
+    s.kept_palette = state::palettes().working_palette;
     // The program's own scratch folder: a user's file of this name is never touched, and the save
     // works where the current directory cannot be written. Fixed here, so a change of directory
     // in the file selector does not matter.
@@ -25,13 +23,20 @@ void save_screen() {
 }
 
 void restore_screen() {
-    auto& s = shell::state();
-    platform::set_screen_mode(kGraphicsMode);
+    const auto& s = state::screen_save();
+    platform::set_screen_mode(platform::mode::Graphics320x200x256);
     // The palette first, so the picture never shows in the default colours.
-    s.working_palette = s.kept_palette;
+    state::palettes().working_palette = s.kept_palette;
     apply_palette();
     files::load_memory_image(s.screen_save_path);
     platform::delete_file(s.screen_save_path);
+}
+
+bool pick_file_with_screen_saved(const std::string& extension, std::string& path) {
+    save_screen();
+    const bool picked = files::pick_file(extension, path);
+    restore_screen();
+    return picked;
 }
 
 }  // namespace editor

@@ -1,9 +1,7 @@
 // Undo and redo of the editor's palette changes: every command that changes working_palette
 // leaves one step, as many as were made since the editor was entered.
+// State: reads and writes state::undo() and the working palette.
 #pragma once
-
-#include <cstdint>
-#include <vector>
 
 #include "platform/pc/types.hpp"
 
@@ -13,31 +11,11 @@ namespace editor {
 inline constexpr platform::KeyCode kUndoKey = 26;
 inline constexpr platform::KeyCode kRedoKey = 25;
 
-class UndoHistory {
-  public:
-    // Keeps the step from `before` to `after` when they differ; a new step drops the redo steps.
-    void record(const platform::PaletteImage& before, const platform::PaletteImage& after);
-    // Turns `palette` one step back or forward; returns the entries that changed (none when there
-    // is no step to take).
-    std::vector<int> undo(platform::PaletteImage& palette);
-    std::vector<int> redo(platform::PaletteImage& palette);
-
-  private:
-    struct ChangedByte {
-        std::uint16_t offset = 0;
-        std::uint8_t before = 0;
-        std::uint8_t after = 0;
-    };
-    using Step = std::vector<ChangedByte>;
-    static std::vector<int> take(std::vector<Step>& from, std::vector<Step>& to,
-                                 platform::PaletteImage& palette, bool backwards);
-
-    std::vector<Step> undo_steps_;
-    std::vector<Step> redo_steps_;
-};
+// Keeps the step from `before` to `after` when they differ; a new step drops the redo steps.
+void record_palette_step(const platform::PaletteImage& before, const platform::PaletteImage& after);
 
 // Ctrl+Z and Ctrl+Y in the editor: the palette and the colour registers of the changed entries go
-// back or forward one step.
+// back or forward one step; nothing when there is no step to take.
 void undo_palette_change();
 void redo_palette_change();
 

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "platform/pc/notice.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor {
 
 void show_palette_title() {
-    const auto& s = shell::state();
-    const std::string& path = s.palette_path;
+    const auto& palettes = state::palettes();
+    const std::string& path = state::shell().palette_path;
     const std::size_t slash = path.find_last_of("\\:");
     std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (s.working_palette != s.saved_palette) title += " *";
+    if (palettes.working_palette != palettes.saved_palette) title += " *";
     platform::set_window_title(title);
 }
 

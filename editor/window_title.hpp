@@ -1,5 +1,6 @@
 // The window title while the editor runs: the palette file's name, and a * while the palette
 // differs from the one read from the file.
+// State: reads state::shell().palette_path and the palettes.
 #pragma once
 
 namespace editor {

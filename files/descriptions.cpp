@@ -4,7 +4,7 @@
 
 #include "files/file_selector.hpp"
 #include "platform/dos/dos.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace files {
 
@@ -25,11 +25,8 @@ bool description_file_has_content(const std::string& path) {
 
 // The starter selection: false when the user leaves it with Esc.
 bool copy_starter_descriptions() {
-    auto& s = shell::state();
-    s.wanted_extension = "CDT";
-    select_file();
-    if (s.last_key == platform::key::Esc) return false;
-    s.starter_path = s.current_dir_path + s.chosen_name;
+    auto& s = state::palettes();
+    if (!pick_file("CDT", s.starter_path)) return false;
     platform::run_command("COPY " + s.starter_path + " " + s.description_path + " > NUL");
     return true;
 }
@@ -37,8 +34,8 @@ bool copy_starter_descriptions() {
 }  // namespace
 
 bool prepare_descriptions() {
-    auto& s = shell::state();
-    const std::string& palette_path = s.palette_path;
+    auto& s = state::palettes();
+    const std::string& palette_path = state::shell().palette_path;
     s.description_path =
         palette_path.substr(0, palette_path.size() < 3 ? 0 : palette_path.size() - 3) + "CDT";
     if (!description_file_has_content(s.description_path) && !copy_starter_descriptions()) {
@@ -55,7 +52,7 @@ bool prepare_descriptions() {
 }
 
 void write_descriptions() {
-    const auto& s = shell::state();
+    const auto& s = state::palettes();
     const platform::FileNumber file = platform::free_file_number();
     // The new file replaces the old one only once it is written whole.
     platform::open_replacing(s.description_path, file);

@@ -13,7 +13,8 @@
 #include "files/selector_pointer.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "platform/pc/types.hpp"
+#include "state/program_state.hpp"
 
 namespace files {
 
@@ -33,7 +34,7 @@ void write_at(TextPosition position, const std::string& text) {
 }
 
 void add_entry(std::string entry) {
-    auto& s = shell::state();
+    auto& s = state::selector();
     const auto slot = std::min<std::size_t>(static_cast<std::size_t>(s.entry_count), kShownEntries);
     s.file_list[slot] = std::move(entry);
     s.entry_count = static_cast<std::int16_t>(slot + 1);
@@ -41,12 +42,12 @@ void add_entry(std::string entry) {
 
 // Steps 3 to 6 of a listing: the entries and the path of the current directory.
 void read_listing() {
-    auto& s = shell::state();
+    auto& s = state::selector();
     const std::string path = listing_path();
     platform::run_command("dir  >" + path);
     const platform::FileNumber file = platform::free_file_number();
     platform::open_input(path, file);
-    s.last_key = 0;
+    state::clear_last_key();
     s.file_list[0] = "\\  (ROOT DIR)";
     s.file_list[1] = ".. (PREV DIR)";
     s.entry_count = 2;
@@ -71,21 +72,21 @@ void draw_key_help() {
 }
 
 void draw_entries() {
-    const auto& s = shell::state();
+    const auto& s = state::selector();
     platform::set_text_colour(7, 0);
     for (int i = 0; i < s.entry_count; ++i) write_at(entry_position(i), s.file_list[i]);
 }
 
 void move_highlight() {
-    auto& s = shell::state();
+    auto& s = state::selector();
     s.selected_index = 0;
     std::deque<platform::KeyCode> pointer_keys;  // keys a click stands for, not yet taken
-    while (s.last_key != platform::key::Enter && s.last_key != platform::key::Esc) {
+    while (state::last_key() != platform::key::Enter && state::last_key() != platform::key::Esc) {
         const TextPosition position = entry_position(s.selected_index);
         const std::string& entry = s.file_list[s.selected_index];
         platform::set_text_colour(7, 4);
         write_at(position, entry);
-        const platform::KeyCode key = shell::read_key(pointer_keys, selector_pointer_keys);
+        const platform::KeyCode key = state::read_key(pointer_keys, selector_pointer_keys);
         platform::set_text_colour(3, 0);
         write_at(position, entry);
         s.selected_index =
@@ -101,11 +102,11 @@ bool ends_with(const std::string& text, std::string_view tail) {
 }  // namespace
 
 void select_file() {
-    auto& s = shell::state();
+    auto& s = state::selector();
     for (;;) {
         s.file_list.fill(std::string());
         browse_directory();
-        if (s.last_key == platform::key::Esc) return;
+        if (state::last_key() == platform::key::Esc) return;
         const int selected = s.selected_index;
         if (selected == 0) {
             platform::run_command("cd\\");
@@ -123,9 +124,17 @@ void select_file() {
     }
 }
 
+bool pick_file(const std::string& extension, std::string& path) {
+    auto& s = state::selector();
+    s.wanted_extension = extension;
+    select_file();
+    path = s.current_dir_path + s.chosen_name;
+    return state::last_key() != platform::key::Esc;
+}
+
 void browse_directory() {
-    auto& s = shell::state();
-    platform::set_screen_mode(0);
+    auto& s = state::selector();
+    platform::set_screen_mode(platform::mode::Text);
     std::transform(s.wanted_extension.begin(), s.wanted_extension.end(), s.wanted_extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     read_listing();
@@ -154,7 +163,7 @@ void draw_selector_frame() {
     write_at({22, 80}, "\xbc");
     platform::set_text_colour(0, 3);
     // A path too long to centre shows its last characters from the first column.
-    const std::string& path = shell::state().current_dir_path;
+    const std::string& path = state::selector().current_dir_path;
     const std::string title =
         path.size() > kLongestTitle ? path.substr(path.size() - kLongestTitle) : path;
     write_at({1, title_column(title.size())}, title);

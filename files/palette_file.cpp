@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace files {
 
@@ -29,13 +29,13 @@ void read_palette_file(const std::string& path) {
     const std::vector<std::uint8_t> bytes =
         platform::read_bytes(file, static_cast<std::size_t>(kPaletteBytes));
     platform::close_file(file);
-    auto& palette = shell::state().working_palette;
+    auto& palette = state::palettes().working_palette;
     std::copy_n(bytes.begin(), std::min(bytes.size(), palette.size()), palette.begin());
 }
 
 void write_palette_file(const std::string& path) {
     const platform::FileNumber file = open_at_palette(path);
-    platform::write_bytes(file, shell::state().working_palette);
+    platform::write_bytes(file, state::palettes().working_palette);
     platform::close_file(file);
 }
 

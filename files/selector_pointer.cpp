@@ -2,7 +2,7 @@
 #include "files/selector_pointer.hpp"
 
 #include "files/selector_layout.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace files {
 
@@ -23,7 +23,7 @@ int entry_at(int row, int column, int entry_count) {
 std::vector<platform::KeyCode> selector_pointer_keys(const platform::PointerEvent& event) {
     std::vector<platform::KeyCode> keys;
     if (event.kind == platform::PointerEvent::Kind::Wheel) return keys;
-    const auto& s = shell::state();
+    const auto& s = state::selector();
     const platform::TextCell cell = platform::text_cell_at(event);
     const int index = entry_at(cell.row, cell.column, s.entry_count);
     if (index < 0) return keys;

@@ -7,8 +7,8 @@
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "shell/menu_pointer.hpp"
-#include "shell/program_state.hpp"
 #include "shell/tasks.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -17,7 +17,7 @@ namespace {
 constexpr std::int16_t kQuit = 3;
 
 void quit() {
-    platform::set_screen_mode(0);
+    platform::set_screen_mode(platform::mode::Text);
     platform::clear_screen();
 }
 
@@ -25,21 +25,21 @@ void quit() {
 
 void run_program() {
     for (;;) {
-        reset_state();
+        state::reset_state();
         learn_start_dir();
         show_title_screen();
         main_menu();
-        if (state().menu_choice == kQuit) return;
+        if (state::shell().menu_choice == kQuit) return;
     }
 }
 
 void main_menu() {
-    auto& s = state();
+    auto& s = state::shell();
     s.menu_choice = 0;
     std::deque<platform::KeyCode> pointer_keys;  // keys a click stands for, not yet taken
     for (;;) {
         highlight_menu_item(3);
-        const platform::KeyCode key = read_key(pointer_keys, menu_pointer_keys);
+        const platform::KeyCode key = state::read_key(pointer_keys, menu_pointer_keys);
         if (key == platform::key::Up) {
             highlight_menu_item(0);
             s.menu_choice =
@@ -63,7 +63,7 @@ void main_menu() {
 }
 
 void highlight_menu_item(int colour) {
-    const int top = 106 + 16 * state().menu_choice;
+    const int top = 106 + 16 * state::shell().menu_choice;
     platform::draw_box(181, top, 319, top + 17, colour);
 }
 

@@ -1,4 +1,6 @@
 // Start-up, the title screen, the main menu, the tasks and the restart.
+// State: re-creates the whole state on every restart; writes state::shell() (start directory,
+// menu choice) and the working palette of the title picture.
 #pragma once
 
 namespace shell {

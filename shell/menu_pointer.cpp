@@ -1,7 +1,7 @@
 // Pointer positions of the menu items, turned into the menu's keys.
 #include "shell/menu_pointer.hpp"
 
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -23,7 +23,8 @@ std::vector<platform::KeyCode> menu_pointer_keys(const platform::PointerEvent& e
     if (event.kind == platform::PointerEvent::Kind::Wheel) return keys;
     const int item = menu_item_at(event.x, event.y);
     if (item < 0) return keys;
-    platform::append_steps(keys, state().menu_choice, item, platform::key::Up, platform::key::Down);
+    platform::append_steps(keys, state::shell().menu_choice, item, platform::key::Up,
+                           platform::key::Down);
     keys.push_back(platform::key::Enter);
     return keys;
 }

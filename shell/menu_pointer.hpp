@@ -1,5 +1,6 @@
 // The mouse in the main menu, as the keys it stands for: a click on an item moves the highlight
 // there with Up or Down and presses Enter.
+// State: reads state::shell().menu_choice.
 #pragma once
 
 #include <vector>

@@ -7,8 +7,9 @@
 #include "platform/dos/dos.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
+#include "platform/pc/types.hpp"
 #include "shell/main_menu.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
@@ -31,7 +32,7 @@ constexpr MenuText kMenuTexts[] = {
 // both places: a clear error, and no empty file made.
 std::string title_file_path() {
     if (platform::file_exists(kTitleFile)) return kTitleFile;
-    const std::string installed = platform::program_data_path(kTitleFile);
+    std::string installed = platform::program_data_path(kTitleFile);
     if (!installed.empty() && platform::file_exists(installed)) return installed;
     platform::raise(platform::ErrorCode::FileNotFound, std::string("title file ") + kTitleFile);
 }
@@ -47,16 +48,16 @@ void learn_start_dir() {
     platform::open_input(listing, file);
     while (!platform::at_end(file)) {
         if (auto path = files::directory_of(platform::read_text_line(file)))
-            state().start_dir = *path;
+            state::shell().start_dir = *path;
     }
     platform::close_file(file);
     platform::run_command("del " + listing);
 }
 
 void show_title_screen() {
-    platform::set_screen_mode(13);
+    platform::set_screen_mode(platform::mode::Graphics320x200x256);
     const std::string title = title_file_path();
-    state().working_palette.fill(0);
+    state::palettes().working_palette.fill(0);
     files::read_palette_file(title);
     platform::close_all_files();
     editor::apply_palette();

@@ -8,41 +8,34 @@
 #include "files/file_selector.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "platform/pc/types.hpp"
+#include "state/program_state.hpp"
 
 namespace shell {
 
 namespace {
 
-// Lets the user pick a file of `extension`; its full path, or nothing after Esc.
-bool choose_file(const char* extension, std::string& path) {
-    auto& s = state();
-    s.wanted_extension = extension;
-    files::select_file();
-    path = s.current_dir_path + s.chosen_name;
-    return s.last_key != platform::key::Esc;
-}
-
 void palette_editor_task() {
-    if (!choose_file("PRC", state().palette_path)) return;
+    if (!files::pick_file("PRC", state::shell().palette_path)) return;
     if (!files::prepare_descriptions()) return;
     editor::enter_palette_editor();
 }
 
 void import_task() {
-    if (choose_file("PCX", state().import_path)) background::import_background();
+    if (files::pick_file("PCX", state::shell().import_path)) background::import_background();
 }
 
 void export_task() {
-    if (choose_file("PRC", state().export_palette_path)) background::export_background();
+    if (files::pick_file("PRC", state::shell().export_palette_path))
+        background::export_background();
 }
 
 }  // namespace
 
 void run_task() {
-    platform::set_screen_mode(0);
+    platform::set_screen_mode(platform::mode::Text);
     platform::clear_screen();
-    switch (state().menu_choice) {
+    switch (state::shell().menu_choice) {
         case 0:
             palette_editor_task();
             break;
@@ -61,7 +54,7 @@ void run_task() {
 void end_task() {
     platform::close_all_files();
     // Back to where the program was started, wherever the selector left the current directory.
-    platform::run_command("cd " + state().start_dir);
+    platform::run_command("cd " + state::shell().start_dir);
 }
 
 }  // namespace shell

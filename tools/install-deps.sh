@@ -1,10 +1,28 @@
 #!/bin/sh
-# Installs the Debian packages the build, the program and the tests need; installs nothing
-# when all of them are present already.
+# Installs the Debian packages one make target needs, and only those; installs nothing when all
+# of them are present already.
+#   sh tools/install-deps.sh run     building and running the program (make run, make install)
+#   sh tools/install-deps.sh test    and the tests with the outside tools they check against
+#   sh tools/install-deps.sh fuzz    and clang with libFuzzer
+#   sh tools/install-deps.sh bench   and Google Benchmark with the tools the figures compare with
+#   sh tools/install-deps.sh clang   the tests, clang and clang-tidy (make clang, make tidy)
 set -e
-PACKAGES="cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libgtest-dev googletest
-libbenchmark-dev console-setup-linux xvfb xauth imagemagick netpbm python3-pil clang
-libclang-rt-14-dev xdotool openbox time"
+RUN="cmake g++ make pkg-config python3 libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-setup-linux"
+TESTS="libgtest-dev googletest xvfb xauth imagemagick netpbm python3-pil xdotool openbox time
+desktop-file-utils shared-mime-info binutils man-db"
+FUZZ="clang libclang-rt-14-dev"
+# The clang build and clang-tidy run the tests too.
+CLANG="$TESTS clang libclang-rt-14-dev clang-tidy"
+BENCH="libgtest-dev googletest libbenchmark-dev xvfb xauth imagemagick netpbm python3-pil
+xdotool time"
+case "${1:-run}" in
+    run) PACKAGES="$RUN" ;;
+    test) PACKAGES="$RUN $TESTS" ;;
+    fuzz) PACKAGES="$RUN $FUZZ" ;;
+    bench) PACKAGES="$RUN $BENCH" ;;
+    clang) PACKAGES="$RUN $CLANG" ;;
+    *) echo "usage: sh tools/install-deps.sh [run|test|fuzz|bench|clang]" >&2; exit 2 ;;
+esac
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -12,5 +30,13 @@ done
 [ -z "$missing" ] && exit 0
 echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+# Another apt may hold the lock for a while: try again a few times.
+for attempt in 1 2 3 4 5 6; do
+    if $SUDO apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing; then
+        exit 0
+    fi
+    [ "$attempt" -eq 6 ] && exit 1
+    echo "apt-get failed; trying again in 10 seconds" >&2
+    sleep 10
+done

@@ -313,7 +313,8 @@ Bytes pcx_file(const Canvas& c, const Palette& palette) {
     const auto header_bytes = background::serialize_pcx_header(header);
     Bytes out(header_bytes.begin(), header_bytes.end());
     for (int y = 0; y < c.height; ++y) {
-        Bytes line(c.pixels.begin() + y * c.width, c.pixels.begin() + (y + 1) * c.width);
+        Bytes line(c.pixels.begin() + static_cast<std::ptrdiff_t>(y) * c.width,
+                   c.pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * c.width);
         line.resize(static_cast<std::size_t>(bytes_per_line), 0);
         for (std::size_t i = 0; i < line.size();) {
             std::size_t run = 1;

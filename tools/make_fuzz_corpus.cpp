@@ -216,7 +216,7 @@ std::vector<std::pair<std::string, Bytes>> description_seeds() {
     for (int i = 0; i < 256; ++i) crlf += "Colour " + std::to_string(i) + "\r\n";
     for (int i = 0; i < 256; ++i) lf_only += "line " + std::to_string(i) + "\n";
     for (int i = 0; i < 300; ++i)
-        longer += std::string(static_cast<std::size_t>(i % 90), 'a' + i % 26) + "\r\n";
+        longer += std::string(static_cast<std::size_t>(i % 90), static_cast<char>('a' + i % 26)) + "\r\n";
     for (int i = 0; i < 256; ++i)
         mixed += (i % 3 == 0 ? "\xB0\xDB\x01" : "x\ny") + std::string(i % 2 ? "\r" : "\r\n");
     seeds.emplace_back("crlf-256", text_bytes(crlf));
@@ -314,6 +314,32 @@ std::vector<std::pair<std::string, Bytes>> dos_name_seeds() {
     };
 }
 
+// Palettes of every kind the batch commands read, and pictures of the depths they decode.
+std::vector<std::pair<std::string, Bytes>> palette_source_seeds() {
+    Bytes raw(768);
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 7);
+    Bytes riff = text_bytes("RIFF");
+    put_word(riff, 4 + 8 + 4 + 4 * 2);
+    put_word(riff, 0);
+    for (const char c : std::string("PAL data")) riff.push_back(static_cast<std::uint8_t>(c));
+    put_word(riff, 4 + 4 * 2);
+    put_word(riff, 0);
+    put_word(riff, 0x0300);
+    put_word(riff, 2);
+    riff.insert(riff.end(), {255, 0, 0, 0, 0, 255, 0, 0});
+    Bytes act = raw;
+    act.insert(act.end(), {0, 16, 255, 255});
+    std::vector<std::pair<std::string, Bytes>> seeds{
+        {"raw", raw},
+        {"riff", riff},
+        {"act", act},
+        {"gpl", text_bytes("GIMP Palette\nName: x\n#\n255 0 0\tred\n0 0 255 blue\n")},
+        {"jasc", text_bytes("JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 5 6\r\n")},
+    };
+    for (auto& [name, bytes] : pcx_seeds(true)) seeds.emplace_back("pcx-" + name, bytes);
+    return seeds;
+}
+
 void write_seeds(const fs::path& dir, const std::vector<std::pair<std::string, Bytes>>& seeds) {
     fs::create_directories(dir);
     for (const auto& [name, bytes] : seeds) {
@@ -341,6 +367,7 @@ int main(int argc, char** argv) {
         write_seeds(dir / "listing", listing_seeds());
         write_seeds(dir / "key_script", key_script_seeds());
         write_seeds(dir / "dos_names", dos_name_seeds());
+        write_seeds(dir / "palette_sources", palette_source_seeds());
     } catch (const std::exception& e) {
         std::cerr << "make_fuzz_corpus: " << e.what() << "\n";
         return 1;

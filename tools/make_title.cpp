@@ -20,7 +20,6 @@ constexpr int kHeight = 200;
 
 // Palette layout (6-bit levels).
 constexpr int kBlack = 0;
-constexpr int kOutline = 3;  // the menu's highlight outline
 constexpr int kWhite = 15;
 constexpr int kSky = 16;        // 64 entries, zenith to horizon
 constexpr int kFarHills = 80;   // 16
@@ -45,7 +44,7 @@ Rgb mix(Rgb a, Rgb b, double t) {
 }
 
 struct Picture {
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kWidth * kHeight, 0);
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight, 0);
     std::array<std::uint8_t, 768> palette{};
 
     void put(int x, int y, int colour) {
@@ -100,6 +99,7 @@ void make_palette(Picture& p) {
                                            {63, 21, 63},
                                            {63, 63, 21},
                                            {63, 63, 63}}};
+    // The standard 16 colours; entry 3 is the menu's highlight outline.
     for (int i = 0; i < 16; ++i) p.set_entry(i, standard[static_cast<std::size_t>(i)]);
     p.ramp(kSky, 24, {1, 1, 9}, {14, 5, 26});
     p.ramp(kSky + 24, 20, {16, 6, 27}, {48, 16, 24});
@@ -346,7 +346,7 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> file{0xFD};
     put_word(file, 0xA000);
     put_word(file, 0);
-    put_word(file, static_cast<unsigned>(p.pixels.size()));
+    put_word(file, static_cast<int>(p.pixels.size()));
     file.insert(file.end(), p.pixels.begin(), p.pixels.end());
     file.insert(file.end(), p.palette.begin(), p.palette.end());
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

@@ -8,7 +8,7 @@
 #include "platform/dos/dos.hpp"
 #include "platform/dos/dos_drive.hpp"
 #include "platform/dos/dos_names.hpp"
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxLine = 124;
-constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';

@@ -195,10 +195,10 @@ Drive::Entry Drive::resolve_entry(std::string_view dos_path) {
 fs::path Drive::target_of_new_file(const Entry& entry) {
     if (!is_short_name(dos_upper(entry.written))) raise(ErrorCode::PathNotFound, entry.written);
     const fs::path directory = host_directory(entry.parent);
-    const fs::path as_written = directory / cp437_to_host_name(entry.written);
+    fs::path as_written = directory / cp437_to_host_name(entry.written);
     const DirectoryNames* names = names_of(entry.parent);
     if (entry.parent.area != AreaKind::Drive || names == nullptr) return as_written;
-    const fs::path beside = directory / host_name_for_new_file(*names, entry.written);
+    fs::path beside = directory / host_name_for_new_file(*names, entry.written);
     struct stat st {};
     if (::lstat(beside.c_str(), &st) == 0) return as_written;  // taken by a name DOS cannot see
     return beside;

@@ -1,7 +1,7 @@
 // The file services of dos.hpp, acting on the drive of the installed machine.
 #include "platform/dos/dos.hpp"
 #include "platform/dos/dos_drive.hpp"
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 
 namespace platform {
 

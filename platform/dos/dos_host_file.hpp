@@ -49,7 +49,7 @@ class HostFile {
     void fill(std::int64_t at);
     void write_through(const std::uint8_t* bytes, std::size_t count, std::int64_t at);
 
-    static constexpr std::size_t kWindow = 64 * 1024;
+    static constexpr std::size_t kWindow = std::size_t{64} * 1024;
     int fd_ = -1;
     bool writable_ = false;
     std::filesystem::path path_;

@@ -2,7 +2,6 @@
 #include "platform/dos/dos_names.hpp"
 
 #include <dirent.h>
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,42 +11,25 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/pc/cp437.hpp"
 #include "platform/pc/utf8.hpp"
 
 namespace platform {
 
 namespace {
 
-// Unicode of each code page 437 byte (0 where it stands for a control character) and the way
-// back, read once from iconv.
+// The code page 437 characters a name may hold (0 for the control codes 0..31 and 127, whose
+// screen symbols are not characters of names) and the way back.
 struct Cp437Table {
     std::array<char32_t, 256> unicode{};
     std::unordered_map<char32_t, std::uint8_t> byte_of;
 
     Cp437Table() {
-        for (unsigned c = 0x20; c < 0x7F; ++c) {
-            unicode[c] = c;
-            byte_of[c] = static_cast<std::uint8_t>(c);
+        for (unsigned c = 0x20; c < 0x100; ++c) {
+            if (c == 0x7F) continue;
+            unicode[c] = cp437_to_unicode(static_cast<std::uint8_t>(c));
+            byte_of[unicode[c]] = static_cast<std::uint8_t>(c);
         }
-        iconv_t cd = iconv_open("UTF-32LE", "CP437");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
-        for (unsigned c = 0x80; c < 0x100; ++c) {
-            char in = static_cast<char>(c);
-            std::array<char, 8> out{};
-            char* in_ptr = &in;
-            std::size_t in_left = 1;
-            char* out_ptr = out.data();
-            std::size_t out_left = out.size();
-            if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
-                continue;
-            if (out.size() - out_left != 4) continue;
-            char32_t u = 0;
-            for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(out[i]);
-            if (u < 0xA0) continue;  // a control character: not in names
-            unicode[c] = u;
-            byte_of[u] = static_cast<std::uint8_t>(c);
-        }
-        iconv_close(cd);
     }
 };
 
@@ -169,6 +151,150 @@ std::int64_t now_ns() {
         .count();
 }
 
+// A host name on its way to an alias: its parts in code page 437 and, once given, the alias.
+struct Candidate {
+    std::string host_name;
+    NameParts parts;
+    std::string alias;
+};
+
+// Aliases given so far, and their bases (the part before the dot).
+struct TakenNames {
+    std::unordered_set<std::string> aliases;
+    std::unordered_set<std::string> bases;
+};
+
+// Forced names of one host stem (the name up to its last dot) that share one ~N number.
+struct StemGroup {
+    std::string stem;
+    std::vector<Candidate*> members;
+};
+
+// The pinned name is reachable whatever its name: leading dots dropped, other bytes become '_'.
+Candidate pinned_candidate(std::string host_name) {
+    const std::size_t start = std::min(host_name.find_first_not_of('.'), host_name.size());
+    std::string name = host_name.substr(start);
+    std::optional<std::string> converted = host_name_to_cp437(name);
+    if (!converted) {
+        for (char& c : name) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b >= 0x80 || b < 0x20) c = '_';
+        }
+        converted = name;
+    }
+    Candidate c{std::move(host_name), split_name(*converted), {}};
+    c.parts.forced = true;
+    return c;
+}
+
+// Phase 1: the names that can have an alias, sorted and once each. Hidden names and names with
+// no code page 437 form have none, except the pinned one.
+std::vector<Candidate> name_candidates(std::vector<std::string> host_names,
+                                       std::string_view pinned) {
+    std::sort(host_names.begin(), host_names.end());
+    host_names.erase(std::unique(host_names.begin(), host_names.end()), host_names.end());
+    std::vector<Candidate> candidates;
+    candidates.reserve(host_names.size());
+    for (std::string& host_name : host_names) {
+        if (host_name.empty() || host_name == "." || host_name == "..") continue;
+        const bool hidden = host_name.front() == '.';
+        std::optional<std::string> cp = hidden ? std::nullopt : host_name_to_cp437(host_name);
+        if (!pinned.empty() && host_name == pinned && !cp) {
+            candidates.push_back(pinned_candidate(std::move(host_name)));
+        } else if (cp) {
+            candidates.push_back(Candidate{std::move(host_name), split_name(*cp), {}});
+        }
+    }
+    return candidates;
+}
+
+// Phase 2: names valid as they stand keep them; the first of a clash (foo, FOO) wins, the
+// others are forced to a ~N alias.
+void keep_valid_names(std::vector<Candidate>& candidates, TakenNames& taken) {
+    taken.aliases.reserve(candidates.size() * 2);
+    for (Candidate& c : candidates) {
+        if (c.parts.forced) continue;
+        std::string alias = joined(c.parts.base, c.parts.extension);
+        if (taken.aliases.insert(alias).second) {
+            c.alias = std::move(alias);
+            taken.bases.insert(c.parts.base);
+        } else {
+            c.parts.forced = true;
+        }
+    }
+}
+
+// Phase 3: the forced names by host stem, in stem order. Members of one stem whose extensions
+// collapse to the same one ("x.prcx", "x.prcy") go to further groups, each with a number of its
+// own.
+std::vector<StemGroup> group_forced_by_stem(std::vector<Candidate>& candidates) {
+    std::vector<std::pair<std::string, Candidate*>> forced;
+    for (Candidate& c : candidates) {
+        if (!c.parts.forced) continue;
+        const std::size_t dot = c.host_name.rfind('.');
+        forced.emplace_back(c.host_name.substr(0, dot == 0 ? std::string::npos : dot), &c);
+    }
+    std::stable_sort(forced.begin(), forced.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<StemGroup> groups;
+    for (std::size_t i = 0; i < forced.size();) {
+        std::size_t end = i;
+        while (end < forced.size() && forced[end].first == forced[i].first) ++end;
+        std::unordered_map<std::string, std::size_t> uses;
+        const std::size_t first_group = groups.size();
+        for (std::size_t k = i; k < end; ++k) {
+            const std::size_t group = first_group + uses[forced[k].second->parts.extension]++;
+            if (group == groups.size()) groups.push_back(StemGroup{forced[i].first, {}});
+            groups[group].members.push_back(forced[k].second);
+        }
+        i = end;
+    }
+    return groups;
+}
+
+// Gives the group the base `alias_base` if no member's alias would clash; whether it did.
+bool give_alias_base(StemGroup& group, const std::string& alias_base, TakenNames& taken) {
+    if (taken.bases.count(alias_base)) return false;
+    const bool free = std::all_of(group.members.begin(), group.members.end(), [&](Candidate* m) {
+        return !taken.aliases.count(joined(alias_base, m->parts.extension));
+    });
+    if (!free) return false;
+    taken.bases.insert(alias_base);
+    for (Candidate* m : group.members) {
+        m->alias = joined(alias_base, m->parts.extension);
+        taken.aliases.insert(m->alias);
+    }
+    return true;
+}
+
+// Phase 4: one free ~N number per group, counted on from the last one given to the same first
+// 6 characters of the base.
+void number_groups(std::vector<StemGroup>& groups, TakenNames& taken) {
+    std::unordered_map<std::string, unsigned> next_number;  // by the base's first 6 characters
+    for (StemGroup& group : groups) {
+        const std::string& base = group.members.front()->parts.base;
+        unsigned& hint = next_number.try_emplace(base.substr(0, 6), 1u).first->second;
+        for (unsigned n = hint; n <= 9999999u; ++n) {
+            std::string number(1, '~');
+            number += std::to_string(n);
+            if (give_alias_base(group, base.substr(0, 8 - number.size()) + number, taken)) {
+                hint = n + 1;
+                break;
+            }
+        }
+    }
+}
+
+// Phase 5: the names that got an alias, in host-name order.
+std::vector<ShortName> named_candidates(std::vector<Candidate>& candidates) {
+    std::vector<ShortName> out;
+    out.reserve(candidates.size());
+    for (Candidate& c : candidates) {
+        if (!c.alias.empty()) out.push_back({std::move(c.host_name), std::move(c.alias)});
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> host_name_to_cp437(std::string_view host_name) {
@@ -237,111 +363,12 @@ std::string_view short_name_extension(std::string_view name) {
 
 std::vector<ShortName> make_short_names(std::vector<std::string> host_names,
                                         std::string_view pinned) {
-    std::sort(host_names.begin(), host_names.end());
-    host_names.erase(std::unique(host_names.begin(), host_names.end()), host_names.end());
-
-    struct Candidate {
-        std::string host_name;
-        NameParts parts;
-        std::string alias;
-    };
-    std::vector<Candidate> candidates;
-    candidates.reserve(host_names.size());
-    for (std::string& host_name : host_names) {
-        if (host_name.empty() || host_name == "." || host_name == "..") continue;
-        const bool hidden = host_name.front() == '.';
-        std::optional<std::string> cp = hidden ? std::nullopt : host_name_to_cp437(host_name);
-        if (!pinned.empty() && host_name == pinned && !cp) {
-            // Reachable whatever its name: leading dots dropped, other bytes become '_'.
-            const std::size_t start = std::min(host_name.find_first_not_of('.'), host_name.size());
-            std::string name = host_name.substr(start);
-            std::optional<std::string> converted = host_name_to_cp437(name);
-            if (!converted) {
-                for (char& c : name) {
-                    const auto b = static_cast<unsigned char>(c);
-                    if (b >= 0x80 || b < 0x20) c = '_';
-                }
-                converted = name;
-            }
-            Candidate c{std::move(host_name), split_name(*converted), {}};
-            c.parts.forced = true;
-            candidates.push_back(std::move(c));
-            continue;
-        }
-        if (!cp) continue;
-        Candidate c{std::move(host_name), split_name(*cp), {}};
-        candidates.push_back(std::move(c));
-    }
-
-    // Names valid as they stand keep them; the first of a clash (foo, FOO) wins.
-    std::unordered_set<std::string> taken;
-    std::unordered_set<std::string> bases;
-    taken.reserve(candidates.size() * 2);
-    for (Candidate& c : candidates) {
-        if (c.parts.forced) continue;
-        std::string alias = joined(c.parts.base, c.parts.extension);
-        if (taken.insert(alias).second) {
-            c.alias = std::move(alias);
-            bases.insert(c.parts.base);
-        } else {
-            c.parts.forced = true;
-        }
-    }
-
-    // ~N aliases, one number per host stem (the name up to its last dot), in stem order.
-    std::vector<std::pair<std::string, Candidate*>> forced;
-    for (Candidate& c : candidates) {
-        if (!c.parts.forced) continue;
-        const std::size_t dot = c.host_name.rfind('.');
-        forced.emplace_back(c.host_name.substr(0, dot == 0 ? std::string::npos : dot), &c);
-    }
-    std::stable_sort(forced.begin(), forced.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    // Members of one stem whose extensions collapse to the same one ("x.prcx", "x.prcy") go
-    // to further groups, each with a number of its own.
-    std::vector<std::pair<std::string, std::vector<Candidate*>>> stems;
-    for (std::size_t i = 0; i < forced.size();) {
-        std::size_t end = i;
-        while (end < forced.size() && forced[end].first == forced[i].first) ++end;
-        std::unordered_map<std::string, std::size_t> uses;
-        const std::size_t first_group = stems.size();
-        for (std::size_t k = i; k < end; ++k) {
-            const std::size_t group = first_group + uses[forced[k].second->parts.extension]++;
-            if (group == stems.size())
-                stems.emplace_back(forced[i].first, std::vector<Candidate*>{});
-            stems[group].second.push_back(forced[k].second);
-        }
-        i = end;
-    }
-    std::unordered_map<std::string, unsigned> next_number;  // by the base's first 6 characters
-    for (auto& [stem, members] : stems) {
-        const std::string& base = members.front()->parts.base;
-        unsigned& hint = next_number.try_emplace(base.substr(0, 6), 1u).first->second;
-        for (unsigned n = hint; n <= 9999999u; ++n) {
-            std::string number(1, '~');
-            number += std::to_string(n);
-            const std::string alias_base = base.substr(0, 8 - number.size()) + number;
-            if (bases.count(alias_base)) continue;
-            const bool free = std::all_of(members.begin(), members.end(), [&](Candidate* m) {
-                return !taken.count(joined(alias_base, m->parts.extension));
-            });
-            if (!free) continue;
-            bases.insert(alias_base);
-            for (Candidate* m : members) {
-                m->alias = joined(alias_base, m->parts.extension);
-                taken.insert(m->alias);
-            }
-            hint = n + 1;
-            break;
-        }
-    }
-
-    std::vector<ShortName> out;
-    out.reserve(candidates.size());
-    for (Candidate& c : candidates) {
-        if (!c.alias.empty()) out.push_back({std::move(c.host_name), std::move(c.alias)});
-    }
-    return out;
+    std::vector<Candidate> candidates = name_candidates(std::move(host_names), pinned);
+    TakenNames taken;
+    keep_valid_names(candidates, taken);
+    std::vector<StemGroup> groups = group_forced_by_stem(candidates);
+    number_groups(groups, taken);
+    return named_candidates(candidates);
 }
 
 DirectoryNames::DirectoryNames(std::vector<ShortName> names) : names_(std::move(names)) {
@@ -368,7 +395,7 @@ std::string host_name_for_new_file(const DirectoryNames& names, std::string_view
     for (const ShortName& sibling : names.entries()) {
         if (sibling.host_name.front() == '.' || short_name_base(sibling.alias) != base) continue;
         const std::size_t dot = sibling.host_name.rfind('.');
-        const std::string stem = sibling.host_name.substr(0, dot);
+        std::string stem = sibling.host_name.substr(0, dot);
         if (extension.empty()) return stem;
         const auto lower_only = [](std::string_view text) {
             const bool lower =

@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <system_error>
 #include <utility>
 
+#include "platform/dos/private_folder.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
@@ -85,7 +85,7 @@ std::vector<std::uint8_t> read_whole_host_file(const fs::path& path) {
     if (::fcntl(fd, F_SETFL, 0) != 0) raise_errno(path, errno);  // blocking reads from here
     // The size the file has now, grown as long as reads still give bytes.
     std::vector<std::uint8_t> bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1
-                                                        : 64 * 1024);
+                                                        : std::size_t{64} * 1024);
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size()) bytes.resize(bytes.size() * 2);
@@ -276,30 +276,12 @@ void write_standard_output(std::span<const std::uint8_t> bytes) {
     write_all(STDOUT_FILENO, bytes, "standard output");
 }
 
-namespace {
-
-// The user's own runtime folder (private, and in memory on most systems) when there is one,
-// else the host's temporary folder.
-fs::path temporary_folder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code ec;
-    if (runtime != nullptr && *runtime == '/' && fs::is_directory(runtime, ec)) return runtime;
-    return fs::temp_directory_path();
-}
-
-}  // namespace
-
 TemporaryDirectory::TemporaryDirectory() {
-    std::random_device random;
-    const fs::path folder = temporary_folder();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = folder / ("vgapal-" + std::to_string(random()));
-        if (::mkdir(candidate.c_str(), 0700) == 0) {
-            path_ = candidate;
-            return;
-        }
+    try {
+        path_ = make_private_folder("vgapal");
+    } catch (const RunTimeError&) {
+        throw HostFileError(ErrorCode::PathFileAccessError, "cannot make a temporary directory");
     }
-    throw HostFileError(ErrorCode::PathFileAccessError, "cannot make a temporary directory");
 }
 
 TemporaryDirectory::~TemporaryDirectory() {

@@ -82,9 +82,7 @@ class HostFileReplacements {
 
 void write_standard_output(std::span<const std::uint8_t> bytes);
 
-// A new empty directory of the user's alone (mode 0700) in the user's runtime folder
-// ($XDG_RUNTIME_DIR) or else the host's temporary folder, removed with all it holds when the
-// object goes.
+// A new private folder (make_private_folder), removed with all it holds when the object goes.
 class TemporaryDirectory {
   public:
     TemporaryDirectory();

@@ -1,7 +1,5 @@
-// The private scratch folder: made with mkdtemp, removed by its owner or at exit.
+// The private scratch folder: made as a private folder, removed by its owner or at exit.
 #include "platform/dos/scratch_folder.hpp"
-
-#include <stdlib.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/private_folder.hpp"
 
 namespace platform {
 
@@ -30,15 +28,6 @@ void remove_live_folders() {
     live_folders().clear();
 }
 
-fs::path temporary_root() {
-    const char* tmpdir = std::getenv("TMPDIR");
-    if (tmpdir != nullptr && tmpdir[0] == '/') {
-        std::error_code ec;
-        if (fs::is_directory(tmpdir, ec)) return tmpdir;
-    }
-    return "/tmp";
-}
-
 }  // namespace
 
 ScratchFolder::~ScratchFolder() {
@@ -50,11 +39,7 @@ ScratchFolder::~ScratchFolder() {
 
 const fs::path& ScratchFolder::path() {
     if (!path_.empty()) return path_;
-    std::string pattern = (temporary_root() / "vgapal-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) raise_errno(errno, pattern);
-    path_ = buffer.data();
+    path_ = make_private_folder("vgapal");
     live_folders().insert(path_);  // constructed before the exit handler is registered
     static const bool registered = [] {
         std::atexit(remove_live_folders);

@@ -1,6 +1,6 @@
-// The program's private scratch folder: a directory of its own under the host's temporary folder
-// (mode 0700), made when first needed and removed with everything in it when the machine goes,
-// or at the latest when the program exits normally.
+// The program's private scratch folder: a private folder of its own (make_private_folder), made
+// when first needed and removed with everything in it when the machine goes, or at the latest when
+// the program exits normally.
 #pragma once
 
 #include <filesystem>

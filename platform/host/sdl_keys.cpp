@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/pc/font.hpp"
+#include "platform/pc/cp437.hpp"
 
 namespace platform {
 

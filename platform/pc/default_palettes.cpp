@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/pc/run_time_error.hpp"
+#include "platform/pc/types.hpp"
 #include "platform/pc/vga.hpp"
 
 namespace platform {
@@ -102,17 +103,17 @@ Registers vga_256_colours() {
 std::array<std::uint8_t, 768> default_registers(int mode) {
     Registers regs{};
     switch (mode) {
-        case 0:
-        case 12:
+        case mode::Text:
+        case mode::Graphics640x480x16:
             set_ega_colours(regs);
             break;
-        case 13:
+        case mode::Graphics320x200x256:
             regs = vga_256_colours();
             break;
-        case 11:
+        case mode::Graphics640x480x2:
             set(regs, 1, 63, 63, 63);
             break;
-        case 1:
+        case mode::Graphics320x200x4:
             set(regs, 1, 21, 63, 63);
             set(regs, 2, 63, 21, 63);
             set(regs, 3, 63, 63, 63);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/cp437.hpp"
 #include "platform/pc/font_psf.hpp"
 #include "platform/pc/run_time_error.hpp"
 

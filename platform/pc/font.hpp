@@ -39,7 +39,4 @@ GlyphSet load_glyph_set(const std::filesystem::path& font_dir, int height);
 Glyph8 fallback_glyph8();
 Glyph16 fallback_glyph16();
 
-// Unicode code point of a code page 437 byte (1..31 and 127 as the PC's graphic symbols).
-char32_t cp437_to_unicode(std::uint8_t code);
-
 }  // namespace platform

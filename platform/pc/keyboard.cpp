@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/pc/machine.hpp"
+#include "platform/pc/pc.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
 
@@ -104,7 +104,7 @@ std::optional<std::string> parse_input_line(const std::string& typed) {
 
 // Moves the cursor one cell back over the typed text, across a row break if need be.
 void erase_last_cell() {
-    const Vga& vga = machine().vga;
+    const Vga& vga = pc().vga;
     int row = vga.cursor_row();
     int column = vga.cursor_column() - 1;
     if (column < 1) {
@@ -140,13 +140,13 @@ std::string type_line() {
 }  // namespace
 
 std::string poll_key() {
-    Machine& m = machine();
+    Pc& m = pc();
     m.host.pump(m.vga, m.keyboard);
     return m.keyboard.poll();
 }
 
 KeyCode read_key() {
-    Machine& m = machine();
+    Pc& m = pc();
     m.host.pump(m.vga, m.keyboard);
     for (;;) {
         const std::string key = m.keyboard.poll();
@@ -157,7 +157,7 @@ KeyCode read_key() {
 }
 
 KeyCode read_key_or_pointer(std::deque<KeyCode>& pending, const PointerKeys& translate) {
-    Machine& m = machine();
+    Pc& m = pc();
     m.host.pump(m.vga, m.keyboard);
     for (;;) {
         if (!pending.empty()) {
@@ -181,7 +181,7 @@ KeyCode read_key_or_pointer(std::deque<KeyCode>& pending, const PointerKeys& tra
 
 void wait_key_or_time(int seconds) {
     require(seconds >= 0);
-    Machine& m = machine();
+    Pc& m = pc();
     // A key that arrived before the wait began counts as already waiting.
     m.host.pump(m.vga, m.keyboard);
     const std::uint64_t presses_at_start = m.keyboard.presses();

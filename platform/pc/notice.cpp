@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "platform/pc/machine.hpp"
+#include "platform/pc/pc.hpp"
 #include "platform/pc/utf8.hpp"
 
 namespace platform {
@@ -12,7 +12,7 @@ namespace {
 
 Host* current_host() {
     try {
-        return &machine().host;
+        return &pc().host;
     } catch (const std::logic_error&) {
         return nullptr;  // no machine installed (a test of one device alone)
     }

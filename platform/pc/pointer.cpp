@@ -1,7 +1,7 @@
 // Pointer positions as text cells, and the key steps screens turn a pointer event into.
 #include "platform/pc/pointer.hpp"
 
-#include "platform/pc/machine.hpp"
+#include "platform/pc/pc.hpp"
 
 namespace platform {
 
@@ -10,7 +10,7 @@ constexpr int kCellWidth = 8;
 }  // namespace
 
 TextCell text_cell_at(const PointerEvent& event) {
-    const ModeInfo& info = machine().vga.info();
+    const ModeInfo& info = pc().vga.info();
     return {event.y / info.cell_height + 1, event.x / kCellWidth + 1};
 }
 

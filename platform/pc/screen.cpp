@@ -1,20 +1,21 @@
 // The display services of the program, forwarded to the VGA of the installed machine.
 #include "platform/pc/screen.hpp"
 
-#include "platform/pc/machine.hpp"
+#include "platform/pc/pc.hpp"
 #include "platform/pc/run_time_error.hpp"
+#include "platform/pc/types.hpp"
 
 namespace platform {
 
 namespace {
 
 Vga& vga() {
-    return machine().vga;
+    return pc().vga;
 }
 
 // Display memory of the 256-colour mode; the other modes have none at segment 0xA000 here.
 std::span<std::uint8_t> mode13_memory() {
-    require(vga().mode() == 13);
+    require(vga().mode() == mode::Graphics320x200x256);
     return vga().memory();
 }
 

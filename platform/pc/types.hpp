@@ -36,6 +36,15 @@ inline constexpr KeyCode Ins = 338;
 inline constexpr KeyCode Del = 339;
 }  // namespace key
 
+// The display modes by their codes.
+namespace mode {
+inline constexpr int Text = 0;                  // 80 x 25 text, 16 colours
+inline constexpr int Graphics320x200x4 = 1;     // 40 x 25 cells of 8 x 8
+inline constexpr int Graphics640x480x2 = 11;    // 80 x 30 cells of 8 x 16
+inline constexpr int Graphics640x480x16 = 12;   // 80 x 30 cells of 8 x 16
+inline constexpr int Graphics320x200x256 = 13;  // 40 x 25 cells of 8 x 8
+}  // namespace mode
+
 // 256 entries of red, green, blue, one byte each (0..63 in the program's own palettes).
 using PaletteImage = std::array<std::uint8_t, 768>;
 

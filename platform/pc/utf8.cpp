@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/pc/font.hpp"
+#include "platform/pc/cp437.hpp"
 
 namespace platform {
 

@@ -9,6 +9,7 @@
 
 #include "platform/pc/font.hpp"
 #include "platform/pc/run_time_error.hpp"
+#include "platform/pc/types.hpp"
 
 namespace platform {
 
@@ -25,11 +26,11 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> kGlyphRowMasks = [] {
 }();
 
 constexpr std::array<ModeInfo, 5> kModes{{
-    {0, 640, 400, 25, 80, 16, 16, false},
-    {1, 320, 200, 25, 40, 8, 4, true},
-    {11, 640, 480, 30, 80, 16, 2, true},
-    {12, 640, 480, 30, 80, 16, 16, true},
-    {13, 320, 200, 25, 40, 8, 256, true},
+    {mode::Text, 640, 400, 25, 80, 16, 16, false},
+    {mode::Graphics320x200x4, 320, 200, 25, 40, 8, 4, true},
+    {mode::Graphics640x480x2, 640, 480, 30, 80, 16, 2, true},
+    {mode::Graphics640x480x16, 640, 480, 30, 80, 16, 16, true},
+    {mode::Graphics320x200x256, 320, 200, 25, 40, 8, 256, true},
 }};
 
 constexpr std::uint8_t kBlank = 32;
@@ -43,13 +44,12 @@ std::size_t memory_size(const ModeInfo& m) {
 // Text colour a mode starts with after a change.
 int default_foreground(int code) {
     switch (code) {
-        case 13:
+        case mode::Graphics320x200x256:
+        case mode::Graphics640x480x16:
             return 15;
-        case 12:
-            return 15;
-        case 11:
+        case mode::Graphics640x480x2:
             return 1;
-        case 1:
+        case mode::Graphics320x200x4:
             return 3;
         default:
             return 7;
@@ -75,8 +75,11 @@ const ModeInfo& mode_info(int code) {
     raise(ErrorCode::IllegalFunctionCall);
 }
 
-Vga::Vga() : info_(&mode_info(0)), memory_(memory_size(*info_)), registers_(default_registers(0)) {
-    foreground_ = default_foreground(0);
+Vga::Vga()
+    : info_(&mode_info(mode::Text)),
+      memory_(memory_size(*info_)),
+      registers_(default_registers(mode::Text)) {
+    foreground_ = default_foreground(mode::Text);
     clear_screen();
 }
 
@@ -226,14 +229,17 @@ void Vga::put_image(int x, int y, std::span<const std::uint8_t> block) {
     const int rows = read_word(block, 2);
     const int code = info_->code;
     // Mode 12 keeps four planes of one bit; the others pack a pixel's bits together.
-    const int bits_per_pixel = code == 13 ? 8 : code == 1 ? 2 : 1;
+    const int bits_per_pixel = code == mode::Graphics320x200x256 ? 8
+                               : code == mode::Graphics320x200x4 ? 2
+                                                                 : 1;
     const int width_px = width_bits / bits_per_pixel;
     require(x >= 0 && y >= 0 && std::int64_t{x} + width_px <= info_->width_px &&
             std::int64_t{y} + rows <= info_->height_px);
     const std::size_t plane_bytes = static_cast<std::size_t>((width_px * bits_per_pixel + 7) / 8);
-    const std::size_t row_bytes = code == 13   ? static_cast<std::size_t>(width_px)
-                                  : code == 12 ? 4 * plane_bytes
-                                               : plane_bytes;
+    const std::size_t row_bytes = code == mode::Graphics320x200x256
+                                      ? static_cast<std::size_t>(width_px)
+                                  : code == mode::Graphics640x480x16 ? 4 * plane_bytes
+                                                                     : plane_bytes;
     require(block.size() - 4 >= row_bytes * static_cast<std::size_t>(rows));
     const auto screen_width = static_cast<std::size_t>(info_->width_px);
     for (int r = 0; r < rows; ++r) {
@@ -242,9 +248,9 @@ void Vga::put_image(int x, int y, std::span<const std::uint8_t> block) {
                             static_cast<std::size_t>(x);
         for (int i = 0; i < width_px; ++i) {
             int value = 0;
-            if (code == 13) {
+            if (code == mode::Graphics320x200x256) {
                 value = src[i];
-            } else if (code == 12) {
+            } else if (code == mode::Graphics640x480x16) {
                 const int bit = 7 - (i % 8);
                 for (int plane = 0; plane < 4; ++plane) {
                     const std::uint8_t byte = src[plane_bytes * static_cast<std::size_t>(plane) +

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -17,8 +17,8 @@ using background_fixtures::Bytes;
 using testing_support::TestPc;
 
 Bytes with_header(const Bytes& data) {
-    Bytes file(background::kDzvHeader.begin(), background::kDzvHeader.end());
-    file.insert(file.end(), data.begin(), data.end());
+    Bytes file(data);
+    file.insert(file.begin(), background::kDzvHeader.begin(), background::kDzvHeader.end());
     return file;
 }
 
@@ -41,7 +41,7 @@ TEST(DzvDecode, RunsAndDamagedFiles) {
         {"repeat without its byte", with_header({0x01, 0x06, 0x90}), Bytes{6}},
     };
     for (const auto& c : cases) {
-        Bytes buffer(shell::kBackgroundBufferBytes, 0xEE);
+        Bytes buffer(state::kBackgroundBufferBytes, 0xEE);
         const std::size_t stored = background::decode_dzv(c.file, buffer);
         EXPECT_EQ(stored, c.expected.size()) << c.name;
         Bytes expected = c.expected;
@@ -55,7 +55,7 @@ TEST(DzvDecode, StopsAtTheEndOfTheBuffer) {
     for (int i = 0; i < 500; ++i) data.insert(data.end(), {0x80, static_cast<std::uint8_t>(i)});
     data.insert(data.end(), {0x7F});
     data.insert(data.end(), 127, 0x33);
-    Bytes buffer(shell::kBackgroundBufferBytes, 0xEE);
+    Bytes buffer(state::kBackgroundBufferBytes, 0xEE);
     EXPECT_EQ(background::decode_dzv(with_header(data), buffer), buffer.size());
     EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(buffer[64001], static_cast<std::uint8_t>(64001 / 129));
@@ -68,7 +68,7 @@ TEST(DzvDecode, StopsAtTheEndOfTheBuffer) {
     }
     literal.push_back(127);
     literal.insert(literal.end(), 127, 0x99);
-    Bytes big(shell::kBackgroundBufferBytes, 0xEE);
+    Bytes big(state::kBackgroundBufferBytes, 0xEE);
     EXPECT_EQ(background::decode_dzv(literal, big), big.size());
     EXPECT_EQ(big.back(), 0x99);
 }
@@ -105,7 +105,7 @@ TEST(DzvWriter, WholeBackgroundRoundTrips) {
     const Bytes file = background::encode_dzv(pixels);
     ASSERT_EQ(file.size(), 56874u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes{0x62, 0x73, 0x2A, 0xDE}));
-    Bytes buffer(shell::kBackgroundBufferBytes, 0xEE);
+    Bytes buffer(state::kBackgroundBufferBytes, 0xEE);
     EXPECT_EQ(background::decode_dzv(file, buffer), 56400u);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 56400), pixels);
     EXPECT_EQ(Bytes(buffer.begin() + 56400, buffer.end()), Bytes(64002 - 56400, 0xEE));
@@ -129,7 +129,7 @@ TEST(DzvWriter, OperationsWriteAtTheFilesPosition) {
 // The editing screen's mode with the stated background path, as F3 and the export call the loader.
 void prepare_loader(const std::string& path) {
     platform::set_screen_mode(13);
-    shell::state().background_path = path;
+    state::background().background_path = path;
 }
 
 TEST(DzvLoader, FillsTheBufferFromByte0AndKeepsTheRest) {
@@ -137,7 +137,7 @@ TEST(DzvLoader, FillsTheBufferFromByte0AndKeepsTheRest) {
     const Bytes pixels = background_fixtures::sample_background();
     pc.write_file("HILL.DZV", background::encode_dzv(pixels));
     prepare_loader("C:\\HILL.DZV");
-    auto& buffer = shell::state().background_buffer;
+    auto& buffer = state::background().background_buffer;
     std::fill(buffer.begin(), buffer.end(), 0xEE);
     background::load_background();
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 56400), pixels);

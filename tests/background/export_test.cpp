@@ -8,11 +8,11 @@
 #include "background/pcx_reader.hpp"
 #include "background/pcx_writer.hpp"
 #include "platform/dos/dos.hpp"
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/vga.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -51,7 +51,7 @@ void write_inputs(TestPc& pc, const Bytes& levels, const Bytes& pixels) {
 }
 
 void run_export() {
-    shell::state().export_palette_path = "C:\\HILL.PRC";
+    state::shell().export_palette_path = "C:\\HILL.PRC";
     background::export_background();
 }
 
@@ -80,10 +80,11 @@ TEST(Export, HillPrcAndDzvBecomeHillPcx) {
     EXPECT_EQ(out[128 + 56400], 12);
     EXPECT_EQ(Bytes(out.end() - 768, out.end()), widened(levels));
 
-    const auto& st = shell::state();
-    EXPECT_EQ(st.background_path, "C:\\HILL.DZV");
-    EXPECT_EQ(Bytes(st.working_palette.begin(), st.working_palette.end()), levels);
-    EXPECT_EQ(st.saved_palette, st.working_palette);
+    EXPECT_EQ(state::background().background_path, "C:\\HILL.DZV");
+    EXPECT_EQ(
+        Bytes(state::palettes().working_palette.begin(), state::palettes().working_palette.end()),
+        levels);
+    EXPECT_EQ(state::palettes().saved_palette, state::palettes().working_palette);
     EXPECT_EQ(platform::free_file_number(), 1);
 
     // The screen shows the strip from column 0 in the palette's 6-bit levels.
@@ -113,7 +114,7 @@ TEST(Export, ReadsBackThroughThePcxReader) {
     run_export();
     platform::set_screen_mode(0);
 
-    auto& r = shell::state().pcx;
+    auto& r = state::pcx();
     background::read_pcx_header("HILL.PCX");
     EXPECT_EQ(r.pcx_width, 1200);
     EXPECT_EQ(r.pcx_height, 47);

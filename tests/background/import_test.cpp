@@ -8,10 +8,10 @@
 
 #include "background/dzv.hpp"
 #include "platform/dos/dos.hpp"
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/vga.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -23,13 +23,13 @@ using background_fixtures::PcxPicture;
 using testing_support::TestPc;
 
 Bytes decode_file(const Bytes& file) {
-    Bytes buffer(shell::kBackgroundBufferBytes, 0);
+    Bytes buffer(state::kBackgroundBufferBytes, 0);
     buffer.resize(background::decode_dzv(file, buffer));
     return buffer;
 }
 
 void import(const std::string& path) {
-    shell::state().import_path = path;
+    state::shell().import_path = path;
     background::import_background();
 }
 
@@ -49,7 +49,7 @@ TEST(Import, HillBecomesItsDzvWhileTheScreenShowsIt) {
     pc.write_file("HILL.PCX", pcx_file(picture));
     import("C:\\HILL.PCX");
 
-    EXPECT_EQ(shell::state().background_path, "C:\\HILL.DZV");
+    EXPECT_EQ(state::background().background_path, "C:\\HILL.DZV");
     const Bytes dzv = pc.read_file("HILL.DZV");
     EXPECT_EQ(dzv, background::encode_dzv(pixels));
     EXPECT_EQ(dzv.size(), 56874u);
@@ -149,6 +149,7 @@ platform::Vga refusal_screen(int mode, const std::string& path, const std::strin
 }
 
 TEST(Import, UnsuitablePicturesAreRefusedWithAMessageAndNothingWritten) {
+    // "backgorund": misspelt on purpose, as the import task's message has always read.
     const char* const not_valid = " is not a valid backgorund";
     const char* const not_8_bit = " is not an 8-bit picture";
     const RefusalCase cases[] = {

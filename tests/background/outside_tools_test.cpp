@@ -11,7 +11,7 @@
 #include "background/dzv.hpp"
 #include "background/export.hpp"
 #include "background/import.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -102,11 +102,11 @@ Bytes rgb_of(const Bytes& indices) {
 }
 
 Bytes imported_background(TestPc& pc) {
-    shell::state().import_path = "C:\\HILL.PCX";
+    state::shell().import_path = "C:\\HILL.PCX";
     background::import_background();
     const Bytes dzv = pc.read_file("HILL.DZV");
     EXPECT_EQ(dzv.size(), 56874u);
-    Bytes buffer(shell::kBackgroundBufferBytes, 0);
+    Bytes buffer(state::kBackgroundBufferBytes, 0);
     buffer.resize(background::decode_dzv(dzv, buffer));
     return buffer;
 }
@@ -172,7 +172,7 @@ Bytes export_hill(TestPc& pc, const Bytes& pixels) {
         levels[i] = static_cast<std::uint8_t>((i * 5 + i / 3) % 64);
     pc.write_file("HILL.PRC", levels);
     pc.write_file("HILL.DZV", background::encode_dzv(pixels));
-    shell::state().export_palette_path = "C:\\HILL.PRC";
+    state::shell().export_palette_path = "C:\\HILL.PRC";
     background::export_background();
     Bytes wide(768);
     for (std::size_t i = 0; i < 768; ++i) wide[i] = levels[i] ? 4 * levels[i] + 3 : 0;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.hpp"
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -43,7 +43,7 @@ void expect_shown(TestPc& pc, const Bytes& pixels, int line_bytes, int width, in
 }
 
 void preview(const std::string& path) {
-    shell::state().preview_path = path;
+    state::background().preview_path = path;
     background::preview_pcx();
 }
 
@@ -75,7 +75,7 @@ TEST(Preview, TallNarrowPictureShowsIts142FirstRows) {
     pc.write_file("TALL.PCX", pcx_file(p));
     preview("TALL.PCX");
     expect_shown(pc, pixels, 100, 100, 142);
-    EXPECT_EQ(shell::state().pcx.pcx_height, 142);
+    EXPECT_EQ(state::pcx().pcx_height, 142);
 }
 
 TEST(Preview, NoRowsShowNothing) {

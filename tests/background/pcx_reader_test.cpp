@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/vga.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -19,8 +19,8 @@ using background_fixtures::pcx_file;
 using background_fixtures::PcxPicture;
 using testing_support::TestPc;
 
-background::PcxReaderState& reader() {
-    return shell::state().pcx;
+state::PcxReaderState& reader() {
+    return state::pcx();
 }
 
 // Opens the picture, moves to the data and prepares the line buffer, as both callers do.
@@ -242,11 +242,11 @@ TEST(PcxPalette, MissingPictureIsFileNotFoundAndCreatesNothing) {
 
 struct ModeCase {
     std::uint8_t bits, planes;
-    background::PcxDisplay expected;
+    state::PcxDisplay expected;
 };
 
 TEST(PcxMode, TableOfDepths) {
-    const background::PcxDisplay before{7, 1, 2, 3, 4};
+    const state::PcxDisplay before{7, 1, 2, 3, 4};
     const ModeCase cases[] = {
         {1, 4, {12, 639, 479, 15, 1}},
         {1, 1, {11, 639, 479, 1, 1}},

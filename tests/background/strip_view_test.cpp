@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -20,7 +20,7 @@ constexpr std::uint8_t kUntouched = 0x77;
 // The editing screen's mode, every pixel kUntouched, a buffer whose bytes tell their place.
 void prepare(TestPc&) {
     background_fixtures::fill_mode13_display(kUntouched);
-    auto& buffer = shell::state().background_buffer;
+    auto& buffer = state::background().background_buffer;
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         buffer[i] = static_cast<std::uint8_t>((i * 7 + 3) % 251);
     }
@@ -36,7 +36,7 @@ TEST(StripView, StepsRightAndWrapsTo0) {
     std::vector<std::int32_t> offsets;
     for (int i = 0; i < 7; ++i) {
         background::strip_right();
-        offsets.push_back(shell::state().strip_offset);
+        offsets.push_back(state::background().strip_offset);
     }
     EXPECT_EQ(offsets, (std::vector<std::int32_t>{318, 636, 954, 1272, 1590, 0, 318}));
 }
@@ -47,7 +47,7 @@ TEST(StripView, StepsLeftAndWrapsTo1681) {
     std::vector<std::int32_t> offsets;
     for (int i = 0; i < 8; ++i) {
         background::strip_left();
-        offsets.push_back(shell::state().strip_offset);
+        offsets.push_back(state::background().strip_offset);
     }
     EXPECT_EQ(offsets, (std::vector<std::int32_t>{1681, 1363, 1045, 727, 409, 91, 1681, 1363}));
 }
@@ -56,9 +56,9 @@ TEST(StripView, WindowReadsTheFlatRunOfBytes) {
     for (const std::int32_t offset : {0, 954, 1681}) {
         TestPc pc;
         prepare(pc);
-        shell::state().strip_offset = offset;
+        state::background().strip_offset = offset;
         background::draw_background_strip();
-        const auto& buffer = shell::state().background_buffer;
+        const auto& buffer = state::background().background_buffer;
         for (int r = 0; r < 47; ++r) {
             for (int c = 0; c < 318; ++c) {
                 ASSERT_EQ(pixel(pc, 1 + c, 144 + r),
@@ -72,13 +72,13 @@ TEST(StripView, WindowReadsTheFlatRunOfBytes) {
 TEST(StripView, ViewPastARowsEndShowsTheNextRow) {
     TestPc pc;
     prepare(pc);
-    const auto& buffer = shell::state().background_buffer;
-    shell::state().strip_offset = 954;
+    const auto& buffer = state::background().background_buffer;
+    state::background().strip_offset = 954;
     background::draw_background_strip();
     EXPECT_EQ(pixel(pc, 1 + 245, 144), buffer[1199]);
     EXPECT_EQ(pixel(pc, 1 + 246, 144), buffer[1200]);  // column 0 of row 1
 
-    shell::state().strip_offset = 1681;
+    state::background().strip_offset = 1681;
     background::draw_background_strip();
     EXPECT_EQ(pixel(pc, 1, 144 + 3), buffer[1200 * 4 + 481]);
     // The bottom row reads bytes 56,881..57,198, past the background inside the buffer.
@@ -89,7 +89,7 @@ TEST(StripView, ViewPastARowsEndShowsTheNextRow) {
 TEST(StripView, NothingOutsideTheStripAreaIsTouched) {
     TestPc pc;
     prepare(pc);
-    shell::state().strip_offset = 1681;
+    state::background().strip_offset = 1681;
     background::draw_background_strip();
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {

@@ -42,6 +42,7 @@ TEST(Binary, RunsCommandsWithoutAWindowAndReportsFailures) {
     s.write("broken.pcx", std::vector<std::uint8_t>(200, 0));
     const std::string refused = vgapal(s, "import broken.pcx", &status);
     EXPECT_EQ(status, 1);
+    // "backgorund": misspelt on purpose, as the import task's message has always read.
     EXPECT_NE(refused.find("vgapal import: broken.pcx is not a valid backgorund"),
               std::string::npos)
         << refused;
@@ -49,6 +50,19 @@ TEST(Binary, RunsCommandsWithoutAWindowAndReportsFailures) {
 
     const std::string usage = vgapal(s, "info", &status);
     EXPECT_EQ(status, 2) << usage;
+}
+
+TEST(Binary, PipesThroughStandardInputAndOutput) {
+    if (!std::filesystem::exists(binary())) GTEST_SKIP() << "no binary at " << binary();
+    Scratch s;
+    s.write("PAL.PRC", batch_test::six_bit_palette(2));
+    int status = -1;
+    const std::string out = vgapal(
+        s, "palette get - --format act < PAL.PRC | " + quoted(binary()) + " info -", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("-\n  size: 768\n  kind: raw palette\n  palette_colours: 256\n"),
+              std::string::npos)
+        << out;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/printout.hpp"
-#include "files/palette_formats.hpp"
-#include "shell/program_state.hpp"
+#include "cli/palette_formats.hpp"
+#include "state/program_state.hpp"
 #include "tests/batch/batch_test_support.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -265,8 +265,8 @@ TEST(Print, IsTheF6PrintoutWithTheFullPathInTheTitle) {
     {
         testing_support::TestPc pc;
         pc.machine().clock = batch_test::fixed_time;
-        std::copy(palette.begin(), palette.end(), shell::state().working_palette.begin());
-        shell::state().palette_path = "C:\\PAL.PRC";
+        std::copy(palette.begin(), palette.end(), state::palettes().working_palette.begin());
+        state::shell().palette_path = "C:\\PAL.PRC";
         editor::print_palette();
         reference = pc.read_text("printer.out");
     }

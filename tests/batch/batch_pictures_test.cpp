@@ -9,7 +9,7 @@
 #include "background/export.hpp"
 #include "background/import.hpp"
 #include "platform/dos/dos.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/batch/batch_test_support.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -24,7 +24,7 @@ using batch_test::Scratch;
 std::optional<std::vector<std::uint8_t>> menu_import(const std::vector<std::uint8_t>& picture) {
     testing_support::TestPc pc("Esc");
     pc.write_file("HILL.PCX", picture);
-    shell::state().import_path = "C:\\HILL.PCX";
+    state::shell().import_path = "C:\\HILL.PCX";
     background::import_background();
     platform::close_all_files();
     if (!platform::file_exists("C:\\HILL.DZV")) return std::nullopt;
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> menu_export(const std::vector<std::uint8_t>& palette_f
     testing_support::TestPc pc;
     pc.write_file("HILL.PRC", palette_file);
     pc.write_file("HILL.DZV", dzv);
-    shell::state().export_palette_path = "C:\\HILL.PRC";
+    state::shell().export_palette_path = "C:\\HILL.PRC";
     background::export_background();
     return testing_support::read_host_file(platform::host_path_of("C:\\HILL.PCX"));
 }
@@ -154,6 +154,7 @@ TEST(Import, RefusesOtherSizesAndDepthsWithTheImportsMessageAndWritesNothing) {
         const char* picture;
         const char* message;
     };
+    // "backgorund": misspelt on purpose, as the import task's message has always read.
     const std::vector<Case> cases = {
         {"tall.pcx", "tall.pcx is not a valid backgorund"},
         {"tall.png", "tall.png is not a valid backgorund"},
@@ -270,6 +271,7 @@ TEST(Import, EachPictureOfOneCallIsConvertedAfreshAndInTurn) {
     write_pcx(s, "hill.pcx", 13);
     const auto r = run({"import", "a.pcx", "tall.pcx", "b.pcx", "HILL.PCX", "hill.pcx"}, s.dir);
     EXPECT_EQ(r.status, 1);
+    // "backgorund": misspelt on purpose, as the import task's message has always read.
     EXPECT_NE(r.errors.find("tall.pcx is not a valid backgorund"), std::string::npos) << r.errors;
     // A refused picture gets nothing, not what the picture before it gave.
     EXPECT_FALSE(s.exists("tall.dzv"));
@@ -372,9 +374,11 @@ TEST(Info, TellsPcxHeaderDzvColoursPaletteLevelsAndDescriptionLines) {
     s.write_text("info.json", r.output);
     const std::string out = python(
         "import json\n"
-        "pcx, dzv, good, bad, cdt, png = json.load(open(" +
+        "info = json.load(open(" +
         quoted(s.path("info.json")) +
         "))\n"
+        "assert info['schema_version'] == 1\n"
+        "pcx, dzv, good, bad, cdt, png = info['files']\n"
         "print(pcx['kind'], pcx['version'], pcx['bits_per_pixel'], pcx['width'], pcx['height'],\n"
         "      pcx['planes'], pcx['bytes_per_line'], pcx['importable'], pcx['palette_levels'])\n"
         "print(dzv['kind'], dzv['size'], dzv['header_ok'], dzv['decoded_bytes'], "
@@ -405,7 +409,7 @@ TEST(Commands, HelpTextsAndUnknownCommands) {
     Scratch s;
     const auto help = run({"import", "--help"}, s.dir);
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("Usage: vgapal import PICTURE... [-o OUT]\n", 0), 0u)
+    EXPECT_EQ(help.output.rfind("Usage: vgapal import PICTURE... [--palette PRC", 0), 0u)
         << help.output;
     const auto palette_help = run({"palette", "--help"}, s.dir);
     EXPECT_NE(palette_help.output.find("palette get FILE"), std::string::npos);

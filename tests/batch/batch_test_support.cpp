@@ -56,6 +56,11 @@ platform::DateTime fixed_time() {
 }
 
 BatchRun run(const std::vector<std::string>& args, const fs::path& cwd) {
+    return run(args, cwd, ConsoleSetting{});
+}
+
+BatchRun run(const std::vector<std::string>& args, const fs::path& cwd,
+             const ConsoleSetting& setting) {
     const fs::path before = fs::current_path();
     fs::current_path(cwd);
     BatchRun result;
@@ -66,6 +71,10 @@ BatchRun run(const std::vector<std::string>& args, const fs::path& cwd) {
     };
     console.errors = &errors;
     console.clock = fixed_time;
+    console.read_input = [&] { return setting.input; };
+    console.errors_are_terminal = setting.terminal;
+    double now = 0;
+    console.seconds = [&] { return now += setting.seconds_per_reading; };
     result.status = shell::run_batch(args, console);
     result.errors = errors.str();
     fs::current_path(before);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/machine.hpp"
 #include "cli/batch_console.hpp"
+#include "platform/dos/machine.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace batch_test {
@@ -44,6 +44,15 @@ struct BatchRun {
 };
 // Runs `vgapal ARGS...` in this process, with the current directory set to `cwd`.
 BatchRun run(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+// The console a run sees beyond its output: standard input, whether standard error is a
+// terminal, and a steady clock (by default one that steps 0.5 s at each reading).
+struct ConsoleSetting {
+    std::vector<std::uint8_t> input;
+    bool terminal = false;
+    double seconds_per_reading = 0.5;
+};
+BatchRun run(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+             const ConsoleSetting& setting);
 
 // Runs a shell command; its standard output, and the exit status through `status`.
 std::string shell_output(const std::string& command, int* status = nullptr);

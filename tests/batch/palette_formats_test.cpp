@@ -1,6 +1,6 @@
 // The palette exchange formats and the level conversions, checked against hand-made texts and
 // against Pillow's own reader of GIMP palettes.
-#include "files/palette_formats.hpp"
+#include "cli/palette_formats.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "background/dzv.hpp"
 #include "background/pcx_writer.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace bench {
 
@@ -29,7 +29,7 @@ BenchPc::BenchPc(platform::Host& host) : root(temp_.path()) {
     config.printer.target = (root / "printer.out").string();
     machine_ = std::make_unique<platform::Machine>(host, config);
     platform::install_machine(machine_.get());
-    shell::reset_state();
+    state::reset_state();
 }
 
 BenchPc::~BenchPc() {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/machine.hpp"
 #include "platform/pc/host.hpp"
-#include "platform/pc/machine.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace bench {

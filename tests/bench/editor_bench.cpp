@@ -9,7 +9,7 @@
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/types.hpp"
 #include "platform/pc/vga.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/bench/bench_pc.hpp"
 
 namespace bench {
@@ -49,13 +49,12 @@ void run_editor(benchmark::State& state, platform::KeyCode key, bool render) {
     BenchPc pc(host);
     pc.write_file("hills.prc", palette_file(sample_palette()));
     pc.write_file("hills.cdt", description_file());
-    auto& st = shell::state();
-    for (std::size_t i = 0; i < st.colour_descriptions.size(); ++i) {
-        st.colour_descriptions[i] = "colour " + std::to_string(i);
+    for (std::size_t i = 0; i < state::palettes().colour_descriptions.size(); ++i) {
+        state::palettes().colour_descriptions[i] = "colour " + std::to_string(i);
     }
-    st.palette_path = "C:\\HILLS.PRC";
-    st.description_path = "C:\\HILLS.CDT";
-    st.current_dir_path = "C:\\";
+    state::shell().palette_path = "C:\\HILLS.PRC";
+    state::palettes().description_path = "C:\\HILLS.CDT";
+    state::selector().current_dir_path = "C:\\";
     try {
         editor::enter_palette_editor();
         state.SkipWithError("the editor ended before the benchmark did");

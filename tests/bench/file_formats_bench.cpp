@@ -13,7 +13,7 @@
 #include "background/pcx_writer.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/bench/bench_pc.hpp"
 
 namespace bench {
@@ -42,7 +42,7 @@ void BM_LoadBackground(benchmark::State& state) {
     BenchPc pc(host);
     pc.write_file("hills.dzv", encode_dzv_rows(sample_pixels(kRows), kRows));
     platform::set_screen_mode(13);
-    shell::state().background_path = "HILLS.DZV";
+    state::background().background_path = "HILLS.DZV";
     for (auto _ : state) background::load_background();
 }
 BENCHMARK(BM_LoadBackground);
@@ -73,7 +73,7 @@ BENCHMARK(BM_WriteDzvFile);
 
 // What the import reads of a picture: header and palette, then every line through the decoder.
 void read_picture(const std::string& path) {
-    auto& reader = shell::state().pcx;
+    auto& reader = state::pcx();
     background::read_pcx_header(path);
     platform::seek(reader.pcx_file, background::kPcxHeaderBytes + 1);
     background::choose_pcx_mode();
@@ -123,7 +123,7 @@ void BM_ImportTask(benchmark::State& state) {
     BenchPc pc(host);
     pc.write_file("hills.pcx", encode_pcx(sample_pixels(kRows), kRows));
     for (auto _ : state) {
-        shell::state().import_path = "C:\\HILLS.PCX";
+        state::shell().import_path = "C:\\HILLS.PCX";
         background::import_background();
     }
 }
@@ -135,7 +135,7 @@ void BM_ExportTask(benchmark::State& state) {
     pc.write_file("hills.dzv", encode_dzv_rows(sample_pixels(kRows), kRows));
     pc.write_file("hills.prc", palette_file(sample_palette()));
     for (auto _ : state) {
-        shell::state().export_palette_path = "C:\\HILLS.PRC";
+        state::shell().export_palette_path = "C:\\HILLS.PRC";
         background::export_background();
     }
 }

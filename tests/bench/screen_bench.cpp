@@ -9,7 +9,7 @@
 #include "background/strip_view.hpp"
 #include "platform/pc/frame.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/bench/bench_pc.hpp"
 
 namespace bench {
@@ -20,8 +20,7 @@ void BM_DrawBackgroundStrip(benchmark::State& state) {
     BenchPc pc(host);
     platform::set_screen_mode(13);
     const Bytes pixels = sample_pixels(47);
-    auto& st = shell::state();
-    std::copy(pixels.begin(), pixels.end(), st.background_buffer.begin());
+    std::copy(pixels.begin(), pixels.end(), state::background().background_buffer.begin());
     for (auto _ : state) {
         background::strip_right();  // the F10 command: next offset, strip drawn
         benchmark::ClobberMemory();

@@ -546,15 +546,43 @@ TEST_F(Journey, ExitStatusTellsHowTheRunEnded) {
     EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "demo" / "hills.prc"));
 }
 
-// The example of the README, run as it stands there, works on the demo workspace.
-TEST_F(Journey, ReadmeExampleRunsOnTheDemo) {
+// The README's examples for the demo workspace (each shell block that starts with
+// "cd build/demo"), run as they stand there, twice in a row: an example that worked only once
+// (say, on a file its first run creates) fails the second run.
+TEST_F(Journey, ReadmeExamplesRunOnTheDemoAnyNumberOfTimes) {
     const std::string readme = read_text(fs::path(VGAPAL_SOURCE_DIR) / "README.md");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(readme, match, std::regex(R"(--keys <\(echo '([^']*)'\))")));
-    const Outcome outcome = ws.run(match[1].str());
-    EXPECT_EQ(outcome.status, 0) << match[1].str() << "\n" << outcome.errors;
-    EXPECT_TRUE(fs::exists(ws.file("red.png")));
-    EXPECT_TRUE(fs::exists(ws.file("hills.cdt")));
+    std::vector<std::string> blocks;
+    const std::regex block(R"(```sh\ncd build/demo\n([^`]*)```)");
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), block);
+         it != std::sregex_iterator(); ++it) {
+        blocks.push_back((*it)[1].str());
+    }
+    ASSERT_GE(blocks.size(), 3u);
+    ASSERT_NE(readme.find("\n../vgapal --headless --keys"), std::string::npos);
+    const fs::path script = ws.out("examples.sh");
+    {
+        std::ofstream out(script);
+        out << "set -e\n"
+            << "export PATH='" << kBuildDir.string() << "':\"$PATH\"\n"
+            << "unset DISPLAY WAYLAND_DISPLAY\n";
+        for (const std::string& text : blocks) {
+            // "../vgapal" is the build's program as seen from build/demo. The window's program
+            // gets the workspace as its drive: with the whole file system as drive C:, the
+            // short DOS names of the temporary folders shift as other tests make and remove
+            // theirs.
+            out << "cd '" << ws.drive().string() << "'\n"
+                << std::regex_replace(text, std::regex(R"(\.\./vgapal --headless)"),
+                                      "vgapal --root \"$PWD\" --headless");
+        }
+    }
+    for (int run = 1; run <= 2; ++run) {
+        const Outcome outcome =
+            run_shell("bash '" + script.string() + "' >/dev/null", ws.out("examples-errors.txt"));
+        EXPECT_EQ(outcome.status, 0) << "run " << run << "\n" << outcome.errors;
+        EXPECT_TRUE(fs::exists(ws.file("red.png")));
+        // The key script raised red three times on entry 0 and did not save.
+        EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "demo" / "hills.prc"));
+    }
 }
 
 TEST_F(Journey, InstalledProgramFindsItsDataFromAnyDirectory) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/machine.hpp"
-#include "shell/program_state.hpp"
+#include "platform/dos/machine.hpp"
+#include "state/program_state.hpp"
 #include "tests/editor/editor_fixture.hpp"
 
 namespace editor_test {
@@ -50,7 +50,7 @@ TEST(CursorMoves, WrapAtTheGridEdgesAndTheEntryFollows) {
           Case{"Down Down Right", 1, 2}, Case{"Left Up Right", 0, 15}}) {
         EditorPc editor(c.keys);
         ASSERT_FALSE(editor.run());
-        const auto& e = shell::state().editor;
+        const auto& e = state::editor();
         EXPECT_EQ(e.grid_column, c.column) << c.keys;
         EXPECT_EQ(e.grid_row, c.row) << c.keys;
         EXPECT_EQ(e.current_index, 16 * c.row + c.column) << c.keys;
@@ -92,17 +92,17 @@ TEST(LevelKeys, StepsWrapsAndTheAllOrNothingRule) {
         set_entry(palette, 17, c.start[0], c.start[1], c.start[2]);
         EditorPc editor("Right Down " + c.keys, palette);
         ASSERT_FALSE(editor.run());
-        const auto& s = shell::state();
-        EXPECT_EQ(entry_of(s.working_palette, 17), c.expected) << c.keys;
+        EXPECT_EQ(entry_of(state::palettes().working_palette, 17), c.expected) << c.keys;
         EXPECT_EQ(live_registers_of(17), (Levels{static_cast<std::uint8_t>(c.expected[0] & 63),
                                                  static_cast<std::uint8_t>(c.expected[1] & 63),
                                                  static_cast<std::uint8_t>(c.expected[2] & 63)}))
             << c.keys;
-        EXPECT_EQ(s.editor.red, c.expected[0]);
+        EXPECT_EQ(state::editor().red, c.expected[0]);
         // No other entry changed.
         for (int i = 0; i < 256; ++i) {
             if (i != 17) {
-                ASSERT_EQ(entry_of(s.working_palette, i), entry_of(palette, i)) << i;
+                ASSERT_EQ(entry_of(state::palettes().working_palette, i), entry_of(palette, i))
+                    << i;
             }
         }
     }
@@ -114,7 +114,7 @@ TEST(KeyTable, KeysWithoutACommandChangeNothing) {
     const std::vector<std::uint8_t> screen(platform::machine().vga.memory().begin(),
                                            platform::machine().vga.memory().end());
     const auto registers = platform::machine().vga.registers();
-    const auto palette = shell::state().working_palette;
+    const auto palette = state::palettes().working_palette;
 
     EditorPc editor(
         "Right \"a\" \"z\" \"1\" \"D\" Home End Del Tab Backspace Space key:127 key:200");
@@ -122,8 +122,8 @@ TEST(KeyTable, KeysWithoutACommandChangeNothing) {
     EXPECT_EQ(editor.pc.host().remaining_steps(), 0u);
     EXPECT_TRUE(std::equal(screen.begin(), screen.end(), platform::machine().vga.memory().begin()));
     EXPECT_EQ(platform::machine().vga.registers(), registers);
-    EXPECT_EQ(shell::state().working_palette, palette);
-    EXPECT_EQ(shell::state().editor.current_index, 1);
+    EXPECT_EQ(state::palettes().working_palette, palette);
+    EXPECT_EQ(state::editor().current_index, 1);
 }
 
 TEST(CursorSwitch, F2HidesAndShowsWithTheFlagRule) {
@@ -139,7 +139,7 @@ TEST(CursorSwitch, F2HidesAndShowsWithTheFlagRule) {
                           Case{"F2 Right F2 F2", 1, false, 1}}) {
         EditorPc editor(c.keys);
         ASSERT_FALSE(editor.run());
-        const auto& e = shell::state().editor;
+        const auto& e = state::editor();
         EXPECT_EQ(e.cursor_off, c.flag) << c.keys;
         EXPECT_TRUE(outline_in(c.column, 0, c.visible ? 15 : 0)) << c.keys;
     }
@@ -167,13 +167,12 @@ TEST(RestorePalette, F7BringsBackTheFileLevelsAndTurns255IntoZero) {
     ASSERT_FALSE(editor.run());
     auto expected = palette;
     set_entry(expected, 1, 0, 20, 0);
-    const auto& s = shell::state();
-    EXPECT_EQ(s.working_palette, expected);
-    EXPECT_EQ(s.saved_palette, palette);
+    EXPECT_EQ(state::palettes().working_palette, expected);
+    EXPECT_EQ(state::palettes().saved_palette, palette);
     const auto& r = platform::machine().vga.registers();
     for (std::size_t i = 0; i < 768; ++i) ASSERT_EQ(r[i], expected[i] & 63) << i;
-    EXPECT_EQ(s.editor.red, 0);  // entry 1's levels read afresh
-    EXPECT_EQ(s.editor.green, 20);
+    EXPECT_EQ(state::editor().red, 0);  // entry 1's levels read afresh
+    EXPECT_EQ(state::editor().green, 20);
 }
 
 TEST(Flash, WhiteBlackOwnColourOneSecondEachUntilAKey) {
@@ -191,9 +190,9 @@ TEST(Flash, WhiteBlackOwnColourOneSecondEachUntilAKey) {
     EXPECT_EQ(registers_of(read_dump(editor.pc, "own.raw").registers, 1), (Levels{10, 20, 30}));
     EXPECT_EQ(registers_of(read_dump(editor.pc, "white2.raw").registers, 1), (Levels{63, 63, 63}));
     // The cycle finished on the entry's own colour, and R did not act as a command.
-    EXPECT_EQ(entry_of(shell::state().working_palette, 1), (Levels{10, 20, 30}));
+    EXPECT_EQ(entry_of(state::palettes().working_palette, 1), (Levels{10, 20, 30}));
     EXPECT_EQ(live_registers_of(1), (Levels{10, 20, 30}));
-    EXPECT_EQ(shell::state().editor.red, 10);
+    EXPECT_EQ(state::editor().red, 10);
     // Two cycles: the first whole (54 ticks), the second cut short in its white step by R.
     EXPECT_EQ(editor.pc.host().ticks(), 54u + 18u + 18u + 2u);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/editor/editor_fixture.hpp"
 
 namespace editor_test {
@@ -53,7 +53,8 @@ TEST(DescriptionEditor, KeysOfTheLineEditor) {
             sample_palette(), {c.initial});
         ASSERT_FALSE(editor.run()) << c.keys;
         EXPECT_EQ(editor.pc.host().remaining_steps(), 0u) << c.keys;
-        EXPECT_EQ(shell::state().colour_descriptions[0], c.stored) << c.initial << " / " << c.keys;
+        EXPECT_EQ(state::palettes().colour_descriptions[0], c.stored)
+            << c.initial << " / " << c.keys;
         const std::string file = editor.pc.read_text(kDescriptionName);
         EXPECT_EQ(file.substr(0, c.stored.size() + 2), c.stored + "\r\n") << c.keys;
         EXPECT_EQ(screen_text(25, 1, 40), padded(c.stored, 40).substr(0, 40)) << c.keys;

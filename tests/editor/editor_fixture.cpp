@@ -6,7 +6,7 @@
 #include "editor/palette_editor.hpp"
 #include "platform/pc/font.hpp"
 #include "platform/pc/host.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace editor_test {
 
@@ -34,17 +34,16 @@ EditorPc::EditorPc(const std::string& script, const platform::PaletteImage& pale
     original_file.assign(kPrefixBytes, 0xAB);
     original_file.insert(original_file.end(), palette.begin(), palette.end());
     pc.write_file(kPaletteName, original_file);
-    auto& s = shell::state();
     std::string cdt;
     for (std::size_t i = 0; i < 256; ++i) {
-        s.colour_descriptions[i] =
+        state::palettes().colour_descriptions[i] =
             i < descriptions.size() ? descriptions[i] : "colour " + std::to_string(i);
-        cdt += s.colour_descriptions[i] + "\r\n";
+        cdt += state::palettes().colour_descriptions[i] + "\r\n";
     }
     pc.write_text(kDescriptionName, cdt);
-    s.palette_path = std::string("C:\\") + kPaletteName;
-    s.description_path = std::string("C:\\") + kDescriptionName;
-    s.current_dir_path = "C:\\";
+    state::shell().palette_path = std::string("C:\\") + kPaletteName;
+    state::palettes().description_path = std::string("C:\\") + kDescriptionName;
+    state::selector().current_dir_path = "C:\\";
 }
 
 bool EditorPc::run() {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "editor/number_field.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"
-#include "platform/pc/machine.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/editor/editor_fixture.hpp"
 
 namespace editor_test {
@@ -80,7 +80,7 @@ TEST(EditorScreen, FrameCursorPromptAndRegisters) {
     EXPECT_EQ(screen_text(8, 20, 17), "Press F1 for help");
     const auto palette = sample_palette();
     for (int i = 0; i < 256; ++i) EXPECT_EQ(registers_of(i), entry_of(palette, i)) << i;
-    const auto& e = shell::state().editor;
+    const auto& e = state::editor();
     EXPECT_EQ(e.current_index, 0);
     EXPECT_EQ(e.cursor_colour, 15);
 }
@@ -124,15 +124,17 @@ TEST(EditorScreen, LevelsOfTheFileOutsideTheUsualRange) {
     set_entry(palette, 9, 64, 255, 254);
     EditorPc editor("", palette);
     ASSERT_FALSE(editor.run());
-    const auto& s = shell::state();
     // 255 becomes 0 in the working palette and the register; other levels stay, the register
     // receiving their low 6 bits.
-    EXPECT_EQ(entry_of(s.working_palette, 0), (std::vector<std::uint8_t>{0, 100, 7}));
-    EXPECT_EQ(entry_of(s.working_palette, 9), (std::vector<std::uint8_t>{64, 0, 254}));
+    EXPECT_EQ(entry_of(state::palettes().working_palette, 0),
+              (std::vector<std::uint8_t>{0, 100, 7}));
+    EXPECT_EQ(entry_of(state::palettes().working_palette, 9),
+              (std::vector<std::uint8_t>{64, 0, 254}));
     EXPECT_EQ(registers_of(0), (std::vector<std::uint8_t>{0, 100 & 63, 7}));
     EXPECT_EQ(registers_of(9), (std::vector<std::uint8_t>{0, 0, 254 & 63}));
     // The untouched copy keeps the file's bytes.
-    EXPECT_EQ(entry_of(s.saved_palette, 0), (std::vector<std::uint8_t>{255, 100, 7}));
+    EXPECT_EQ(entry_of(state::palettes().saved_palette, 0),
+              (std::vector<std::uint8_t>{255, 100, 7}));
     EXPECT_EQ(screen_text(16, 2, 7), "r   0  ");
     // Column 8 of rows 17 and 18 lies under the left swatch, drawn after the text.
     EXPECT_EQ(screen_text(17, 2, 6), "g  %10");
@@ -146,7 +148,7 @@ TEST(EditorScreen, LongDescriptionShowsItsFirstFortyCharacters) {
     EXPECT_EQ(screen_text(25, 1, 40), long_text.substr(0, 40));
     // Nothing spilled onto the frame above.
     for (int x = 0; x < 320; ++x) EXPECT_EQ(pixel(x, 191), 15) << x;
-    EXPECT_EQ(shell::state().colour_descriptions[0], long_text);
+    EXPECT_EQ(state::palettes().colour_descriptions[0], long_text);
 }
 
 TEST(SaveQuestion, AnswersThatSaveAndAnswersThatDoNot) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/machine.hpp"
-#include "shell/program_state.hpp"
+#include "platform/dos/machine.hpp"
+#include "state/program_state.hpp"
 #include "tests/editor/editor_fixture.hpp"
 
 namespace editor_test {
@@ -46,7 +46,7 @@ std::string expected_stream(const platform::PaletteImage& palette, const std::st
 
 TEST(Printout, EntryLayout) {
     testing_support::TestPc pc;
-    auto& palette = shell::state().working_palette;
+    auto& palette = state::palettes().working_palette;
     set_entry(palette, 0, 0, 0, 0);
     set_entry(palette, 7, 63, 0, 42);
     set_entry(palette, 255, 63, 63, 63);
@@ -72,8 +72,8 @@ TEST(Printout, F6SendsTheWholeTableWithUnsavedLevels) {
         ++line_ends;
     }
     EXPECT_EQ(line_ends, 54u);
-    EXPECT_EQ(shell::state().editor.current_index, 1);
-    EXPECT_EQ(entry_of(shell::state().working_palette, 0), (std::vector<std::uint8_t>{2, 0, 7}));
+    EXPECT_EQ(state::editor().current_index, 1);
+    EXPECT_EQ(entry_of(state::palettes().working_palette, 0), (std::vector<std::uint8_t>{2, 0, 7}));
 }
 
 TEST(Printout, TitleTimeIsRoundedToTheNearestSecond) {
@@ -108,7 +108,7 @@ TEST(Printout, LongPathStaysOnTheTitleLine) {
         host_dirs += "DIRECTRY/";
     }
     const std::string path = "C:\\" + dos_dirs + "HILLS.PRC";  // 102 characters
-    shell::state().palette_path = path;
+    state::shell().palette_path = path;
     editor.pc.write_file(host_dirs + "HILLS.PRC", editor.original_file);
     ASSERT_FALSE(editor.run());
     const std::string out = printer_output(editor.pc);

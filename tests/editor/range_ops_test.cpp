@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "editor/spread_arithmetic.hpp"
-#include "platform/pc/machine.hpp"
-#include "shell/program_state.hpp"
+#include "platform/dos/machine.hpp"
+#include "state/program_state.hpp"
 #include "tests/editor/editor_fixture.hpp"
 
 namespace editor_test {
@@ -78,17 +78,17 @@ TEST(Spread, EvenRampBetweenTheEndsInBothMarkOrders) {
         set_entry(palette, 14, c.at14[0], c.at14[1], c.at14[2]);
         EditorPc editor(c.script, palette);
         ASSERT_FALSE(editor.run());
-        const auto& s = shell::state();
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(entry_of(s.working_palette, 11 + i), c.between[static_cast<std::size_t>(i)])
+            EXPECT_EQ(entry_of(state::palettes().working_palette, 11 + i),
+                      c.between[static_cast<std::size_t>(i)])
                 << c.script << " entry " << 11 + i;
             EXPECT_EQ(register_of(11 + i), c.between[static_cast<std::size_t>(i)]);
         }
-        EXPECT_EQ(entry_of(s.working_palette, 10), c.at10);
-        EXPECT_EQ(entry_of(s.working_palette, 14), c.at14);
-        EXPECT_EQ(entry_of(s.working_palette, 9), entry_of(palette, 9));
-        EXPECT_EQ(entry_of(s.working_palette, 15), entry_of(palette, 15));
-        EXPECT_EQ(s.editor.mark_kind, editor::NoMark);
+        EXPECT_EQ(entry_of(state::palettes().working_palette, 10), c.at10);
+        EXPECT_EQ(entry_of(state::palettes().working_palette, 14), c.at14);
+        EXPECT_EQ(entry_of(state::palettes().working_palette, 9), entry_of(palette, 9));
+        EXPECT_EQ(entry_of(state::palettes().working_palette, 15), entry_of(palette, 15));
+        EXPECT_EQ(state::editor().mark_kind, state::NoMark);
     }
 }
 
@@ -97,8 +97,8 @@ TEST(Spread, NeighbourOrSelfChangesNothingAndClearsTheMark) {
          {kTo10 + "s Right Enter", kTo10 + "s Enter", kTo10 + "s Left Enter"}) {
         EditorPc editor(script);
         ASSERT_FALSE(editor.run());
-        EXPECT_EQ(shell::state().working_palette, sample_palette()) << script;
-        EXPECT_EQ(shell::state().editor.mark_kind, editor::NoMark) << script;
+        EXPECT_EQ(state::palettes().working_palette, sample_palette()) << script;
+        EXPECT_EQ(state::editor().mark_kind, state::NoMark) << script;
     }
 }
 
@@ -109,9 +109,8 @@ TEST(Spread, StartsFromTheLevelsStoredWithTheMark) {
     // R R after the mark raise entry 10's red to 2; the ramp still starts from 0.
     EditorPc editor(kTo10 + "s R R " + keys("Right", 4) + "Enter", palette);
     ASSERT_FALSE(editor.run());
-    const auto& s = shell::state();
-    EXPECT_EQ(entry_of(s.working_palette, 11), (Levels{15, 15, 15}));
-    EXPECT_EQ(entry_of(s.working_palette, 10), (Levels{2, 0, 0}));
+    EXPECT_EQ(entry_of(state::palettes().working_palette, 11), (Levels{15, 15, 15}));
+    EXPECT_EQ(entry_of(state::palettes().working_palette, 10), (Levels{2, 0, 0}));
 }
 
 struct PairCase {
@@ -122,14 +121,14 @@ struct PairCase {
 void expect_pair(const PairCase& c, const platform::PaletteImage& palette) {
     EditorPc editor(c.script, palette);
     ASSERT_FALSE(editor.run());
-    const auto& s = shell::state();
-    EXPECT_EQ(entry_of(s.working_palette, 10), c.at10) << c.script;
-    EXPECT_EQ(entry_of(s.working_palette, 14), c.at14) << c.script;
+    EXPECT_EQ(entry_of(state::palettes().working_palette, 10), c.at10) << c.script;
+    EXPECT_EQ(entry_of(state::palettes().working_palette, 14), c.at14) << c.script;
     EXPECT_EQ(register_of(10), c.at10) << c.script;
     EXPECT_EQ(register_of(14), c.at14) << c.script;
-    EXPECT_EQ(s.editor.mark_kind, editor::NoMark) << c.script;
+    EXPECT_EQ(state::editor().mark_kind, state::NoMark) << c.script;
     // The current entry is back where the cursor is.
-    EXPECT_EQ(s.editor.current_index, 16 * s.editor.grid_row + s.editor.grid_column);
+    EXPECT_EQ(state::editor().current_index,
+              16 * state::editor().grid_row + state::editor().grid_column);
 }
 
 TEST(ExchangeAndCopy, UseTheLevelsStoredWithTheMark) {
@@ -161,7 +160,7 @@ TEST(ExchangeAndCopy, CurrentEntryIsPutBackWithItsNewLevelsShown) {
     set_entry(palette, 14, 40, 50, 60);
     EditorPc editor(kTo10 + "c " + keys("Right", 4) + "Enter", palette);
     ASSERT_FALSE(editor.run());
-    const auto& e = shell::state().editor;
+    const auto& e = state::editor();
     EXPECT_EQ(e.current_index, 14);
     EXPECT_EQ((Levels{static_cast<std::uint8_t>(e.red), static_cast<std::uint8_t>(e.green),
                       static_cast<std::uint8_t>(e.blue)}),

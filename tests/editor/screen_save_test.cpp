@@ -10,9 +10,9 @@
 
 #include "editor/palette_editor.hpp"
 #include "platform/dos/dos.hpp"
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/editor/editor_fixture.hpp"
 
 namespace editor_test {
@@ -70,8 +70,8 @@ TEST(Help, ShowsItsLinesThenPutsScreenAndPaletteBackPixelForPixel) {
     EXPECT_TRUE(std::equal(before.memory.begin(), before.memory.end(), vga.memory().begin()));
     EXPECT_TRUE(
         std::equal(before.registers.begin(), before.registers.end(), vga.registers().begin()));
-    EXPECT_EQ(shell::state().working_palette[0], 1);
-    EXPECT_EQ(shell::state().editor.current_index, 1);
+    EXPECT_EQ(state::palettes().working_palette[0], 1);
+    EXPECT_EQ(state::editor().current_index, 1);
 }
 
 TEST(Help, SaveFileIsPrivateAndGoneAfterwards) {
@@ -82,27 +82,28 @@ TEST(Help, SaveFileIsPrivateAndGoneAfterwards) {
     EXPECT_EQ(editor.pc.read_file("VELKOR.VID"), users_file);
     fs::remove(editor.pc.start_dir / "VELKOR.VID");
     EXPECT_FALSE(any_velkor_under(editor.pc.root));
-    const std::string& path = shell::state().screen_save_path;
+    const std::string& path = state::screen_save().screen_save_path;
     EXPECT_EQ(path, platform::scratch_path("VELKOR.VID"));
     EXPECT_FALSE(platform::file_exists(path));
 }
 
 TEST(ScreenSave, FileFormatAndRestoreFromTextMode) {
     testing_support::TestPc pc;
-    auto& s = shell::state();
-    s.current_dir_path = "C:\\";
+    state::selector().current_dir_path = "C:\\";
     platform::set_screen_mode(13);
     auto memory = platform::machine().vga.memory();
     for (std::size_t i = 0; i < memory.size(); ++i)
         memory[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
     platform::machine().vga.touch();
-    for (std::size_t i = 0; i < 768; ++i) s.working_palette[i] = static_cast<std::uint8_t>(i % 64);
+    for (std::size_t i = 0; i < 768; ++i)
+        state::palettes().working_palette[i] = static_cast<std::uint8_t>(i % 64);
     editor::apply_palette();
     const std::vector<std::uint8_t> picture(memory.begin(), memory.end());
     const auto registers = platform::machine().vga.registers();
 
     editor::save_screen();
-    const auto file = testing_support::read_host_file(platform::host_path_of(s.screen_save_path));
+    const auto file = testing_support::read_host_file(
+        platform::host_path_of(state::screen_save().screen_save_path));
     ASSERT_EQ(file.size(), 64007u);
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 7),
               (std::vector<std::uint8_t>{0xFD, 0x00, 0xA0, 0x00, 0x00, 0x00, 0xFA}));
@@ -110,15 +111,15 @@ TEST(ScreenSave, FileFormatAndRestoreFromTextMode) {
 
     // A file dialog: text mode, another directory, the palette changed under the editor.
     platform::set_screen_mode(0);
-    s.current_dir_path = "C:\\ELSEWHERE\\";
-    s.working_palette.fill(9);
+    state::selector().current_dir_path = "C:\\ELSEWHERE\\";
+    state::palettes().working_palette.fill(9);
     editor::restore_screen();
     EXPECT_EQ(platform::machine().vga.mode(), 13);
     EXPECT_TRUE(
         std::equal(picture.begin(), picture.end(), platform::machine().vga.memory().begin()));
     EXPECT_EQ(platform::machine().vga.registers(), registers);
-    EXPECT_EQ(s.working_palette[5], 5);
-    EXPECT_FALSE(platform::file_exists(s.screen_save_path));
+    EXPECT_EQ(state::palettes().working_palette[5], 5);
+    EXPECT_FALSE(platform::file_exists(state::screen_save().screen_save_path));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "files/palette_file.hpp"
 #include "files/selector_layout.hpp"
 #include "platform/dos/dos.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/faults/fault_support.hpp"
 #include "tests/support/test_pc.hpp"
 #include "tests/support/time_limit.hpp"
@@ -41,18 +41,18 @@ TEST(BigDirectories, TenThousandEntriesListQuicklyAndShowEighty) {
             i % 2 ? "P" + number + ".PRC" : "a long palette name " + number + ".prc";
         std::ofstream(pc.start_dir / (i % 5 == 4 ? "X" + number + ".TXT" : name)) << "x";
     }
-    auto& s = shell::state();
-    s.wanted_extension = "PRC";
+    state::selector().wanted_extension = "PRC";
     const auto start = std::chrono::steady_clock::now();
     files::select_file();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took.count(), 2.0 * testing_support::kSlowdown);
-    EXPECT_EQ(s.last_key, 27);
-    EXPECT_EQ(s.entry_count, 80);
-    EXPECT_FALSE(s.file_list[79].empty());
-    EXPECT_FALSE(s.file_list[80].empty());  // the overflow slot
+    EXPECT_EQ(state::last_key(), 27);
+    EXPECT_EQ(state::selector().entry_count, 80);
+    EXPECT_FALSE(state::selector().file_list[79].empty());
+    EXPECT_FALSE(state::selector().file_list[80].empty());  // the overflow slot
     const files::TextPosition last = files::entry_position(79);
-    EXPECT_EQ(screen_text(pc, last.row, last.column, s.file_list[79].size()), s.file_list[79]);
+    EXPECT_EQ(screen_text(pc, last.row, last.column, state::selector().file_list[79].size()),
+              state::selector().file_list[79]);
 }
 
 TEST(BigDirectories, PathLongerThanTheTitleLineShowsItsEnd) {
@@ -61,12 +61,12 @@ TEST(BigDirectories, PathLongerThanTheTitleLineShowsItsEnd) {
     relative.pop_back();
     TestPc pc("Esc", relative);
     pc.write_file("FOO.PRC", pattern(768, 1));
-    auto& s = shell::state();
-    s.wanted_extension = "PRC";
+    state::selector().wanted_extension = "PRC";
     files::select_file();
-    ASSERT_GE(s.current_dir_path.size(), 79u);
-    EXPECT_EQ(s.file_list[2], "FOO.PRC");
-    const std::string tail = s.current_dir_path.substr(s.current_dir_path.size() - 40);
+    ASSERT_GE(state::selector().current_dir_path.size(), 79u);
+    EXPECT_EQ(state::selector().file_list[2], "FOO.PRC");
+    const std::string tail =
+        state::selector().current_dir_path.substr(state::selector().current_dir_path.size() - 40);
     EXPECT_NE(screen_text(pc, 1, 1, 80).find(tail), std::string::npos);
 }
 
@@ -76,15 +76,15 @@ TEST(BigDirectories, Utf8NamesAreListedAndOpenedNonTextNamesAreLeftOut) {
     pc.write_file("\xFF\xFE.prc", pattern(768, 2));
     pc.write_file("half\xC3.prc", pattern(768, 3));
     pc.write_file("plain.prc", pattern(768, 4));
-    auto& s = shell::state();
-    s.wanted_extension = "PRC";
+    state::selector().wanted_extension = "PRC";
     files::select_file();
-    EXPECT_EQ(s.entry_count, 4);
-    EXPECT_EQ(s.file_list[2], "CAF\x90.PRC");
-    EXPECT_EQ(s.file_list[3], "PLAIN.PRC");
+    EXPECT_EQ(state::selector().entry_count, 4);
+    EXPECT_EQ(state::selector().file_list[2], "CAF\x90.PRC");
+    EXPECT_EQ(state::selector().file_list[3], "PLAIN.PRC");
     files::read_palette_file("CAF\x90.PRC");
     const auto expected = pattern(768, 1);
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), s.working_palette.begin()));
+    EXPECT_TRUE(
+        std::equal(expected.begin(), expected.end(), state::palettes().working_palette.begin()));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "files/descriptions.hpp"
 #include "files/palette_file.hpp"
 #include "platform/dos/dos.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/faults/fault_support.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -49,7 +49,7 @@ std::vector<Operation> operations() {
     return {
         {"palette save", [](TestPc& pc) { pc.write_file("FOO.PRC", pattern(1000, 1)); },
          [] {
-             shell::state().working_palette.fill(33);
+             state::palettes().working_palette.fill(33);
              files::write_palette_file("FOO.PRC");
          },
          768},
@@ -60,9 +60,8 @@ std::vector<Operation> operations() {
              pc.write_text("FOO.CDT", old);
          },
          [] {
-             auto& s = shell::state();
-             s.description_path = "FOO.CDT";
-             s.colour_descriptions.fill("a new description of this colour");
+             state::palettes().description_path = "FOO.CDT";
+             state::palettes().colour_descriptions.fill("a new description of this colour");
              files::write_descriptions();
          },
          256 * 34},
@@ -72,7 +71,7 @@ std::vector<Operation> operations() {
              pc.write_file("HILL.DZV", pattern(60000, 2));
          },
          [] {
-             shell::state().import_path = "HILL.PCX";
+             state::shell().import_path = "HILL.PCX";
              background::import_background();
          },
          background::kDzvFileBytes},
@@ -83,7 +82,7 @@ std::vector<Operation> operations() {
              pc.write_file("FOO.PCX", pattern(5000, 4));
          },
          [] {
-             shell::state().export_palette_path = "FOO.PRC";
+             state::shell().export_palette_path = "FOO.PRC";
              background::export_background();
          },
          hill_picture().size()},

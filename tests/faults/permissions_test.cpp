@@ -10,7 +10,7 @@
 #include "files/file_selector.hpp"
 #include "files/palette_file.hpp"
 #include "platform/dos/dos.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/faults/fault_support.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -59,10 +59,10 @@ TEST(Permissions, ReadOnlyPaletteFileIsReadButNotOverwritten) {
                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             if (error_of([] { files::read_palette_file("FOO.PRC"); }))
                 return std::string("read failed");
-            if (!std::equal(old.end() - 768, old.end(), shell::state().working_palette.begin()))
+            if (!std::equal(old.end() - 768, old.end(), state::palettes().working_palette.begin()))
                 return std::string("wrong palette read");
             const auto before = snapshot(pc.root);
-            shell::state().working_palette.fill(7);
+            state::palettes().working_palette.fill(7);
             const std::string verdict = expect_error(
                 error_of([] { files::write_palette_file("FOO.PRC"); }), "Path/File access error");
             return verdict.empty() ? expect_unchanged(before, pc.root) : verdict;
@@ -76,9 +76,8 @@ TEST(Permissions, DescriptionsInAReadOnlyDirectoryStayAsTheyWere) {
                   pc.write_text("FOO.CDT", "old\r\n");
                   fs::permissions(pc.start_dir, fs::perms::owner_read | fs::perms::owner_exec);
                   const auto before = snapshot(pc.root);
-                  auto& s = shell::state();
-                  s.description_path = "FOO.CDT";
-                  s.colour_descriptions.fill("new");
+                  state::palettes().description_path = "FOO.CDT";
+                  state::palettes().colour_descriptions.fill("new");
                   const std::string verdict =
                       expect_error(error_of(files::write_descriptions), "Path/File access error");
                   return verdict.empty() ? expect_unchanged(before, pc.root) : verdict;
@@ -93,13 +92,14 @@ TEST(Permissions, UnreadableDirectoryListsEmpty) {
                   pc.write_file("LOCKED/FOO.PRC", pattern(768, 1));
                   fs::permissions(pc.start_dir / "LOCKED", fs::perms::owner_exec);
                   const auto before = snapshot(pc.root);
-                  auto& s = shell::state();
-                  s.wanted_extension = "PRC";
+                  state::selector().wanted_extension = "PRC";
                   if (auto error = error_of(files::select_file))
                       return std::string("error ") + platform::standard_message(*error);
-                  if (s.last_key != 27) return std::string("selector did not end with Esc");
-                  if (s.current_dir_path != "C:\\LOCKED\\") return "listed " + s.current_dir_path;
-                  if (s.entry_count != 2) return "entries shown: " + std::to_string(s.entry_count);
+                  if (state::last_key() != 27) return std::string("selector did not end with Esc");
+                  if (state::selector().current_dir_path != "C:\\LOCKED\\")
+                      return "listed " + state::selector().current_dir_path;
+                  if (state::selector().entry_count != 2)
+                      return "entries shown: " + std::to_string(state::selector().entry_count);
                   return expect_unchanged(before, pc.root);
               }),
               "");

@@ -10,7 +10,7 @@
 #include "background/import.hpp"
 #include "files/palette_file.hpp"
 #include "platform/dos/dos.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/faults/fault_support.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -38,7 +38,7 @@ struct VanishingCase {
 TEST(VanishedFile, FileNotFoundAndNothingCreated) {
     const auto read_palette = [](const std::string& path) { files::read_palette_file(path); };
     const auto import_picture = [](const std::string& path) {
-        shell::state().import_path = path;
+        state::shell().import_path = path;
         background::import_background();
     };
     const std::vector<VanishingCase> cases = {
@@ -71,7 +71,7 @@ TEST(VanishedFile, ReplacedFileIsReadAfresh) {
     files::read_palette_file("FOO.PRC");
     const auto expected = pattern(768, 9);
     EXPECT_TRUE(
-        std::equal(expected.begin(), expected.end(), shell::state().working_palette.begin()));
+        std::equal(expected.begin(), expected.end(), state::palettes().working_palette.begin()));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "platform/dos/dos.hpp"
 #include "platform/pc/run_time_error.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {
@@ -26,7 +26,7 @@ std::string numbered_lines(int count, const std::string& end) {
 // The palette file the task picked, in the start directory C:\GAME.
 void pick_palette(const TestPc& pc) {
     pc.write_file("HILLS.PRC", std::vector<std::uint8_t>(1000, 9));
-    shell::state().palette_path = "C:\\GAME\\HILLS.PRC";
+    state::shell().palette_path = "C:\\GAME\\HILLS.PRC";
 }
 
 ErrorCode prepare_error() {
@@ -44,10 +44,9 @@ TEST(Descriptions, ReadsTheFirst256LinesAndRewritesExactly256) {
     pick_palette(pc);
     pc.write_text("HILLS.CDT", numbered_lines(300, "\r\n"));
     ASSERT_TRUE(files::prepare_descriptions());
-    const auto& s = shell::state();
-    EXPECT_EQ(s.description_path, "C:\\GAME\\HILLS.CDT");
-    EXPECT_EQ(s.colour_descriptions[0], "Colour 0");
-    EXPECT_EQ(s.colour_descriptions[255], "Colour 255");
+    EXPECT_EQ(state::palettes().description_path, "C:\\GAME\\HILLS.CDT");
+    EXPECT_EQ(state::palettes().colour_descriptions[0], "Colour 0");
+    EXPECT_EQ(state::palettes().colour_descriptions[255], "Colour 255");
     files::write_descriptions();
     EXPECT_EQ(pc.read_text("HILLS.CDT"), numbered_lines(256, "\r\n"));
 }
@@ -58,8 +57,8 @@ TEST(Descriptions, CrOnlyLinesAndLooseLineFeeds) {
     // A LF right after a CR ends the line with it; any other LF is text.
     pc.write_text("HILLS.CDT", "Dawn\nsky\r" + numbered_lines(255, "\r"));
     ASSERT_TRUE(files::prepare_descriptions());
-    EXPECT_EQ(shell::state().colour_descriptions[0], "Dawn\nsky");
-    EXPECT_EQ(shell::state().colour_descriptions[255], "Colour 254");
+    EXPECT_EQ(state::palettes().colour_descriptions[0], "Dawn\nsky");
+    EXPECT_EQ(state::palettes().colour_descriptions[255], "Colour 254");
     files::write_descriptions();
     EXPECT_EQ(pc.read_text("HILLS.CDT"), "Dawn\nsky\r\n" + numbered_lines(255, "\r\n"));
 }
@@ -86,10 +85,10 @@ TEST_P(StarterCopy, NewDescriptionFileIsAnExactCopyOfTheStarter) {
     pc.write_text("STARTER.CDT", starter);
     if (empty_one_there) pc.write_text("HILLS.CDT", "");
     ASSERT_TRUE(files::prepare_descriptions());
-    EXPECT_EQ(shell::state().starter_path, "C:\\GAME\\STARTER.CDT");
+    EXPECT_EQ(state::palettes().starter_path, "C:\\GAME\\STARTER.CDT");
     EXPECT_EQ(pc.read_text("HILLS.CDT"), starter);
-    EXPECT_EQ(shell::state().colour_descriptions[17], "Colour 17");
-    EXPECT_EQ(shell::state().wanted_extension, "CDT");
+    EXPECT_EQ(state::palettes().colour_descriptions[17], "Colour 17");
+    EXPECT_EQ(state::selector().wanted_extension, "CDT");
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, StarterCopy, ::testing::Bool());
@@ -123,7 +122,7 @@ TEST_P(FullDisk, RewriteThatFailsLeavesTheOldFileWhole) {
     const std::string old_text = numbered_lines(256, "\r\n");
     pc.write_text("HILLS.CDT", old_text);
     ASSERT_TRUE(files::prepare_descriptions());
-    shell::state().colour_descriptions.fill(std::string(40, 'n'));
+    state::palettes().colour_descriptions.fill(std::string(40, 'n'));
     platform::set_fault_plan(GetParam());
     try {
         files::write_descriptions();

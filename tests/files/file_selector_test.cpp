@@ -11,7 +11,7 @@
 
 #include "files/selector_layout.hpp"
 #include "platform/dos/dos.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {
@@ -37,7 +37,7 @@ void make_game_tree(const TestPc& pc) {
 }
 
 void select(const char* extension) {
-    shell::state().wanted_extension = extension;
+    state::selector().wanted_extension = extension;
     files::select_file();
 }
 
@@ -72,10 +72,9 @@ TEST(FileSelector, ListsFilesAndDirectoriesAndWalksIntoOne) {
     TestPc pc("Down Down Down Down Enter Down Down Enter", "GAME");
     make_game_tree(pc);
     select("PRC");
-    const auto& s = shell::state();
-    EXPECT_EQ(s.last_key, 13);
-    EXPECT_EQ(s.chosen_name, "INNER.PRC");
-    EXPECT_EQ(s.current_dir_path, "C:\\GAME\\SUB\\");
+    EXPECT_EQ(state::last_key(), 13);
+    EXPECT_EQ(state::selector().chosen_name, "INNER.PRC");
+    EXPECT_EQ(state::selector().current_dir_path, "C:\\GAME\\SUB\\");
     EXPECT_EQ(platform::current_directory(), "C:\\GAME\\SUB");
 }
 
@@ -83,23 +82,22 @@ TEST(FileSelector, DirectoryNamedLikeTheExtensionGivesTwoEntries) {
     TestPc pc("Esc", "GAME");
     make_game_tree(pc);
     select("prc");
-    const auto& s = shell::state();
-    EXPECT_EQ(s.wanted_extension, "PRC");  // upper-cased in place
-    ASSERT_EQ(s.entry_count, 7);
-    EXPECT_EQ(s.file_list[0], "\\  (ROOT DIR)");
-    EXPECT_EQ(s.file_list[1], ".. (PREV DIR)");
-    EXPECT_EQ(s.file_list[2], "ART.PRC");
-    EXPECT_EQ(s.file_list[3], "ART.PRC     <DIR>");
-    EXPECT_EQ(s.file_list[4], "SUB.        <DIR>");
-    EXPECT_EQ(s.file_list[5], "BAR.PRC");
-    EXPECT_EQ(s.file_list[6], "FOO.PRC");
+    EXPECT_EQ(state::selector().wanted_extension, "PRC");  // upper-cased in place
+    ASSERT_EQ(state::selector().entry_count, 7);
+    EXPECT_EQ(state::selector().file_list[0], "\\  (ROOT DIR)");
+    EXPECT_EQ(state::selector().file_list[1], ".. (PREV DIR)");
+    EXPECT_EQ(state::selector().file_list[2], "ART.PRC");
+    EXPECT_EQ(state::selector().file_list[3], "ART.PRC     <DIR>");
+    EXPECT_EQ(state::selector().file_list[4], "SUB.        <DIR>");
+    EXPECT_EQ(state::selector().file_list[5], "BAR.PRC");
+    EXPECT_EQ(state::selector().file_list[6], "FOO.PRC");
 }
 
 TEST(FileSelector, EnterOnTheDirectoryEntryOfADottedNameMovesIntoIt) {
     TestPc pc("Down Down Down Enter Esc", "GAME");
     make_game_tree(pc);
     select("PRC");
-    EXPECT_EQ(shell::state().current_dir_path, "C:\\GAME\\ART.PRC\\");
+    EXPECT_EQ(state::selector().current_dir_path, "C:\\GAME\\ART.PRC\\");
     EXPECT_EQ(platform::current_directory(), "C:\\GAME\\ART.PRC");
 }
 
@@ -108,30 +106,28 @@ TEST(FileSelector, ParentAtTheRootListsTheRootAgain) {
     TestPc pc("Down Enter Down Enter Down Down Down Enter", "GAME");
     make_game_tree(pc);
     select("PRC");
-    const auto& s = shell::state();
-    EXPECT_EQ(s.current_dir_path, "C:\\");
-    EXPECT_EQ(s.file_list[2], "GAME.       <DIR>");
-    EXPECT_EQ(s.chosen_name, "ROOT.PRC");
+    EXPECT_EQ(state::selector().current_dir_path, "C:\\");
+    EXPECT_EQ(state::selector().file_list[2], "GAME.       <DIR>");
+    EXPECT_EQ(state::selector().chosen_name, "ROOT.PRC");
     EXPECT_EQ(platform::current_directory(), "C:\\");
 }
 
 TEST(FileSelector, RootEntryThenEscKeepsTheMoveAndTheOldChoice) {
     TestPc pc("Enter Esc", "GAME/SUB");
     make_game_tree(pc);
-    shell::state().chosen_name = "OLD.PRC";
+    state::selector().chosen_name = "OLD.PRC";
     select("PRC");
-    const auto& s = shell::state();
-    EXPECT_EQ(s.last_key, 27);
-    EXPECT_EQ(s.chosen_name, "OLD.PRC");
-    EXPECT_EQ(s.current_dir_path, "C:\\");
+    EXPECT_EQ(state::last_key(), 27);
+    EXPECT_EQ(state::selector().chosen_name, "OLD.PRC");
+    EXPECT_EQ(state::selector().current_dir_path, "C:\\");
     EXPECT_EQ(platform::current_directory(), "C:\\");
 }
 
 TEST(FileSelector, EmptyDirectoryShowsOnlyTheNavigationEntries) {
     TestPc pc("Esc", "EMPTY");
     select("DZV");
-    EXPECT_EQ(shell::state().entry_count, 2);
-    EXPECT_EQ(shell::state().current_dir_path, "C:\\EMPTY\\");
+    EXPECT_EQ(state::selector().entry_count, 2);
+    EXPECT_EQ(state::selector().current_dir_path, "C:\\EMPTY\\");
 }
 
 TEST(FileSelector, DrawsFrameTitleHelpAndEntryColours) {
@@ -186,13 +182,13 @@ TEST(FileSelector, KeepsAtMostEightyEntriesEvenWhenLinesGiveTwo) {
         fs::create_directories(pc.start_dir / name);
     }
     select("PRC");
-    const auto& s = shell::state();
-    EXPECT_EQ(s.entry_count, 80);
-    EXPECT_EQ(s.file_list[2], "D00.PRC");
-    EXPECT_EQ(s.file_list[3], "D00.PRC     <DIR>");
-    EXPECT_EQ(s.file_list[78], "D38.PRC");
-    EXPECT_EQ(s.file_list[79], "D38.PRC     <DIR>");
-    EXPECT_EQ(s.file_list[80], "D44.PRC     <DIR>");  // the spare slot took the overflow
+    EXPECT_EQ(state::selector().entry_count, 80);
+    EXPECT_EQ(state::selector().file_list[2], "D00.PRC");
+    EXPECT_EQ(state::selector().file_list[3], "D00.PRC     <DIR>");
+    EXPECT_EQ(state::selector().file_list[78], "D38.PRC");
+    EXPECT_EQ(state::selector().file_list[79], "D38.PRC     <DIR>");
+    EXPECT_EQ(state::selector().file_list[80],
+              "D44.PRC     <DIR>");  // the spare slot took the overflow
 }
 
 TEST(FileSelector, LeavesTheUsersDirectoryAsItWas) {
@@ -207,7 +203,7 @@ TEST(FileSelector, LeavesTheUsersDirectoryAsItWas) {
                               fs::perms::others_exec);
     select("PRC");
     fs::permissions(game, fs::perms::owner_all, fs::perm_options::add);
-    EXPECT_EQ(shell::state().chosen_name, "ART.PRC");
+    EXPECT_EQ(state::selector().chosen_name, "ART.PRC");
     EXPECT_EQ(names_in(game), before);
     EXPECT_EQ(pc.read_text("tplrs"), "the user's own notes\n");
 }

@@ -10,7 +10,7 @@
 
 #include "platform/dos/dos.hpp"
 #include "platform/pc/run_time_error.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {
@@ -44,7 +44,7 @@ TEST_P(PaletteFileSizes, ReadsAndWritesTheLast768BytesOnly) {
     pc.write_file("GAME.PRC", original);
 
     files::read_palette_file("GAME.PRC");
-    auto& palette = shell::state().working_palette;
+    auto& palette = state::palettes().working_palette;
     EXPECT_TRUE(std::equal(palette.begin(), palette.end(), original.end() - 768));
 
     for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i % 64);

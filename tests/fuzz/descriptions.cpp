@@ -8,24 +8,25 @@
 #include <span>
 
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::FuzzPc& pc = fuzzing::FuzzPc::get();
     pc.begin_input();
     pc.write_file("PAL.CDT", std::span(data, size));
-    shell::state().palette_path = "C:\\PAL.PRC";
+    state::shell().palette_path = "C:\\PAL.PRC";
     fuzzing::run_program([] {
-        auto& s = shell::state();
         if (!files::prepare_descriptions()) return;
-        const auto first_reading = s.colour_descriptions;
+        const auto first_reading = state::palettes().colour_descriptions;
         for (const std::string& line : first_reading) {
             if (line.find('\r') != std::string::npos) std::abort();
         }
         files::write_descriptions();
-        s.colour_descriptions.fill("changed");
-        if (!files::prepare_descriptions() || s.colour_descriptions != first_reading) std::abort();
+        state::palettes().colour_descriptions.fill("changed");
+        if (!files::prepare_descriptions() ||
+            state::palettes().colour_descriptions != first_reading)
+            std::abort();
         platform::set_screen_mode(13);
         // The editor shows one description at a time; a few of them show what any bytes draw.
         for (std::size_t i = 0; i < first_reading.size(); i += 17) {

@@ -8,18 +8,19 @@
 
 #include "background/dzv.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::FuzzPc& pc = fuzzing::FuzzPc::get();
     pc.begin_input();
     pc.write_file("BACK.DZV", std::span(data, size));
-    shell::state().background_path = "C:\\BACK.DZV";
+    state::background().background_path = "C:\\BACK.DZV";
     fuzzing::run_program([] {
         platform::set_screen_mode(13);
         background::load_background();
-        if (shell::state().background_buffer.size() != shell::kBackgroundBufferBytes) std::abort();
+        if (state::background().background_buffer.size() != state::kBackgroundBufferBytes)
+            std::abort();
     });
 
     std::vector<std::uint8_t> small(size % 301);

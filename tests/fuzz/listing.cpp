@@ -13,7 +13,7 @@
 #include "files/selector_layout.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 
 namespace {
@@ -37,10 +37,9 @@ void check(const files::ListingLine& line) {
 }
 
 void add_entry(const std::string& entry) {
-    auto& s = shell::state();
-    const int slot = s.entry_count < 80 ? s.entry_count : 80;
-    s.file_list[static_cast<std::size_t>(slot)] = entry;
-    s.entry_count = static_cast<std::int16_t>(slot + 1 > 80 ? 80 : slot + 1);
+    const int slot = state::selector().entry_count < 80 ? state::selector().entry_count : 80;
+    state::selector().file_list[static_cast<std::size_t>(slot)] = entry;
+    state::selector().entry_count = static_cast<std::int16_t>(slot + 1 > 80 ? 80 : slot + 1);
 }
 
 }  // namespace
@@ -50,28 +49,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::FuzzPc& pc = fuzzing::FuzzPc::get();
     pc.begin_input();
     pc.write_file("LISTING", std::span(data + 1, size - 1));
-    auto& s = shell::state();
-    s.wanted_extension = kExtensions[data[0] % 4];
-    s.current_dir_path = "C:\\";
+    state::selector().wanted_extension = kExtensions[data[0] % 4];
+    state::selector().current_dir_path = "C:\\";
     fuzzing::run_program([&] {
         const platform::FileNumber file = platform::free_file_number();
         platform::open_input("C:\\LISTING", file);
-        s.entry_count = 2;
+        state::selector().entry_count = 2;
         while (!platform::at_end(file)) {
-            const files::ListingLine line =
-                files::read_listing_line(platform::read_text_line(file), s.wanted_extension);
+            const files::ListingLine line = files::read_listing_line(
+                platform::read_text_line(file), state::selector().wanted_extension);
             check(line);
-            if (line.directory_path) s.current_dir_path = *line.directory_path;
+            if (line.directory_path) state::selector().current_dir_path = *line.directory_path;
             if (line.file_entry) add_entry(*line.file_entry);
             if (line.directory_entry) add_entry(*line.directory_entry);
         }
         platform::close_file(file);
         files::draw_selector_frame();
         platform::set_text_colour(7, 0);
-        for (int i = 0; i < s.entry_count; ++i) {
+        for (int i = 0; i < state::selector().entry_count; ++i) {
             const files::TextPosition at = files::entry_position(i);
             platform::move_text_cursor(at.row, at.column);
-            platform::write_text(s.file_list[static_cast<std::size_t>(i)]);
+            platform::write_text(state::selector().file_list[static_cast<std::size_t>(i)]);
         }
     });
     return 0;

@@ -8,7 +8,7 @@
 #include "editor/screen_save.hpp"
 #include "platform/pc/screen.hpp"
 #include "shell/main_menu.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::run_program([] { shell::show_title_screen(); });
     } else {
         pc.write_file("VELKOR.VID", file);
-        shell::state().screen_save_path = "C:\\VELKOR.VID";
+        state::screen_save().screen_save_path = "C:\\VELKOR.VID";
         fuzzing::run_program([] { editor::restore_screen(); });
     }
     return 0;

@@ -11,14 +11,14 @@
 #include "background/pcx_reader.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 
 namespace {
 
 void import_steps() {
-    background::PcxReaderState& r = shell::state().pcx;
-    background::read_pcx_header(shell::state().import_path);
+    state::PcxReaderState& r = state::pcx();
+    background::read_pcx_header(state::shell().import_path);
     platform::seek(r.pcx_file, background::kPcxHeaderBytes + 1);
     background::choose_pcx_mode();
     platform::set_screen_mode(r.display.display_mode);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::FuzzPc& pc = fuzzing::FuzzPc::get();
     pc.begin_input();
     pc.write_file("HILL.PCX", std::span(data + 1, size - 1));
-    shell::state().import_path = "C:\\HILL.PCX";
+    state::shell().import_path = "C:\\HILL.PCX";
     if (data[0] & 1) {
         fuzzing::run_program([] { background::import_background(); });
     } else {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/fuzz/support/fuzz_pc.hpp"
 
 namespace {
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::FuzzPc& pc = fuzzing::FuzzPc::get();
     pc.begin_input();
     pc.write_file("PIC.PCX", std::span(data, size));
-    shell::state().preview_path = "C:\\PIC.PCX";
+    state::background().preview_path = "C:\\PIC.PCX";
     fuzzing::run_program([] {
         platform::set_screen_mode(13);
         auto display = platform::display_memory();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {
@@ -35,7 +35,7 @@ TEST(FuzzRegressionPcxPreview, PictureWithoutLineBytesShowsNothing) {
     platform::set_screen_mode(13);
     const auto display = platform::display_memory();
     std::fill(display.begin(), display.end(), 0x5A);
-    shell::state().preview_path = "PIC.PCX";
+    state::background().preview_path = "PIC.PCX";
     background::preview_pcx();
     const auto after = platform::display_memory();
     EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](std::uint8_t b) { return b == 0x5A; }));

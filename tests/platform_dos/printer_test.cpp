@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "platform/dos/dos.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/host/headless_host.hpp"
-#include "platform/pc/machine.hpp"
 #include "tests/platform_dos/dos_test_helpers.hpp"
 #include "tests/support/test_pc.hpp"
 

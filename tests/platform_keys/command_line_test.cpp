@@ -41,6 +41,10 @@ TEST(CommandLine, TakesEveryOptionInBothForms) {
     EXPECT_EQ(b.keys_path, "a=b.txt");
     EXPECT_EQ(b.scale, 5);
     EXPECT_EQ(b.printer, "out.txt");
+
+    // One FILE (the desktop's %f) names where to start.
+    EXPECT_EQ(parse_command_line({"--scale", "2", "game/hills.prc"}).start_at, "game/hills.prc");
+    EXPECT_EQ(parse_command_line({"--scale", "2"}).start_at, "");
 }
 
 TEST(CommandLine, HelpAndVersionNeedNothingElse) {
@@ -65,7 +69,7 @@ TEST(CommandLine, RefusesBadOptions) {
         {"--quiet=no"},
         {"--colour"},
         {"-x"},
-        {"file.prc"},
+        {"file.prc", "other.prc"},
     };
     for (const auto& args : cases) {
         EXPECT_THROW(parse_command_line(args), CommandLineError) << args[0];

@@ -3,12 +3,14 @@
 #include "platform/pc/font.hpp"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "expect_error.hpp"
+#include "platform/pc/cp437.hpp"
 #include "platform/pc/font_psf.hpp"
 
 namespace {
@@ -24,6 +26,26 @@ TEST(Cp437, UnicodeOfKnownCodes) {
     for (const auto& [code, unicode] : cases) {
         EXPECT_EQ(platform::cp437_to_unicode(static_cast<std::uint8_t>(code)), unicode) << code;
     }
+}
+
+// The printable codes agree with the C library's own code page 437 conversion, code by code.
+TEST(Cp437, PrintableCodesAgreeWithIconv) {
+    iconv_t cd = iconv_open("UTF-32LE", "CP437");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "iconv has no CP437";
+    for (int code = 32; code < 256; ++code) {
+        if (code == 127) continue;  // iconv gives the control character, the PC shows a house
+        char in = static_cast<char>(code);
+        std::array<unsigned char, 4> out{};
+        char* in_ptr = &in;
+        char* out_ptr = reinterpret_cast<char*>(out.data());
+        std::size_t in_left = 1;
+        std::size_t out_left = out.size();
+        ASSERT_NE(iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left), static_cast<std::size_t>(-1));
+        const char32_t expected =
+            out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+        EXPECT_EQ(platform::cp437_to_unicode(static_cast<std::uint8_t>(code)), expected) << code;
+    }
+    iconv_close(cd);
 }
 
 bool same_rows(const auto& a, const auto& b) {

@@ -75,9 +75,22 @@ TEST(DefaultRegisters, UnknownModeIsRefused) {
 }
 
 TEST(LevelWidening, AllSixtyFourLevels) {
-    EXPECT_EQ(platform::level6_to_8(0), 0);
-    EXPECT_EQ(platform::level6_to_8(63), 255);
-    EXPECT_EQ(platform::level6_to_8(32), 130);
+    // The screen's 8-bit level of each 6-bit level, written out by hand: the level's 6 bits
+    // followed by its top 2 bits again.
+    constexpr std::array<int, 64> kExpected{
+        0,   4,   8,   12,  16,  20,  24,  28,  32,  36,  40,  44,  48,  52,  56,  60,
+        65,  69,  73,  77,  81,  85,  89,  93,  97,  101, 105, 109, 113, 117, 121, 125,
+        130, 134, 138, 142, 146, 150, 154, 158, 162, 166, 170, 174, 178, 182, 186, 190,
+        195, 199, 203, 207, 211, 215, 219, 223, 227, 231, 235, 239, 243, 247, 251, 255};
+    for (int level = 0; level < 64; ++level) {
+        EXPECT_EQ(platform::level6_to_8(static_cast<std::uint8_t>(level)),
+                  kExpected[static_cast<std::size_t>(level)])
+            << level;
+        // The register keeps 6 bits: a level of 64 or more shows as its low 6 bits.
+        EXPECT_EQ(platform::level6_to_8(static_cast<std::uint8_t>(level + 64)),
+                  kExpected[static_cast<std::size_t>(level)])
+            << level + 64;
+    }
     for (int level = 1; level < 64; ++level) {
         const int wide = platform::level6_to_8(static_cast<std::uint8_t>(level));
         EXPECT_GT(wide, platform::level6_to_8(static_cast<std::uint8_t>(level - 1))) << level;

@@ -11,11 +11,14 @@ using platform::Vga;
 namespace {
 
 std::vector<std::uint8_t> block(int width_bits, int rows, std::vector<std::uint8_t> pixels) {
-    std::vector<std::uint8_t> b{
-        static_cast<std::uint8_t>(width_bits & 0xFF), static_cast<std::uint8_t>(width_bits >> 8),
-        static_cast<std::uint8_t>(rows & 0xFF), static_cast<std::uint8_t>(rows >> 8)};
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    return b;
+    // The pixels after the two header words (built in place: g++ 12 warns falsely about an
+    // insert behind a 4-byte vector).
+    pixels.insert(pixels.begin(), 4, 0);
+    pixels[0] = static_cast<std::uint8_t>(width_bits & 0xFF);
+    pixels[1] = static_cast<std::uint8_t>(width_bits >> 8);
+    pixels[2] = static_cast<std::uint8_t>(rows & 0xFF);
+    pixels[3] = static_cast<std::uint8_t>(rows >> 8);
+    return pixels;
 }
 
 std::vector<int> row_of(const Vga& vga, int x, int y, int count) {

@@ -12,7 +12,7 @@
 #include "platform/dos/dos.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {
@@ -130,12 +130,11 @@ TEST(MainMenu, EscInATaskSelectorRestartsInTheStartDirectory) {
     run_expecting_quit();
     expect_highlight(dump_of(pc, "again.bin"), 0);
     EXPECT_EQ(platform::current_directory(), "C:\\GAME");
-    const auto& s = shell::state();
-    EXPECT_EQ(s.start_dir, "C:\\GAME");
+    EXPECT_EQ(state::shell().start_dir, "C:\\GAME");
     // The last start began afresh: nothing of the tasks before it is left.
-    EXPECT_TRUE(s.current_dir_path.empty());
-    EXPECT_TRUE(s.palette_path.empty());
-    EXPECT_TRUE(s.export_palette_path.empty());
+    EXPECT_TRUE(state::selector().current_dir_path.empty());
+    EXPECT_TRUE(state::shell().palette_path.empty());
+    EXPECT_TRUE(state::shell().export_palette_path.empty());
 }
 
 TEST(MainMenu, MissingTitleFileEndsClearlyAndCreatesNothing) {

@@ -1,21 +1,16 @@
 // The tests' temporary folders.
 #include "tests/support/temp_directory.hpp"
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <system_error>
+
+#include "platform/dos/private_folder.hpp"
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
 
-TempDirectory::TempDirectory(const std::string& prefix) {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
-    path_ = pattern;
-}
+TempDirectory::TempDirectory(const std::string& prefix)
+    : path_(platform::make_private_folder(prefix)) {}
 
 TempDirectory::~TempDirectory() {
     std::error_code ec;

@@ -9,7 +9,7 @@ namespace testing_support {
 
 class TempDirectory {
   public:
-    // The folder is made below the system's temporary folder, named PREFIX-XXXXXX.
+    // A private folder (platform::make_private_folder) named PREFIX-XXXXXX.
     explicit TempDirectory(const std::string& prefix = "vgapal-test");
     ~TempDirectory();
     TempDirectory(const TempDirectory&) = delete;

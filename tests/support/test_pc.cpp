@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace testing_support {
 
@@ -23,7 +23,7 @@ TestPc::TestPc(const std::string& script, const std::string& start_subdir) {
     machine_ = std::make_unique<platform::Machine>(*host_, config);
     machine_->clock = [] { return platform::DateTime{2026, 12, 22, 9, 5, 7}; };
     platform::install_machine(machine_.get());
-    shell::reset_state();
+    state::reset_state();
 }
 
 TestPc::~TestPc() {

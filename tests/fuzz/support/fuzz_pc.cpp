@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "platform/dos/dos.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/host/headless_host.hpp"
-#include "platform/pc/machine.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 
 namespace fuzzing {
 
@@ -70,7 +70,7 @@ FuzzPc::FuzzPc() : root_(temporary_root()) {
 void FuzzPc::begin_input() {
     platform::set_fault_plan(platform::FaultPlan{});
     platform::close_all_files();
-    shell::reset_state();
+    state::reset_state();
     platform::set_screen_mode(0);
 }
 

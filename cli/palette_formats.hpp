@@ -1,6 +1,6 @@
 // Palettes as other tools exchange them: GIMP GPL, JASC-PAL, ACT and the raw 768 bytes of 6-bit
-// levels, and the two level conversions between the program's 6-bit levels and 8-bit ones. Pure
-// functions over text and bytes.
+// levels, built on the level conversions of files/palette_levels.hpp. Pure functions over text
+// and bytes.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/palette_levels.hpp"
 #include "platform/pc/types.hpp"
 
 namespace files {
@@ -33,17 +34,6 @@ struct ExchangePalette {
 struct PaletteFormatError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// 8-bit to 6-bit as the PCX reader does it: integer division by 4.
-constexpr std::uint8_t narrow_level(std::uint8_t level8) {
-    return static_cast<std::uint8_t>(level8 / 4);
-}
-// 6-bit to 8-bit as the background export does it: 0 stays 0, any other level v becomes 4v + 3.
-// A level of 64 or more has no 8-bit form.
-constexpr std::optional<std::uint8_t> widen_level(std::uint8_t level6) {
-    if (level6 > 63) return std::nullopt;
-    return level6 == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(4 * level6 + 3);
-}
 
 // The program's palette in 8-bit levels, all 256 entries. Raises PaletteFormatError naming the
 // first entry with a level of 64 or more.

@@ -1,6 +1,7 @@
-// The emulated PC as one object: display, keyboard, drive and printer, driven by a host. It lives
-// below the program's state and survives the program's restarts, as the hardware does. The
-// program's services (screen.hpp, keyboard.hpp, dos.hpp) act on the machine installed here.
+// The emulated PC as one object: the PC's display and keyboard (platform/pc/pc.hpp) with the DOS
+// drive and printer, driven by a host. It lives below the program's state and survives the
+// program's restarts, as the hardware does. The program's services (screen.hpp, keyboard.hpp,
+// dos.hpp) act on the machine installed here.
 #pragma once
 
 #include <chrono>
@@ -8,10 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/pc/host.hpp"
-#include "platform/pc/keyboard.hpp"
 #include "platform/dos/printer.hpp"
-#include "platform/pc/vga.hpp"
+#include "platform/pc/host.hpp"
+#include "platform/pc/pc.hpp"
 
 namespace platform {
 
@@ -34,16 +34,13 @@ struct MachineConfig {
     bool private_drive = false;
 };
 
-class Machine {
+class Machine : public Pc {
   public:
     Machine(Host& host, const MachineConfig& config);
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    Vga vga;
-    Keyboard keyboard;
-    Host& host;
     Drive& drive() { return *drive_; }
     PrinterSetting printer;
     // The system clock as the printout reads it; tests may replace it.
@@ -53,7 +50,8 @@ class Machine {
     std::unique_ptr<Drive> drive_;
 };
 
-// The machine the services act on. Installing a second one replaces the first until it is gone.
+// The machine the services act on (its PC too). Installing a second one replaces the first until
+// it is gone.
 Machine& machine();
 void install_machine(Machine* m);
 

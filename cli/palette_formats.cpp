@@ -1,5 +1,5 @@
 // GPL, JASC-PAL, ACT and raw palettes, and the 6-bit <-> 8-bit level conversions.
-#include "files/palette_formats.hpp"
+#include "cli/palette_formats.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -182,7 +182,8 @@ std::vector<std::uint8_t> write_act(const ExchangePalette& palette) {
     std::vector<std::uint8_t> out(kPaletteBytes, 0);
     const std::size_t n = std::min(palette.colours.size(), kPaletteEntries);
     for (std::size_t i = 0; i < n; ++i) {
-        std::copy(palette.colours[i].begin(), palette.colours[i].end(), out.begin() + 3 * i);
+        std::copy(palette.colours[i].begin(), palette.colours[i].end(),
+                  out.begin() + static_cast<std::ptrdiff_t>(3 * i));
     }
     return out;
 }

@@ -1,4 +1,4 @@
-// The PCX reader's records: the 128-byte header, the display settings chosen for a picture, the
+// The PCX reader's state: the 128-byte header, the display settings chosen for a picture, the
 // one-line decode buffer and the run state that crosses scan lines.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace background {
+namespace state {
 
 // The header, field by field (2-byte fields little-endian, signed).
 struct PcxHeader {
@@ -50,4 +50,4 @@ struct PcxReaderState {
     PcxLineBuffer line_buffer;
 };
 
-}  // namespace background
+}  // namespace state

@@ -5,10 +5,11 @@
 #include "background/dzv.hpp"
 #include "background/pcx_preview.hpp"
 #include "background/strip_view.hpp"
+#include "editor/commands.hpp"
 #include "editor/palette_editor.hpp"
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 #include "platform/pc/screen.hpp"
-#include "shell/program_state.hpp"
+#include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -20,18 +21,17 @@ using testing_support::TestPc;
 // A stand-in for the editing screen: every pixel set, the palette in the registers.
 void show_editing_screen(TestPc& pc) {
     platform::set_screen_mode(13);
-    auto& st = shell::state();
     for (std::size_t i = 0; i < 768; ++i)
-        st.working_palette[i] = static_cast<std::uint8_t>((i * 3 + 1) % 64);
+        state::palettes().working_palette[i] = static_cast<std::uint8_t>((i * 3 + 1) % 64);
     editor::apply_palette();
     auto memory = pc.machine().vga.memory();
     for (std::size_t i = 0; i < memory.size(); ++i)
         memory[i] = static_cast<std::uint8_t>(i % 320 + i / 320);
     platform::touch_display();
-    for (std::size_t i = 0; i < st.background_buffer.size(); ++i) {
-        st.background_buffer[i] = static_cast<std::uint8_t>(i % 13);
+    for (std::size_t i = 0; i < state::background().background_buffer.size(); ++i) {
+        state::background().background_buffer[i] = static_cast<std::uint8_t>(i % 13);
     }
-    st.strip_offset = 636;
+    state::background().strip_offset = 636;
 }
 
 Bytes screen(TestPc& pc) {
@@ -46,16 +46,16 @@ struct Snapshot {
 };
 
 Snapshot snapshot(TestPc& pc) {
-    return {screen(pc), pc.machine().vga.registers(), shell::state().background_buffer};
+    return {screen(pc), pc.machine().vga.registers(), state::background().background_buffer};
 }
 
 void expect_unchanged(TestPc& pc, const Snapshot& before) {
     EXPECT_EQ(pc.machine().vga.mode(), 13);
     EXPECT_TRUE(screen(pc) == before.display);
     EXPECT_EQ(pc.machine().vga.registers(), before.registers);
-    EXPECT_TRUE(shell::state().background_buffer == before.buffer);
-    EXPECT_EQ(shell::state().strip_offset, 636);
-    EXPECT_EQ(shell::state().last_key, 27);
+    EXPECT_TRUE(state::background().background_buffer == before.buffer);
+    EXPECT_EQ(state::background().strip_offset, 636);
+    EXPECT_EQ(state::last_key(), 27);
 }
 
 TEST(LoadBackgroundCommand, EscRestoresTheScreenAndKeepsTheStrip) {
@@ -63,7 +63,7 @@ TEST(LoadBackgroundCommand, EscRestoresTheScreenAndKeepsTheStrip) {
     pc.write_file("HILL.DZV", background::encode_dzv(background_fixtures::sample_background()));
     show_editing_screen(pc);
     const Snapshot before = snapshot(pc);
-    background::load_background_command();
+    editor::load_background_command();
     expect_unchanged(pc, before);
 }
 
@@ -73,13 +73,12 @@ TEST(LoadBackgroundCommand, ChosenFileShowsFromColumn0) {
     pc.write_file("HILL.DZV", background::encode_dzv(pixels));
     show_editing_screen(pc);
     const Snapshot before = snapshot(pc);
-    background::load_background_command();
+    editor::load_background_command();
 
-    const auto& st = shell::state();
-    EXPECT_EQ(st.background_path, "C:\\HILL.DZV");
-    EXPECT_EQ(st.strip_offset, 0);
-    EXPECT_TRUE(Bytes(st.background_buffer.begin(), st.background_buffer.begin() + 56400) ==
-                pixels);
+    EXPECT_EQ(state::background().background_path, "C:\\HILL.DZV");
+    EXPECT_EQ(state::background().strip_offset, 0);
+    EXPECT_TRUE(Bytes(state::background().background_buffer.begin(),
+                      state::background().background_buffer.begin() + 56400) == pixels);
     EXPECT_EQ(pc.machine().vga.registers(), before.registers);
     const Bytes after = screen(pc);
     for (int y = 0; y < 200; ++y) {
@@ -104,7 +103,7 @@ TEST(PreviewCommand, EscRestoresTheScreen) {
     pc.write_file("HILL.PCX", background_fixtures::pcx_file(background_fixtures::hill_picture()));
     show_editing_screen(pc);
     const Snapshot before = snapshot(pc);
-    background::preview_command();
+    editor::preview_command();
     expect_unchanged(pc, before);
 }
 
@@ -115,9 +114,9 @@ TEST(PreviewCommand, ChosenPictureFillsTheClearedSideArea) {
                   background_fixtures::pcx_file(background_fixtures::hill_picture(pixels)));
     show_editing_screen(pc);
     const Snapshot before = snapshot(pc);
-    background::preview_command();
+    editor::preview_command();
 
-    EXPECT_EQ(shell::state().preview_path, "C:\\HILL.PCX");
+    EXPECT_EQ(state::background().preview_path, "C:\\HILL.PCX");
     EXPECT_EQ(pc.machine().vga.registers(), before.registers);
     const Bytes after = screen(pc);
     for (int y = 0; y < 200; ++y) {

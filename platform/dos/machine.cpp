@@ -1,5 +1,5 @@
 // The machine object, the one the services act on, and the host's local time.
-#include "platform/pc/machine.hpp"
+#include "platform/dos/machine.hpp"
 
 #include <ctime>
 #include <stdexcept>
@@ -13,7 +13,7 @@ Machine* installed = nullptr;
 }  // namespace
 
 Machine::Machine(Host& host_, const MachineConfig& config)
-    : host(host_),
+    : Pc(host_),
       printer(config.printer),
       clock(host_local_time),
       drive_(std::make_unique<Drive>(config.drive_root, config.start_dir, config.data_dir)) {
@@ -32,6 +32,7 @@ Machine& machine() {
 
 void install_machine(Machine* m) {
     installed = m;
+    install_pc(m);
 }
 
 DateTime local_time_of(std::chrono::system_clock::time_point when) {

@@ -1,0 +1,67 @@
+// The stream conventions of the batch commands: "-" as a file to read is standard input and as
+// an output standard output; -n (--no-clobber) keeps outputs that exist; -v (--verbose) names
+// each file written on standard error; a batch of many files shows a progress line on a terminal.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/batch_console.hpp"
+
+namespace shell {
+
+inline constexpr const char* kStandardStream = "-";
+
+bool is_standard_stream(const std::string& name);
+// "standard input" for "-", else the name as given: how messages name a file read.
+std::string shown_name(const std::string& name);
+// The bytes of the file `name`, or all of standard input for "-".
+std::vector<std::uint8_t> read_operand(BatchConsole& console, const std::string& name);
+// Refuses arguments that name standard input more than once: it can be read only once.
+void check_standard_input_once(const BatchArguments& args, const std::vector<std::string>& options);
+
+// Writes single output files for one command, following -n and -v.
+class OutputFiles {
+  public:
+    OutputFiles(BatchConsole& console, const BatchArguments& args, const char* command);
+    // Whether `path` is to be left as it is (-n and it exists); says so with -v.
+    bool keeps(const std::filesystem::path& path) const;
+    // Writes `bytes` to standard output for "-", else replaces `path` atomically unless it keeps
+    // it; with -v names the file written.
+    void write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // With -v, "vgapal COMMAND: wrote PATH".
+    void written(const std::filesystem::path& path) const;
+
+  private:
+    BatchConsole& console_;
+    const char* command_;
+    bool no_clobber_;
+    bool verbose_;
+};
+
+// "vgapal import: 345 of 1000 files", rewritten in place on standard error while a batch runs,
+// once it has run for a second, and only when standard error is a terminal. Cleared at the end.
+class ProgressLine {
+  public:
+    ProgressLine(BatchConsole& console, const char* command, std::size_t total);
+    ~ProgressLine();
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    // After each file: `done` files are done.
+    void step(std::size_t done);
+    // Takes the line off the screen before a message; the next step shows it again.
+    void clear();
+
+  private:
+    BatchConsole& console_;
+    const char* command_;
+    std::size_t total_;
+    double start_ = 0;
+    double last_shown_ = 0;
+    std::size_t shown_width_ = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,80 @@
+// Matching pixel colours to palette entries through a table of all 2^18 colours of 6 bits.
+#include "cli/colour_match.hpp"
+
+#include <limits>
+
+namespace shell {
+
+namespace {
+
+constexpr std::size_t kSixBitColours = std::size_t{1} << 18;
+constexpr int kNone = -1;
+
+std::size_t key_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return (std::size_t{r} << 12) | (std::size_t{g} << 6) | b;
+}
+
+int nearest_entry(const platform::PaletteImage& palette, std::uint8_t r, std::uint8_t g,
+                  std::uint8_t b) {
+    int best = 0;
+    int best_distance = std::numeric_limits<int>::max();
+    for (int i = 0; i < 256; ++i) {
+        const int dr = palette[3 * i] - r;
+        const int dg = palette[3 * i + 1] - g;
+        const int db = palette[3 * i + 2] - b;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+ColourMatch match_colours(const ColourPicture& picture, const platform::PaletteImage& palette,
+                          bool nearest) {
+    // exact[key]: the lowest entry of that colour; a nearest entry found is kept in it too, as
+    // the same colour has the same nearest entry.
+    std::vector<int> exact(kSixBitColours, kNone);
+    for (int i = 255; i >= 0; --i) {
+        const std::uint8_t r = palette[3 * i], g = palette[3 * i + 1], b = palette[3 * i + 2];
+        if (r < 64 && g < 64 && b < 64) exact[key_of(r, g, b)] = i;
+    }
+    std::vector<bool> is_exact(kSixBitColours, false);
+    for (std::size_t key = 0; key < kSixBitColours; ++key) is_exact[key] = exact[key] != kNone;
+
+    ColourMatch match;
+    match.indices.resize(picture.colours.size(), 0);
+    for (std::size_t p = 0; p < picture.colours.size(); ++p) {
+        const files::Rgb8& c = picture.colours[p];
+        const std::uint8_t r = files::narrow_level(c[0]);
+        const std::uint8_t g = files::narrow_level(c[1]);
+        const std::uint8_t b = files::narrow_level(c[2]);
+        const std::size_t key = key_of(r, g, b);
+        if (!picture.indices.empty()) {
+            const std::uint8_t own = picture.indices[p];
+            if (palette[3 * own] == r && palette[3 * own + 1] == g && palette[3 * own + 2] == b) {
+                match.indices[p] = own;
+                continue;
+            }
+        }
+        if (is_exact[key]) {
+            match.indices[p] = static_cast<std::uint8_t>(exact[key]);
+            continue;
+        }
+        if (match.unmatched++ == 0) {
+            match.first_x = static_cast<int>(p % static_cast<std::size_t>(picture.width));
+            match.first_y = static_cast<int>(p / static_cast<std::size_t>(picture.width));
+            match.first_colour = c;
+        }
+        if (!nearest) continue;
+        if (exact[key] == kNone) exact[key] = nearest_entry(palette, r, g, b);
+        match.indices[p] = static_cast<std::uint8_t>(exact[key]);
+        ++match.moved;
+    }
+    return match;
+}
+
+}  // namespace shell

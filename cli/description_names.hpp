@@ -1,0 +1,26 @@
+// GIMP colour names as the lines of a description file: code page 437, 40 characters each as the
+// editor keeps them, 256 lines ending in CR LF.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+inline constexpr std::size_t kDescriptionWidth = 40;
+
+// UTF-8 text in code page 437; a character the code page lacks becomes '?', as does a byte that
+// is not UTF-8.
+std::string utf8_to_cp437(std::string_view text);
+
+// The description file for `names` (UTF-8; entry i names colour i): line i is name i in code page
+// 437, cut or filled with blanks to 40 characters. Lines beyond the names keep those of `old`
+// (the file there now, if any), also at 40 characters.
+std::vector<std::uint8_t> descriptions_with_names(
+    const std::vector<std::string>& names, const std::optional<std::vector<std::uint8_t>>& old);
+
+}  // namespace shell

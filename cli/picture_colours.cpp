@@ -1,0 +1,161 @@
+// Decoding PNG and PCX pictures to colours. The PCX data is decoded as the program's reader
+// decodes it (a control byte 192..255 repeats the next byte c - 192 times, at least once, and a
+// run may go on into the next scan line); bytes missing at the end of the file count as 0.
+#include "cli/picture_colours.hpp"
+
+#include "background/pcx_reader.hpp"
+#include "cli/batch_console.hpp"
+#include "cli/batch_palettes.hpp"
+#include "cli/file_kind.hpp"
+#include "cli/png_image.hpp"
+
+namespace shell {
+
+namespace {
+
+constexpr std::uint8_t kRunMarker = 0xC0;
+constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 26;
+static_assert(sizeof(files::Rgb8) == 3, "RGB rows are read into Rgb8 arrays");
+
+// The decoded bytes of `count` scan lines of `bytes_per_line` bytes each.
+std::vector<std::uint8_t> decode_pcx_data(std::span<const std::uint8_t> bytes,
+                                          std::size_t bytes_per_line, std::size_t count) {
+    std::vector<std::uint8_t> out(bytes_per_line * count, 0);
+    std::size_t at = background::kPcxHeaderBytes;
+    std::size_t i = 0;
+    while (i < out.size() && at < bytes.size()) {
+        const std::uint8_t c = bytes[at++];
+        if ((c & kRunMarker) != kRunMarker) {
+            out[i++] = c;
+            continue;
+        }
+        const std::uint8_t v = at < bytes.size() ? bytes[at++] : 0;
+        const std::size_t times = std::max(1, c - kRunMarker);
+        for (std::size_t k = 0; k < times && i < out.size(); ++k) out[i++] = v;
+    }
+    return out;
+}
+
+// The bits of pixel x in a plane line of `bits` bits per pixel, high bits first.
+std::uint8_t packed_value(const std::uint8_t* line, int x, int bits) {
+    const int bit = x * bits;
+    const int shift = 8 - bits - bit % 8;
+    return static_cast<std::uint8_t>((line[bit / 8] >> shift) & ((1 << bits) - 1));
+}
+
+ColourPicture read_pcx_colours(std::span<const std::uint8_t> bytes) {
+    const background::PcxHeader h = background::parse_pcx_header(bytes);
+    ColourPicture picture;
+    picture.width = h.xmax - h.xmin + 1;
+    picture.height = h.ymax - h.ymin + 1;
+    if (std::int64_t{picture.width} * picture.height > kLargestPixelCount) {
+        throw BatchError("the picture is too large (" + std::to_string(picture.width) + " x " +
+                         std::to_string(picture.height) + ")");
+    }
+    const int bits = h.bits_per_pixel;
+    const int planes = h.planes;
+    const auto plane_line = static_cast<std::size_t>(h.bytes_per_plane_line);
+    const std::size_t line = plane_line * static_cast<std::size_t>(planes);
+    const std::vector<std::uint8_t> data =
+        decode_pcx_data(bytes, line, static_cast<std::size_t>(picture.height));
+    const bool true_colour = bits == 8 && planes >= 3;
+    const bool indexed = !true_colour && readable_pcx_depth(bits, planes);
+    if (!true_colour && !indexed) {
+        throw BatchError("a PCX picture of " + std::to_string(bits) + " bits in " +
+                         std::to_string(planes) + " planes cannot be read");
+    }
+    if (indexed) {
+        picture.palette = pcx_palette(bytes).colours;
+        if (bits == 1 && planes == 1) {
+            picture.palette[0] = {0, 0, 0};  // a 1-bit picture is black and white
+            picture.palette[1] = {255, 255, 255};
+        }
+    }
+    const auto count = static_cast<std::size_t>(picture.width) * picture.height;
+    picture.colours.resize(count);
+    if (indexed) picture.indices.resize(count);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* row = data.data() + line * static_cast<std::size_t>(y);
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t p = static_cast<std::size_t>(y) * picture.width + x;
+            if (true_colour) {
+                picture.colours[p] = {row[x], row[plane_line + x], row[2 * plane_line + x]};
+                continue;
+            }
+            std::uint8_t index = 0;
+            if (bits == 8) {
+                index = row[x];
+            } else {
+                for (int plane = 0; plane < planes; ++plane) {
+                    index |= static_cast<std::uint8_t>(
+                        packed_value(row + plane_line * static_cast<std::size_t>(plane), x, bits)
+                        << (plane * bits));
+                }
+            }
+            picture.indices[p] = index;
+            picture.colours[p] = picture.palette[index];
+        }
+    }
+    return picture;
+}
+
+ColourPicture read_png_colours(std::span<const std::uint8_t> bytes) {
+    ColourPicture picture;
+    const files::PngInfo info = files::read_png_info(bytes);
+    if (info.colour_type == files::PngColourType::Palette) {
+        files::IndexedImage image = files::read_indexed_png(bytes);
+        picture.width = image.width;
+        picture.height = image.height;
+        picture.palette = image.palette;
+        picture.indices = std::move(image.pixels);
+        picture.colours.reserve(picture.indices.size());
+        for (const std::uint8_t index : picture.indices) {
+            if (index >= picture.palette.size()) {
+                throw BatchError("a colour index of " + std::to_string(index) +
+                                 " lies beyond the picture's palette of " +
+                                 std::to_string(picture.palette.size()) + " colours");
+            }
+            picture.colours.push_back(picture.palette[index]);
+        }
+        return picture;
+    }
+    files::RgbImage image = files::read_rgb_png(bytes);
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.colours = std::move(image.pixels);
+    return picture;
+}
+
+}  // namespace
+
+bool readable_pcx_depth(int bits, int planes) {
+    if (bits == 8) return planes == 1 || planes == 3 || planes == 4;
+    if (bits == 1) return planes >= 1 && planes <= 4;
+    return (bits == 2 || bits == 4) && planes == 1;
+}
+
+std::pair<int, int> picture_size(std::span<const std::uint8_t> bytes) {
+    if (files::looks_like_png(bytes)) {
+        try {
+            const files::PngInfo info = files::read_png_info(bytes);
+            return {info.width, info.height};
+        } catch (const files::PngError& error) {
+            throw BatchError(error.what());
+        }
+    }
+    if (!looks_like_pcx(bytes)) throw BatchError("is neither a PNG nor a PCX picture");
+    const background::PcxHeader h = background::parse_pcx_header(bytes);
+    return {h.xmax - h.xmin + 1, h.ymax - h.ymin + 1};
+}
+
+ColourPicture read_colour_picture(std::span<const std::uint8_t> bytes) {
+    try {
+        if (files::looks_like_png(bytes)) return read_png_colours(bytes);
+    } catch (const files::PngError& error) {
+        throw BatchError(error.what());
+    }
+    if (!looks_like_pcx(bytes)) throw BatchError("is neither a PNG nor a PCX picture");
+    return read_pcx_colours(bytes);
+}
+
+}  // namespace shell

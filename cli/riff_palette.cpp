@@ -1,0 +1,89 @@
+// RIFF "PAL " palettes: chunks of a four-letter id and a 32-bit little-endian size, the colours in
+// the "data" chunk.
+#include "cli/riff_palette.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+namespace {
+
+constexpr std::size_t kRiffHeader = 12;  // "RIFF", size, "PAL "
+constexpr std::size_t kChunkHeader = 8;  // id, size
+constexpr std::uint16_t kVersion = 0x0300;
+
+bool id_at(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view id) {
+    return bytes.size() >= at + id.size() && std::equal(id.begin(), id.end(), bytes.begin() + at);
+}
+
+std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
+           std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
+}
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void put_u16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+}  // namespace
+
+bool looks_like_riff_palette(std::span<const std::uint8_t> bytes) {
+    return id_at(bytes, 0, "RIFF") && id_at(bytes, 8, "PAL ");
+}
+
+ExchangePalette read_riff_palette(std::span<const std::uint8_t> bytes) {
+    if (!looks_like_riff_palette(bytes)) throw PaletteFormatError("not a RIFF palette");
+    std::size_t at = kRiffHeader;
+    while (at + kChunkHeader <= bytes.size()) {
+        const std::uint32_t size = u32_at(bytes, at + 4);
+        const std::size_t body = at + kChunkHeader;
+        if (size > bytes.size() - body) throw PaletteFormatError("a chunk runs past the end");
+        if (id_at(bytes, at, "data")) {
+            if (size < 4) throw PaletteFormatError("the data chunk holds no colour count");
+            const std::size_t count = std::size_t{bytes[body + 2]} | std::size_t{bytes[body + 3]}
+                                                                         << 8;
+            if (count == 0 || count > kPaletteEntries) {
+                throw PaletteFormatError("a palette of " + std::to_string(count) +
+                                         " colours: 1 to 256 fit");
+            }
+            if (size < 4 + 4 * count) {
+                throw PaletteFormatError("holds fewer colours than its count of " +
+                                         std::to_string(count));
+            }
+            ExchangePalette out;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t c = body + 4 + 4 * i;
+                out.colours.push_back({bytes[c], bytes[c + 1], bytes[c + 2]});
+            }
+            return out;
+        }
+        at = body + size + (size & 1);  // chunks are padded to an even size
+    }
+    throw PaletteFormatError("a RIFF palette without a data chunk");
+}
+
+std::vector<std::uint8_t> write_riff_palette(const ExchangePalette& palette) {
+    const std::size_t count = std::min(palette.colours.size(), kPaletteEntries);
+    const auto data_size = static_cast<std::uint32_t>(4 + 4 * count);
+    std::vector<std::uint8_t> out{'R', 'I', 'F', 'F'};
+    put_u32(out, 4 + kChunkHeader + data_size);
+    out.insert(out.end(), {'P', 'A', 'L', ' ', 'd', 'a', 't', 'a'});
+    put_u32(out, data_size);
+    put_u16(out, kVersion);
+    put_u16(out, static_cast<std::uint16_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        out.insert(out.end(), palette.colours[i].begin(), palette.colours[i].end());
+        out.push_back(0);  // flags
+    }
+    return out;
+}
+
+}  // namespace files

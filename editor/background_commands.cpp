@@ -1,0 +1,28 @@
+// The editor's background and picture commands F3 and F4: a file dialog over the editing screen,
+// then the background or picture operation on the cleared area.
+#include "background/dzv.hpp"
+#include "background/pcx_preview.hpp"
+#include "background/strip_view.hpp"
+#include "editor/commands.hpp"
+#include "editor/palette_editor.hpp"
+#include "editor/screen_save.hpp"
+#include "state/program_state.hpp"
+
+namespace editor {
+
+void load_background_command() {
+    auto& bg = state::background();
+    if (!pick_file_with_screen_saved("DZV", bg.background_path)) return;
+    clear_strip_area();
+    background::load_background();
+    bg.strip_offset = 0;
+    background::draw_background_strip();
+}
+
+void preview_command() {
+    if (!pick_file_with_screen_saved("pcx", state::background().preview_path)) return;
+    clear_side_area();
+    background::preview_pcx();
+}
+
+}  // namespace editor

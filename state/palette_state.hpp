@@ -1,0 +1,20 @@
+// The palettes and descriptions: the palette being edited, its copy as read, the 256 colour
+// descriptions and the paths of the description file and of the starter it was made from.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/pc/types.hpp"
+
+namespace state {
+
+struct PaletteState {
+    platform::PaletteImage working_palette{};
+    platform::PaletteImage saved_palette{};
+    std::array<std::string, 256> colour_descriptions{};  // ColourDescriptions
+    std::string description_path;
+    std::string starter_path;
+};
+
+}  // namespace state

@@ -1,0 +1,91 @@
+// The colours of PCX pictures of every depth that tools write, decoded for the import by colour,
+// on small pictures made byte by byte.
+#include "cli/picture_colours.hpp"
+
+#include <gtest/gtest.h>
+
+#include "cli/batch_console.hpp"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using files::Rgb8;
+
+// A PCX header (version 3 unless told: a version-5 file shorter than a palette fails as the
+// program's reader fails) of `width` x `height` pixels, `bits` x `planes`, with the 16-colour map
+// entry i = (16 i, 1 + i, 200 - i), then `data` as the pixel data.
+Bytes pcx(int width, int height, int bits, int planes, int bytes_per_plane_line, const Bytes& data,
+          int version = 3) {
+    Bytes out(128, 0);
+    out[0] = 10;
+    out[1] = static_cast<std::uint8_t>(version);
+    out[2] = 1;
+    out[3] = static_cast<std::uint8_t>(bits);
+    out[8] = static_cast<std::uint8_t>(width - 1);
+    out[10] = static_cast<std::uint8_t>(height - 1);
+    for (int i = 0; i < 16; ++i) {
+        out[16 + 3 * i] = static_cast<std::uint8_t>(16 * i);
+        out[17 + 3 * i] = static_cast<std::uint8_t>(1 + i);
+        out[18 + 3 * i] = static_cast<std::uint8_t>(200 - i);
+    }
+    out[65] = static_cast<std::uint8_t>(planes);
+    out[66] = static_cast<std::uint8_t>(bytes_per_plane_line);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+Rgb8 map_entry(int i) {
+    return {static_cast<std::uint8_t>(16 * i), static_cast<std::uint8_t>(1 + i),
+            static_cast<std::uint8_t>(200 - i)};
+}
+
+TEST(PictureColours, PcxOfEveryDepthGivesItsColours) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::vector<Rgb8> colours;  // row by row
+    };
+    const Rgb8 black{0, 0, 0}, white{255, 255, 255};
+    // 8-bit with its palette behind the marker: entry i = (i, 2i, 3i).
+    Bytes eight = pcx(3, 1, 8, 1, 4, {0x05, 0xC2, 0x07, 0x00}, 5);
+    eight.push_back(12);
+    for (int i = 0; i < 256; ++i) {
+        eight.insert(eight.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(2 * i),
+                                   static_cast<std::uint8_t>(3 * i)});
+    }
+    const Case cases[] = {
+        {"8 bits with a palette", eight, {{5, 10, 15}, {7, 14, 21}, {7, 14, 21}}},
+        // 24-bit: the red, green and blue plane lines of each row; a run of two crosses rows.
+        {"8 bits x 3 planes",
+         pcx(2, 2, 8, 3, 2, {10, 11, 20, 21, 30, 0xC2, 40, 41, 50, 51, 60, 61}),
+         {{10, 20, 30}, {11, 21, 40}, {40, 50, 60}, {41, 51, 61}}},
+        // 16 colours in 4 planes of 1 bit: pixel 0 has bits 1, 0, 1, 1 (index 13), pixel 1 none.
+        {"1 bit x 4 planes",
+         pcx(2, 1, 1, 4, 1, {0x80, 0x00, 0x80, 0x80}),
+         {map_entry(13), map_entry(0)}},
+        {"4 bits packed",
+         pcx(3, 1, 4, 1, 2, {0x2F, 0x90}),
+         {map_entry(2), map_entry(15), map_entry(9)}},
+        {"2 bits packed",
+         pcx(4, 1, 2, 1, 1, {0x1B}),
+         {map_entry(0), map_entry(1), map_entry(2), map_entry(3)}},
+        {"1 bit black and white", pcx(3, 1, 1, 1, 1, {0xA0}), {white, black, white}},
+    };
+    for (const Case& c : cases) {
+        const shell::ColourPicture picture = shell::read_colour_picture(c.file);
+        EXPECT_EQ(picture.colours, c.colours) << c.what;
+        EXPECT_EQ(static_cast<std::size_t>(picture.width * picture.height), c.colours.size())
+            << c.what;
+    }
+}
+
+TEST(PictureColours, RefusesDepthsNoToolWritesAndFilesThatAreNoPicture) {
+    EXPECT_THROW(shell::read_colour_picture(pcx(2, 1, 4, 2, 1, {0, 0})), shell::BatchError);
+    EXPECT_THROW(shell::read_colour_picture(Bytes(300, 7)), shell::BatchError);
+    // A truncated picture: the missing bytes are 0, nothing is read beyond the file.
+    const auto cut = shell::read_colour_picture(pcx(4, 2, 8, 3, 4, {1, 2}));
+    EXPECT_EQ(cut.colours[0], (Rgb8{1, 0, 0}));
+    EXPECT_EQ(cut.colours[7], (Rgb8{0, 0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// make install and make uninstall as their scripts do them, into a staging folder: the stripped
+// program, the desktop entry and file types that the desktop's own tools accept, and an uninstall
+// that removes exactly what was installed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_directory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceDir = VGAPAL_SOURCE_DIR;
+const fs::path kBuildDir = VGAPAL_BINARY_DIR;
+
+// Runs a shell command line; its status, its standard output and error joined into `out`.
+int shell(const std::string& command, const fs::path& out) {
+    const int raw = std::system((command + " >'" + out.string() + "' 2>&1").c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string text_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool has_tool(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(Packaging, InstallThenUninstallLeavesNothingButWhatWasThere) {
+    testing_support::TempDirectory temp("vgapal-install");
+    const fs::path dest = temp.path() / "dest";
+    const fs::path log = temp.path() / "log.txt";
+    const fs::path prefix = dest / "usr/local";
+    // A folder and a file of someone else's that the install shares.
+    fs::create_directories(prefix / "share/applications");
+    std::ofstream(prefix / "share/applications/other.desktop") << "[Desktop Entry]\n";
+
+    const std::string env = "DESTDIR='" + dest.string() + "' ";
+    ASSERT_EQ(shell(env + "sh '" + (kSourceDir / "tools/install.sh").string() + "' '" +
+                        kBuildDir.string() + "' /usr/local",
+                    log),
+              0)
+        << text_of(log);
+    for (const char* file :
+         {"bin/vgapal", "share/vgapal/plumek.qz", "share/man/man1/vgapal.1",
+          "share/applications/vgapal.desktop", "share/mime/packages/vgapal.xml",
+          "share/icons/hicolor/64x64/apps/vgapal.png",
+          "share/icons/hicolor/256x256/apps/vgapal.png", "share/vgapal/installed-files"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    }
+    // Stripped: no symbol table and no debugging sections.
+    ASSERT_EQ(shell("readelf -S '" + (prefix / "bin/vgapal").string() + "'", log), 0);
+    const std::string sections = text_of(log);
+    EXPECT_EQ(sections.find(".symtab"), std::string::npos);
+    EXPECT_EQ(sections.find(".debug_info"), std::string::npos);
+    EXPECT_LT(fs::file_size(prefix / "bin/vgapal"), fs::file_size(kBuildDir / "vgapal"));
+    // The list names the files as on the installed system, without the staging folder.
+    const std::string list = text_of(prefix / "share/vgapal/installed-files");
+    EXPECT_NE(list.find("f /usr/local/bin/vgapal\n"), std::string::npos) << list;
+    EXPECT_EQ(list.find(dest.string()), std::string::npos) << list;
+    EXPECT_EQ(list.find("d /usr/local/share/applications\n"), std::string::npos) << list;
+
+    if (has_tool("desktop-file-validate")) {
+        EXPECT_EQ(shell("desktop-file-validate '" +
+                            (prefix / "share/applications/vgapal.desktop").string() + "'",
+                        log),
+                  0)
+            << text_of(log);
+    }
+    if (has_tool("update-mime-database")) {
+        const fs::path mime = temp.path() / "mime";
+        fs::create_directories(mime / "packages");
+        fs::copy_file(prefix / "share/mime/packages/vgapal.xml", mime / "packages/vgapal.xml");
+        ASSERT_EQ(shell("update-mime-database '" + mime.string() + "'", log), 0) << text_of(log);
+        const std::string globs = text_of(mime / "globs2");
+        for (const char* glob :
+             {"application/x-vgapal-palette:*.prc", "application/x-vgapal-background:*.dzv",
+              "text/x-vgapal-descriptions:*.cdt"}) {
+            EXPECT_NE(globs.find(glob), std::string::npos) << glob << "\n" << globs;
+        }
+    }
+
+    ASSERT_EQ(
+        shell(env + "sh '" + (kSourceDir / "tools/uninstall.sh").string() + "' /usr/local", log), 0)
+        << text_of(log);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(dest)) {
+        left.push_back(entry.path().lexically_relative(dest).string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"usr", "usr/local", "usr/local/share",
+                                              "usr/local/share/applications",
+                                              "usr/local/share/applications/other.desktop"}));
+    // A second uninstall finds nothing to remove and says so.
+    EXPECT_EQ(
+        shell(env + "sh '" + (kSourceDir / "tools/uninstall.sh").string() + "' /usr/local", log),
+        1);
+}
+
+TEST(Packaging, DesktopEntryOpensAFileInItsDirectory) {
+    const std::string entry = text_of(kSourceDir / "docs/vgapal.desktop");
+    EXPECT_NE(entry.find("\nExec=vgapal %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nMimeType=application/x-vgapal-palette;"), std::string::npos);
+
+    // vgapal FILE starts in FILE's directory: a dump of a relative name lands there.
+    testing_support::TempDirectory temp("vgapal-open");
+    const fs::path dir = temp.path() / "game";
+    fs::create_directories(dir);
+    fs::copy_file(kBuildDir / "demo/hills.prc", dir / "hills.prc");
+    const fs::path keys = temp.path() / "keys.txt";
+    std::ofstream(keys) << "dump:title.dump Esc\n";
+    const fs::path log = temp.path() / "log.txt";
+    ASSERT_EQ(shell("cd '" + temp.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                        (kBuildDir / "vgapal").string() + "' --headless --keys '" + keys.string() +
+                        "' --root '" + temp.path().string() + "' game/hills.prc",
+                    log),
+              0)
+        << text_of(log);
+    EXPECT_TRUE(fs::exists(dir / "title.dump"));
+    EXPECT_FALSE(fs::exists(temp.path() / "title.dump"));
+}
+
+}  // namespace
