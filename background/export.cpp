@@ -8,6 +8,7 @@
 #include "background/path_names.hpp"
 #include "background/pcx_writer.hpp"
 #include "background/strip_view.hpp"
+#include "background/written_notice.hpp"
 #include "files/palette_file.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
@@ -51,12 +52,14 @@ void export_background() {
     // The picture replaces an older file of the name whole, and only once it is complete.
     const auto bytes = encode_export_pcx(std::span(bg.background_buffer).first(kBackgroundBytes),
                                          st.working_palette);
+    const bool replaced = replaces_a_file(output_path);
     const platform::FileNumber file = platform::free_file_number();
     platform::open_replacing(output_path, file);
     platform::write_bytes(file, bytes);
 
     st.working_palette = st.saved_palette;
     platform::close_all_files();
+    notice_written(output_path, replaced);
 }
 
 }  // namespace background

@@ -8,6 +8,7 @@
 #include "background/dzv.hpp"
 #include "background/path_names.hpp"
 #include "background/pcx_reader.hpp"
+#include "background/written_notice.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/screen.hpp"
@@ -70,6 +71,7 @@ void import_background() {
     }
 
     // The new background replaces an older file of the name whole, and only once it is complete.
+    const bool replaced = replaces_a_file(bg.background_path);
     const platform::FileNumber dzv_file = platform::free_file_number();
     platform::open_replacing(bg.background_path, dzv_file);
     write_background_header(dzv_file);
@@ -82,6 +84,7 @@ void import_background() {
             dzv_file, std::span(r.line_buffer).subspan(kPcxLineDataOffset, kBackgroundWidth));
     }
     platform::close_all_files();
+    notice_written(bg.background_path, replaced);
 }
 
 }  // namespace background

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/pc/cp437.hpp"
 #include "platform/dos/host_files.hpp"
+#include "platform/pc/utf8.hpp"
 
 namespace shell {
 
@@ -22,24 +22,6 @@ std::string lower(std::string_view s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     }
     return out;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace
@@ -92,12 +74,7 @@ DescriptionLines read_description_file(const fs::path& path) {
 }
 
 std::string cp437_to_utf8(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto code = static_cast<std::uint8_t>(c);
-        append_utf8(out, code == 0 ? U' ' : platform::cp437_to_unicode(code));
-    }
-    return out;
+    return platform::cp437_text_to_utf8(text);
 }
 
 }  // namespace shell

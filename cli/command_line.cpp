@@ -60,6 +60,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         } else if (name == "--fullscreen") {
             no_value();
             options.fullscreen = true;
+        } else if (name == "--integer-scale") {
+            no_value();
+            options.integer_scale = true;
+        } else if (name == "--quiet" || name == "-q") {
+            no_value();
+            options.quiet = true;
         } else if (name == "--help" || name == "-h") {
             no_value();
             options.help = true;
@@ -98,6 +104,12 @@ std::string usage_text() {
            "                     new file per printout in ~/.local/share/vgapal/printouts)\n"
            "  --scale N          start with a window of N x 320 x 240 pixels (default 3)\n"
            "  --fullscreen       start in full screen (Alt+Enter toggles, F12 saves a screenshot)\n"
+           "  --integer-scale    scale by whole numbers only, every pixel the same size\n"
+           "                     (letterboxed); the default when the window is at least twice\n"
+           "                     the picture's size\n"
+           "  -q, --quiet        no notices (\"Saved ...\", \"Wrote ...\"): none over the "
+           "picture,\n"
+           "                     none on standard error in a headless run\n"
            "  --headless         run with no window, keys from a key script\n"
            "  --keys SCRIPT      the key script of --headless\n"
            "  --help             show this help and exit\n"
@@ -112,6 +124,11 @@ std::string usage_text() {
            "  snap:FILE.png  a picture of the screen when the program next waits for a key\n"
            "                 (or when it ends)\n"
            "  dump:FILE      the raw display memory and colour registers at that moment\n"
+           "  click:X,Y      a mouse click at pixel X,Y of the picture a snapshot shows (320 x "
+           "200\n"
+           "                 in the graphics modes, 640 x 400 in the text mode)\n"
+           "  dclick:X,Y     a double click there\n"
+           "  wheel:N@X,Y    N steps of the mouse wheel there (negative: towards you)\n"
            "\n"
            "Exit status: 0 after Quit; 1 when a run-time error ends the program (its message goes\n"
            "to standard error); 2 for a bad option or key script; 3 when the key script ran out.\n";

@@ -14,6 +14,8 @@ struct CommandLine {
     std::string printer;     // where "LPT1:" goes; empty: a new file per printout
     int scale = 3;           // the window starts at scale x 320 x 240
     bool fullscreen = false;
+    bool integer_scale = false;  // every pixel the same size, letterboxed, at any window size
+    bool quiet = false;          // no notices (window or standard error)
     std::string start_at;  // a file or directory to start beside (the desktop's %f); empty: here
     bool help = false;
     bool version = false;

@@ -124,7 +124,8 @@ int run(const shell::CommandLine& options) {
         const std::string script = read_key_script(options.keys_path);
         try {
             auto headless_host = std::make_unique<platform::HeadlessHost>(
-                platform::parse_key_script(script), config.start_dir);
+                platform::parse_key_script(script), config.start_dir,
+                options.quiet ? nullptr : &std::cerr);
             headless = headless_host.get();
             host = std::move(headless_host);
         } catch (const platform::KeyScriptError& error) {
@@ -132,8 +133,12 @@ int run(const shell::CommandLine& options) {
         }
     } else {
         try {
-            host = std::make_unique<platform::SdlHost>(
-                platform::WindowOptions{options.scale, options.fullscreen});
+            platform::WindowOptions window;
+            window.scale = options.scale;
+            window.fullscreen = options.fullscreen;
+            window.integer_scale = options.integer_scale;
+            window.notices = !options.quiet;
+            host = std::make_unique<platform::SdlHost>(window);
         } catch (const platform::NoDisplay& error) {
             std::cerr << "vgapal: no display to open a window on (" << error.what() << ")\n"
                       << "vgapal: to run without a window use --headless --keys SCRIPT\n";

@@ -5,13 +5,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "background/strip_view.hpp"
 #include "editor/commands.hpp"
 #include "editor/description_editor.hpp"
+#include "editor/editor_pointer.hpp"
 #include "editor/palette_editor.hpp"
 #include "editor/range_ops.hpp"
+#include "editor/undo_history.hpp"
+#include "editor/window_title.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
@@ -28,11 +32,15 @@ using platform::KeyCode;
 constexpr std::size_t kDescriptionColumns = 40;
 
 enum class After { NextCycle, LeaveEditor };
+// Whether a change of working_palette the command makes becomes an undo step (not for the undo
+// and redo commands themselves).
+enum class History { Records, Moves };
 
 struct KeyCommand {
     KeyCode key = 0;
     void (*command)() = nullptr;
     After after = After::NextCycle;
+    History history = History::Records;
 };
 
 void nothing() {}
@@ -78,6 +86,8 @@ constexpr std::array kKeyTable{
     KeyCommand{'C', mark_copy},
     KeyCommand{'c', mark_copy},
     KeyCommand{key::Enter, apply_range_operation},
+    KeyCommand{kUndoKey, undo_palette_change, After::NextCycle, History::Moves},
+    KeyCommand{kRedoKey, redo_palette_change, After::NextCycle, History::Moves},
 };
 
 // Keys without an entry do nothing.
@@ -109,15 +119,21 @@ void show_description() {
 }  // namespace
 
 void editor_command_loop() {
+    auto& palette = state::palettes().working_palette;
     draw_editor_frame();
+    show_palette_title();
+    std::deque<KeyCode> pointer_keys;  // keys a click or the wheel stands for, not yet run
     for (;;) {
         load_current_levels();
         draw_info_panel();
         show_description();
-        const KeyCommand& command = command_for(state::read_key());
+        const KeyCommand& command = command_for(state::read_key(pointer_keys, editor_pointer_keys));
         if (command.after == After::LeaveEditor) return;
+        const platform::PaletteImage before = palette;
         command.command();
+        if (command.history == History::Records) record_palette_step(before, palette);
         draw_info_panel();
+        show_palette_title();
     }
 }
 

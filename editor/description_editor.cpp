@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "editor/undo_history.hpp"
 #include "files/descriptions.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
@@ -22,8 +23,9 @@ constexpr int kRow = 25;
 constexpr int kBarY = 199;  // bottom pixel row of the description line's cells
 
 struct EditLine {
-    std::string text;  // always kWidth characters
-    int position = 1;  // 1..kWidth: the column the next typed character replaces
+    std::string text;      // always kWidth characters
+    int position = 1;      // 1..kWidth: the column the next typed character replaces
+    std::string original;  // the text when Ins opened the line, for Ctrl+Z
 };
 
 std::size_t index_of(int position) {
@@ -78,6 +80,9 @@ bool act_on_key(EditLine& line, KeyCode k) {
         case key::End:
             line.position = kWidth;
             break;
+        case kUndoKey:
+            line.text = line.original;
+            break;
         default:
             if (k >= 32 && k <= 126) {
                 line.text[index_of(line.position)] = static_cast<char>(k);
@@ -104,7 +109,8 @@ void edit_colour_description() {
     std::string& description =
         state::palettes()
             .colour_descriptions[static_cast<std::size_t>(state::editor().current_index)];
-    EditLine line{(description + std::string(kWidth, ' ')).substr(0, kWidth), 1};
+    const std::string opened = (description + std::string(kWidth, ' ')).substr(0, kWidth);
+    EditLine line{opened, 1, opened};
     bool editing = true;
     while (editing) {
         platform::move_text_cursor(kRow, 1);

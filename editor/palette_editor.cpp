@@ -9,9 +9,11 @@
 
 #include "editor/command_loop.hpp"
 #include "editor/number_field.hpp"
+#include "editor/window_title.hpp"
 #include "files/palette_file.hpp"
 #include "platform/dos/machine.hpp"
 #include "platform/pc/keyboard.hpp"
+#include "platform/pc/notice.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
@@ -53,6 +55,7 @@ void ask_to_save_palette() {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (!answer.empty() && answer.front() == 'Y') {
         files::write_palette_file(state::shell().palette_path);
+        platform::notice("Saved " + state::shell().palette_path);
     }
 }
 
@@ -73,6 +76,7 @@ void enter_palette_editor() {
     }
     editor_command_loop();
     ask_to_save_palette();
+    clear_palette_title();
 }
 
 void draw_editor_frame() {

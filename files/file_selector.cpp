@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <string>
 
 #include "files/listing_reader.hpp"
 #include "files/selector_layout.hpp"
+#include "files/selector_pointer.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
@@ -78,12 +80,13 @@ void draw_entries() {
 void move_highlight() {
     auto& s = state::selector();
     s.selected_index = 0;
+    std::deque<platform::KeyCode> pointer_keys;  // keys a click stands for, not yet taken
     while (state::last_key() != platform::key::Enter && state::last_key() != platform::key::Esc) {
         const TextPosition position = entry_position(s.selected_index);
         const std::string& entry = s.file_list[s.selected_index];
         platform::set_text_colour(7, 4);
         write_at(position, entry);
-        const platform::KeyCode key = state::read_key();
+        const platform::KeyCode key = state::read_key(pointer_keys, selector_pointer_keys);
         platform::set_text_colour(3, 0);
         write_at(position, entry);
         s.selected_index =

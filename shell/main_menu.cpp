@@ -2,8 +2,11 @@
 // variable reset, until the user chooses Quit.
 #include "shell/main_menu.hpp"
 
+#include <deque>
+
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
+#include "shell/menu_pointer.hpp"
 #include "shell/tasks.hpp"
 #include "state/program_state.hpp"
 
@@ -33,9 +36,10 @@ void run_program() {
 void main_menu() {
     auto& s = state::shell();
     s.menu_choice = 0;
+    std::deque<platform::KeyCode> pointer_keys;  // keys a click stands for, not yet taken
     for (;;) {
         highlight_menu_item(3);
-        const platform::KeyCode key = state::read_key();
+        const platform::KeyCode key = state::read_key(pointer_keys, menu_pointer_keys);
         if (key == platform::key::Up) {
             highlight_menu_item(0);
             s.menu_choice =

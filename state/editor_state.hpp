@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/pc/types.hpp"
 
@@ -21,6 +22,19 @@ struct EditorState {
     std::int16_t mark_kind = NoMark;
     std::int16_t mark_index = 0;
     std::int16_t mark_red = 0, mark_green = 0, mark_blue = 0;
+};
+
+// The editor's undo history: each step is the bytes of working_palette one command changed.
+struct PaletteStepByte {
+    std::uint16_t offset = 0;
+    std::uint8_t before = 0;
+    std::uint8_t after = 0;
+};
+using PaletteStep = std::vector<PaletteStepByte>;
+
+struct UndoState {
+    std::vector<PaletteStep> undo_steps;
+    std::vector<PaletteStep> redo_steps;
 };
 
 struct ScreenSaveState {

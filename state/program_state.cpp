@@ -32,6 +32,9 @@ PaletteState& palettes() {
 EditorState& editor() {
     return current->editor;
 }
+UndoState& undo() {
+    return current->undo;
+}
 ScreenSaveState& screen_save() {
     return current->screen_save;
 }
@@ -44,6 +47,13 @@ PcxReaderState& pcx() {
 
 platform::KeyCode read_key() {
     const platform::KeyCode key = platform::read_key();
+    current->shell.last_key = key;
+    return key;
+}
+
+platform::KeyCode read_key(std::deque<platform::KeyCode>& pending,
+                           const platform::PointerKeys& translate) {
+    const platform::KeyCode key = platform::read_key_or_pointer(pending, translate);
     current->shell.last_key = key;
     return key;
 }

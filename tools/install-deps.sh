@@ -7,8 +7,8 @@
 #   sh tools/install-deps.sh bench   and Google Benchmark with the tools the figures compare with
 #   sh tools/install-deps.sh clang   the tests, clang and clang-tidy (make clang, make tidy)
 set -e
-RUN="cmake g++ make pkg-config python3 libsdl2-dev libpng-dev zlib1g-dev console-setup-linux"
-TESTS="libgtest-dev googletest xvfb xauth imagemagick netpbm python3-pil xdotool time
+RUN="cmake g++ make pkg-config python3 libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-setup-linux"
+TESTS="libgtest-dev googletest xvfb xauth imagemagick netpbm python3-pil xdotool openbox time
 desktop-file-utils shared-mime-info binutils man-db"
 FUZZ="clang libclang-rt-14-dev"
 # The clang build and clang-tidy run the tests too.

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "platform/pc/cp437.hpp"
+#include "platform/pc/utf8.hpp"
 
 namespace platform {
 
@@ -318,15 +319,8 @@ std::string cp437_to_host_name(std::string_view dos_text) {
         const char32_t u = table.unicode[static_cast<unsigned char>(ch)];
         if (u == 0) {
             out += '_';
-        } else if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
         } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
+            append_utf8(out, u);
         }
     }
     return out;

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/pc/notice.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 extern char** environ;
@@ -74,7 +75,8 @@ void write_all(int fd, std::span<const std::uint8_t> bytes, ErrorCode code, cons
     }
 }
 
-// Collects the printout; `deliver` sends it on when the job is closed.
+// Collects the printout; `deliver` sends it on when the job is closed and says where it went, which
+// the user is told.
 class BufferedJob : public PrinterJob {
   public:
     explicit BufferedJob(PrinterSetting setting) : setting_(std::move(setting)) {}
@@ -84,11 +86,11 @@ class BufferedJob : public PrinterJob {
     void close() override {
         if (closed_) return;
         closed_ = true;
-        deliver(bytes_);
+        host_notice("Printout: " + deliver(bytes_));
     }
 
   protected:
-    virtual void deliver(const std::vector<std::uint8_t>& bytes) = 0;
+    virtual std::string deliver(const std::vector<std::uint8_t>& bytes) = 0;
     PrinterSetting setting_;
 
   private:
@@ -127,7 +129,7 @@ class AppendJob : public BufferedJob {
         : BufferedJob(std::move(setting)), path_(setting_.target) {}
 
   private:
-    void deliver(const std::vector<std::uint8_t>& bytes) override {
+    std::string deliver(const std::vector<std::uint8_t>& bytes) override {
         const Deadline deadline(setting_);
         int fd = -1;
         for (;;) {
@@ -153,6 +155,7 @@ class AppendJob : public BufferedJob {
             throw;
         }
         close_checked(fd, path_.string());
+        return path_.string();
     }
     fs::path path_;
 };
@@ -163,7 +166,7 @@ class NewFileJob : public BufferedJob {
     using BufferedJob::BufferedJob;
 
   private:
-    void deliver(const std::vector<std::uint8_t>& bytes) override {
+    std::string deliver(const std::vector<std::uint8_t>& bytes) override {
         const fs::path folder = default_printout_folder();
         std::error_code ec;
         fs::create_directories(folder, ec);
@@ -191,7 +194,7 @@ class NewFileJob : public BufferedJob {
                 throw;
             }
             close_checked(fd, path.string());
-            return;
+            return path.string();
         }
         raise(ErrorCode::PathFileAccessError, folder.string() + ": no free printout name");
     }
@@ -206,7 +209,7 @@ class PipeJob : public BufferedJob {
     ~PipeJob() override { end_command(); }
 
   private:
-    void deliver(const std::vector<std::uint8_t>& bytes) override {
+    std::string deliver(const std::vector<std::uint8_t>& bytes) override {
         const std::string what = "printer command " + argv_.front();
         const Deadline deadline(setting_);
         int fds[2] = {-1, -1};
@@ -267,6 +270,9 @@ class PipeJob : public BufferedJob {
         pid_ = -1;
         if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             raise(ErrorCode::DeviceIoError, what + " failed");
+        std::string command = "|";
+        for (const std::string& a : argv_) command += (command.size() > 1 ? " " : "") + a;
+        return command;
     }
 
     // Ends the command and what it started, and reaps it.

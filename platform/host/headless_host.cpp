@@ -26,8 +26,13 @@ void write_dump(const Vga& vga, const std::filesystem::path& path) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::vector<ScriptStep> script, std::filesystem::path output_dir)
-    : script_(std::move(script)), output_dir_(std::move(output_dir)) {}
+HeadlessHost::HeadlessHost(std::vector<ScriptStep> script, std::filesystem::path output_dir,
+                           std::ostream* notices)
+    : script_(std::move(script)), output_dir_(std::move(output_dir)), notices_(notices) {}
+
+void HeadlessHost::notice(const std::string& utf8) {
+    if (notices_ != nullptr) *notices_ << "vgapal: " << utf8 << std::endl;
+}
 
 void HeadlessHost::wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_t> deadline_tick) {
     for (;;) {
@@ -53,6 +58,12 @@ void HeadlessHost::wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_
             case ScriptStep::Kind::Key:
                 keyboard.press(step.key);
                 return;
+            case ScriptStep::Kind::Pointer: {
+                PointerEvent event = step.pointer;
+                event.mode = vga.mode();  // the picture the script's snapshot would show now
+                keyboard.point(event);
+                return;
+            }
             case ScriptStep::Kind::Wait:
                 pending_wait_ticks_ += step.seconds * kTicksPerSecond;
                 break;
@@ -76,9 +87,12 @@ void HeadlessHost::take_picture(const Vga& vga, const ScriptStep& step) const {
 }
 
 void HeadlessHost::finish(const Vga& vga) {
-    while (next_ < script_.size() && script_[next_].kind != ScriptStep::Kind::Key) {
+    while (next_ < script_.size() && script_[next_].kind != ScriptStep::Kind::Key &&
+           script_[next_].kind != ScriptStep::Kind::Pointer) {
         const ScriptStep& step = script_[next_++];
-        if (step.kind != ScriptStep::Kind::Wait) take_picture(vga, step);
+        if (step.kind == ScriptStep::Kind::Snap || step.kind == ScriptStep::Kind::Dump) {
+            take_picture(vga, step);
+        }
     }
 }
 

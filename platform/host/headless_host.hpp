@@ -4,21 +4,26 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <ostream>
+#include <string>
 #include <vector>
 
-#include "platform/pc/host.hpp"
 #include "platform/host/key_script.hpp"
+#include "platform/pc/host.hpp"
 
 namespace platform {
 
 class HeadlessHost : public Host {
   public:
-    // Snapshot and dump paths are taken relative to `output_dir`.
-    HeadlessHost(std::vector<ScriptStep> script, std::filesystem::path output_dir);
+    // Snapshot and dump paths are taken relative to `output_dir`. Notices go to `notices`, one a
+    // line, or nowhere when it is null.
+    HeadlessHost(std::vector<ScriptStep> script, std::filesystem::path output_dir,
+                 std::ostream* notices = nullptr);
 
     void wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_t> deadline_tick) override;
     void pump(Vga& vga, Keyboard& keyboard) override;
     std::uint64_t ticks() override { return ticks_; }
+    void notice(const std::string& utf8) override;
 
     // When the program has ended: takes the snapshots and dumps that follow the last key read,
     // so a script can picture the screen the program ends on.
@@ -34,6 +39,7 @@ class HeadlessHost : public Host {
     std::size_t next_ = 0;
     double pending_wait_ticks_ = 0.0;  // what is left of a wait step partly used by a deadline
     std::filesystem::path output_dir_;
+    std::ostream* notices_ = nullptr;
     std::uint64_t ticks_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -155,6 +156,12 @@ class Parser {
                 fail(line_, "snap needs a file name ending in .png: " + shown(token));
             }
             output(ScriptStep::Kind::Snap, value);
+        } else if (equal_ignoring_case(kind, "click")) {
+            pointer(token, PointerEvent::Kind::Click, 0, value);
+        } else if (equal_ignoring_case(kind, "dclick")) {
+            pointer(token, PointerEvent::Kind::DoubleClick, 0, value);
+        } else if (equal_ignoring_case(kind, "wheel")) {
+            wheel(token, value);
         } else if (equal_ignoring_case(kind, "dump")) {
             if (value.empty()) fail(line_, "dump needs a file name: " + shown(token));
             output(ScriptStep::Kind::Dump, value);
@@ -192,6 +199,45 @@ class Parser {
         step.kind = ScriptStep::Kind::Wait;
         step.seconds = seconds;
         steps_.push_back(step);
+    }
+
+    // A whole number of at most `digits` digits, optionally negative; nothing when it is not one.
+    static std::optional<int> whole_number(std::string_view text, std::size_t digits,
+                                           bool sign_allowed) {
+        const bool negative = sign_allowed && !text.empty() && text.front() == '-';
+        if (negative) text.remove_prefix(1);
+        if (!all_digits(text) || text.size() > digits) return std::nullopt;
+        int value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return negative ? -value : value;
+    }
+
+    // X,Y: a position in the picture's pixels (0..9999 each; a position off the picture does
+    // nothing).
+    void pointer(std::string_view token, PointerEvent::Kind kind, int steps,
+                 std::string_view position) {
+        const std::size_t comma = position.find(',');
+        const auto x = whole_number(position.substr(0, comma), 4, false);
+        const auto y = comma == std::string_view::npos
+                           ? std::nullopt
+                           : whole_number(position.substr(comma + 1), 4, false);
+        if (!x || !y) fail(line_, "a pointer position needs X,Y in pixels: " + shown(token));
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::Pointer;
+        step.pointer = PointerEvent{kind, *x, *y, steps};
+        steps_.push_back(step);
+    }
+
+    // N@X,Y: N wheel steps (negative: towards the user) over the position X,Y.
+    void wheel(std::string_view token, std::string_view value) {
+        const std::size_t at = value.find('@');
+        const auto steps = at == std::string_view::npos
+                               ? std::nullopt
+                               : whole_number(value.substr(0, at), 3, true);
+        if (!steps || *steps == 0) {
+            fail(line_, "wheel needs N@X,Y with N from -999 to 999, not 0: " + shown(token));
+        }
+        pointer(token, PointerEvent::Kind::Wheel, *steps, value.substr(at + 1));
     }
 
     void output(ScriptStep::Kind kind, std::string_view path) {

@@ -1,5 +1,7 @@
-// The window host: presents the emulated display in an SDL2 window, turns key events into the
-// keyboard buffer and sleeps on SDL events until a key or the deadline comes, never spinning.
+// The window host: presents the emulated display in an SDL2 window, turns key and mouse events
+// into the keyboard's queue and sleeps on SDL events until a key, the deadline or the end of a
+// notice comes, never spinning. The picture's place is worked out from the renderer's output size
+// at every frame, so it fits whatever size the window really has.
 #define SDL_MAIN_HANDLED
 #include "platform/host/sdl_host.hpp"
 
@@ -9,26 +11,29 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/pc/frame.hpp"
-#include "platform/pc/keyboard.hpp"
+#include "platform/host/notice_image.hpp"
+#include "platform/host/picture_layout.hpp"
+#include "platform/host/sdl_fullscreen.hpp"
 #include "platform/host/sdl_keys.hpp"
 #include "platform/host/sdl_screenshot.hpp"
+#include "platform/pc/frame.hpp"
+#include "platform/pc/keyboard.hpp"
 #include "platform/pc/vga.hpp"
 
 namespace platform {
 
 namespace {
 
-// The picture fills a 4:3 area, as on a VGA monitor, whatever the mode's own pixel count; the
-// window letterboxes it.
-constexpr int kAspectWidth = 640;
-constexpr int kAspectHeight = 480;
 constexpr int kBaseWidth = 320;
 constexpr int kBaseHeight = 240;
 // Room left for the window's decorations when the start size is fitted to the desktop.
 constexpr int kDecorationAllowance = 64;
 // While the program works without waiting, show its progress at most this often.
 constexpr std::uint64_t kPumpPresentInterval_ms = 40;
+// How long a notice stays over the picture.
+constexpr std::uint64_t kNoticeDuration_ms = 2000;
+// Output pixels of picture height per notice glyph pixel, so a notice grows with the window.
+constexpr int kNoticeHeightPerScale = 300;
 
 constexpr std::uint64_t kTimerHz = 1193182;
 constexpr std::uint64_t kTimerDivisor = 65536;
@@ -65,6 +70,13 @@ bool on_a_display() {
     return requested != nullptr && name == requested;
 }
 
+SDL_Texture* texture_of(SDL_Renderer* renderer, const Frame& image) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24,
+                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (texture != nullptr) SDL_UpdateTexture(texture, nullptr, image.rgb.data(), image.width * 3);
+    return texture;
+}
+
 }  // namespace
 
 struct SdlHost::Window {
@@ -78,15 +90,64 @@ struct SdlHost::Window {
     bool needs_present = true;
     std::uint64_t start_ms = 0;
     std::uint64_t last_present_ms = 0;
+    ScaleRule scale_rule = ScaleRule::Automatic;
+    PictureLayout layout;  // as last presented
+    std::optional<Fullscreen> fullscreen;
+
+    bool notices = true;
+    std::string notice_text;  // code page 437
+    SDL_Texture* notice_texture = nullptr;
+    std::uint64_t notice_until_ms = 0;
+
+    int shown_mode = -1;        // the mode of the picture on the window
+    int first_click_mode = -1;  // the mode a double click's first click landed in
 
     ~Window() {
+        if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
         if (texture != nullptr) SDL_DestroyTexture(texture);
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_Quit();
     }
 
+    void show_notice(const std::string& utf8) {
+        if (!notices) return;
+        notice_text = text_to_cp437(utf8.c_str());
+        if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
+        notice_texture = nullptr;  // made at the next frame, when the picture's width is known
+        notice_until_ms = SDL_GetTicks64() + kNoticeDuration_ms;
+        needs_present = true;
+    }
+
+    // A notice whose time is over leaves the picture at the next frame.
+    void expire_notice() {
+        if (notice_until_ms == 0 || SDL_GetTicks64() < notice_until_ms) return;
+        notice_until_ms = 0;
+        notice_text.clear();
+        if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
+        notice_texture = nullptr;
+        needs_present = true;
+    }
+
+    void draw_notice() {
+        if (notice_until_ms == 0 || layout.picture.w <= 0) return;
+        const int scale = std::max(1, layout.picture.h / kNoticeHeightPerScale);
+        if (notice_texture == nullptr) {
+            const int columns = layout.picture.w / (8 * scale) - 4;
+            const Frame image = notice_image(notice_text, columns);
+            notice_texture = texture_of(renderer, image);
+        }
+        if (notice_texture == nullptr) return;
+        int w = 0, h = 0;
+        SDL_QueryTexture(notice_texture, nullptr, nullptr, &w, &h);
+        const PixelRect& p = layout.picture;
+        const SDL_Rect where{p.x + (p.w - w * scale) / 2, p.y + p.h - (h + 8) * scale, w * scale,
+                             h * scale};
+        SDL_RenderCopy(renderer, notice_texture, nullptr, &where);
+    }
+
     void present(const Vga& vga) {
+        expire_notice();
         if (shown_generation != vga.generation()) {
             render_frame_into(vga, frame);
             if (texture == nullptr || texture_width != frame.width ||
@@ -103,27 +164,74 @@ struct SdlHost::Window {
             }
             SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 3);
             shown_generation = vga.generation();
+            shown_mode = vga.mode();
             needs_present = true;
         }
         if (texture == nullptr) needs_present = false;
         if (!needs_present) return;
+        int out_w = 0, out_h = 0;
+        SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+        const PictureLayout now =
+            layout_picture(out_w, out_h, frame.width, frame.height, scale_rule);
+        if (now.picture.h != layout.picture.h || now.picture.w != layout.picture.w) {
+            // The notice's size follows the picture's.
+            if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
+            notice_texture = nullptr;
+        }
+        layout = now;
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        const SDL_Rect where{layout.picture.x, layout.picture.y, layout.picture.w,
+                             layout.picture.h};
+        SDL_RenderCopy(renderer, texture, nullptr, &where);
+        draw_notice();
         SDL_RenderPresent(renderer);
         needs_present = false;
         last_present_ms = SDL_GetTicks64();
     }
 
     void toggle_fullscreen() {
-        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+        fullscreen->toggle();
         needs_present = true;
     }
 
-    // One event: keys to the keyboard, the host's own keys handled here, the window's close as
-    // Esc or as the end of the program.
+    // A window position (in SDL's window coordinates) as a pixel of the emulated picture.
+    bool picture_pixel(int window_x, int window_y, int& x, int& y) const {
+        int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+        SDL_GetWindowSize(window, &win_w, &win_h);
+        SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+        if (win_w <= 0 || win_h <= 0) return false;
+        const int out_x = static_cast<int>(static_cast<long>(window_x) * out_w / win_w);
+        const int out_y = static_cast<int>(static_cast<long>(window_y) * out_h / win_h);
+        return frame_pixel_at(layout, frame.width, frame.height, out_x, out_y, x, y);
+    }
+
+    void click(const SDL_MouseButtonEvent& button, Keyboard& keyboard) {
+        if (button.button != SDL_BUTTON_LEFT) return;
+        PointerEvent event;
+        if (!picture_pixel(button.x, button.y, event.x, event.y)) return;
+        // The second click of a pair counts as a double click only on the screen the first one
+        // hit: a double click on a menu item must not also take an entry of the list it opens.
+        const bool second = button.clicks == 2 && first_click_mode == shown_mode;
+        if (button.clicks == 1) first_click_mode = shown_mode;
+        event.kind = second ? PointerEvent::Kind::DoubleClick : PointerEvent::Kind::Click;
+        event.mode = shown_mode;
+        keyboard.point(event);
+    }
+
+    void wheel(const SDL_MouseWheelEvent& wheel, Keyboard& keyboard) {
+        int steps = wheel.y;
+        if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+        if (steps == 0) return;
+        PointerEvent event;
+        event.kind = PointerEvent::Kind::Wheel;
+        event.wheel_steps = steps;
+        event.mode = shown_mode;
+        if (picture_pixel(wheel.mouseX, wheel.mouseY, event.x, event.y)) keyboard.point(event);
+    }
+
+    // One event: keys and the mouse to the keyboard's queue, the host's own keys handled here,
+    // the window's close as Esc or as the end of the program.
     void handle(const SDL_Event& event, const Vga& vga, Keyboard& keyboard,
                 bool close_acts_as_esc) {
         switch (event.type) {
@@ -140,7 +248,7 @@ struct SdlHost::Window {
                 if (enter && (keysym.mod & KMOD_ALT) != 0) {
                     if (event.key.repeat == 0) toggle_fullscreen();
                 } else if (keysym.sym == SDLK_F12) {
-                    if (event.key.repeat == 0) save_screenshot(vga);
+                    if (event.key.repeat == 0) show_notice(save_screenshot(vga));
                 } else if (const auto code = translate_key_down(keysym)) {
                     keyboard.press(*code);
                 }
@@ -150,6 +258,12 @@ struct SdlHost::Window {
                 for (const char c : text_to_cp437(event.text.text)) {
                     keyboard.press(static_cast<unsigned char>(c));
                 }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                click(event.button, keyboard);
+                break;
+            case SDL_MOUSEWHEEL:
+                wheel(event.wheel, keyboard);
                 break;
             default:
                 break;
@@ -163,12 +277,13 @@ SdlHost::SdlHost(const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     window_ = std::make_unique<Window>();  // from here on its destructor shuts SDL down
     if (!on_a_display()) throw NoDisplay("no X11 or Wayland display");
+    window_->scale_rule = options.integer_scale ? ScaleRule::Integer : ScaleRule::Automatic;
+    window_->notices = options.notices;
 
     const int scale = start_scale(options.scale);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_->window = SDL_CreateWindow("vgapal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kBaseWidth * scale, kBaseHeight * scale, flags);
+    window_->window =
+        SDL_CreateWindow("vgapal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         kBaseWidth * scale, kBaseHeight * scale, SDL_WINDOW_RESIZABLE);
     if (window_->window == nullptr) throw NoDisplay(SDL_GetError());
     SDL_SetWindowMinimumSize(window_->window, kBaseWidth, kBaseHeight);
 
@@ -178,8 +293,8 @@ SdlHost::SdlHost(const WindowOptions& options) {
         window_->renderer = SDL_CreateRenderer(window_->window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (window_->renderer == nullptr) throw NoDisplay(SDL_GetError());
-    SDL_RenderSetLogicalSize(window_->renderer, kAspectWidth, kAspectHeight);
-    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    window_->fullscreen.emplace(window_->window);
+    if (options.fullscreen) window_->fullscreen->enter();
     SDL_StartTextInput();
     window_->start_ms = SDL_GetTicks64();
 }
@@ -190,23 +305,41 @@ std::uint64_t SdlHost::ticks() {
     return ticks_of_ms(SDL_GetTicks64() - window_->start_ms);
 }
 
+void SdlHost::notice(const std::string& utf8) {
+    window_->show_notice(utf8);
+}
+
+void SdlHost::set_title(const std::string& utf8) {
+    const std::string title = utf8.empty() ? "vgapal" : "vgapal - " + utf8;
+    if (title != SDL_GetWindowTitle(window_->window)) {
+        SDL_SetWindowTitle(window_->window, title.c_str());
+    }
+}
+
 void SdlHost::wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_t> deadline_tick) {
     Window& w = *window_;
-    const std::uint64_t presses_at_start = keyboard.presses();
+    const std::uint64_t inputs_at_start = keyboard.inputs();
     for (;;) {
         w.present(vga);
         SDL_Event event{};
         while (SDL_PollEvent(&event) != 0) w.handle(event, vga, keyboard, close_acts_as_esc_);
-        if (keyboard.presses() != presses_at_start) return;
+        if (keyboard.inputs() != inputs_at_start) return;
         if (w.needs_present) continue;
 
-        int timeout_ms = -1;  // no deadline: until an event comes
+        const std::uint64_t now_ms = SDL_GetTicks64();
+        std::optional<std::uint64_t> wake_ms;  // host clock; nothing: until an event comes
         if (deadline_tick) {
-            const std::uint64_t elapsed_ms = SDL_GetTicks64() - w.start_ms;
-            const std::uint64_t due_ms = ms_of_tick(*deadline_tick);
-            if (elapsed_ms >= due_ms) return;
-            timeout_ms = static_cast<int>(
-                std::min<std::uint64_t>(due_ms - elapsed_ms, std::numeric_limits<int>::max()));
+            const std::uint64_t due_ms = w.start_ms + ms_of_tick(*deadline_tick);
+            if (now_ms >= due_ms) return;
+            wake_ms = due_ms;
+        }
+        if (w.notice_until_ms != 0) {
+            wake_ms = wake_ms ? std::min(*wake_ms, w.notice_until_ms) : w.notice_until_ms;
+        }
+        int timeout_ms = -1;
+        if (wake_ms) {
+            timeout_ms = static_cast<int>(std::min<std::uint64_t>(
+                *wake_ms > now_ms ? *wake_ms - now_ms : 0, std::numeric_limits<int>::max()));
         }
         if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
             w.handle(event, vga, keyboard, close_acts_as_esc_);

@@ -6,14 +6,17 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/pc/host.hpp"
 
 namespace platform {
 
 struct WindowOptions {
-    int scale = 3;            // the window starts at scale x 320 x 240
-    bool fullscreen = false;  // start in full screen (Alt+Enter toggles)
+    int scale = 3;               // the window starts at scale x 320 x 240
+    bool fullscreen = false;     // start in full screen (Alt+Enter toggles)
+    bool integer_scale = false;  // whole-number scaling at every size, not only from twice up
+    bool notices = true;         // show notices over the picture
 };
 
 // SDL could not open a display (no X11 or Wayland session, for instance).
@@ -31,6 +34,8 @@ class SdlHost : public Host {
     void wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_t> deadline_tick) override;
     void pump(Vga& vga, Keyboard& keyboard) override;
     std::uint64_t ticks() override;
+    void notice(const std::string& utf8) override;
+    void set_title(const std::string& utf8) override;
 
     struct Window;  // SDL state (sdl_host.cpp)
 

@@ -103,6 +103,13 @@ char32_t next_code_point(const unsigned char*& p) {
 }  // namespace
 
 std::optional<KeyCode> translate_key_down(const SDL_Keysym& keysym) {
+    // Ctrl and a letter give the control codes 1..26, as the PC's keyboard does (no text comes
+    // for them). Ctrl+Shift+Z gives Ctrl+Y's code, so it redoes as Ctrl+Y does.
+    const bool ctrl = (keysym.mod & KMOD_CTRL) != 0 && (keysym.mod & (KMOD_ALT | KMOD_MODE)) == 0;
+    if (ctrl && keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
+        if (keysym.sym == SDLK_z && (keysym.mod & KMOD_SHIFT) != 0) return KeyCode{25};
+        return static_cast<KeyCode>(keysym.sym - SDLK_a + 1);
+    }
     const bool keypad = is_keypad(keysym.scancode);
     for (const KeyTranslation& k : kKeys) {
         const bool match =

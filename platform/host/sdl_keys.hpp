@@ -12,7 +12,8 @@
 namespace platform {
 
 // The KeyCode of a key going down that types no text (Enter, Esc, Backspace, Tab, F1..F10, the
-// cursor block, the keypad without NumLock); nothing for keys whose text arrives separately.
+// cursor block, the keypad without NumLock, Ctrl and a letter); nothing for keys whose text
+// arrives separately.
 std::optional<KeyCode> translate_key_down(const SDL_Keysym& keysym);
 
 // Typed text as code page 437 characters; characters the code page lacks are dropped.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -39,12 +38,9 @@ std::string local_time_stamp() {
 
 }  // namespace
 
-void save_screenshot(const Vga& vga) {
+std::string save_screenshot(const Vga& vga) {
     const std::filesystem::path folder = screenshot_folder();
-    if (folder.empty()) {
-        std::cerr << "vgapal: no screenshots folder (HOME is not set)\n";
-        return;
-    }
+    if (folder.empty()) return "No screenshots folder (HOME is not set)";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string base = "vgapal-" + local_time_stamp();
@@ -54,9 +50,9 @@ void save_screenshot(const Vga& vga) {
     }
     try {
         write_png(render_frame(vga), path.string());
-        std::cerr << "vgapal: screenshot saved as " << path.string() << "\n";
+        return "Screenshot: " + path.string();
     } catch (const RunTimeError&) {
-        std::cerr << "vgapal: cannot save a screenshot as " << path.string() << "\n";
+        return "Cannot save a screenshot as " + path.string();
     }
 }
 

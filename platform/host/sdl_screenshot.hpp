@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "platform/pc/vga.hpp"
 
@@ -10,8 +11,8 @@ namespace platform {
 // $XDG_DATA_HOME/vgapal/screenshots, or ~/.local/share/vgapal/screenshots.
 std::filesystem::path screenshot_folder();
 
-// Saves vgapal-YYYYMMDD-HHMMSS.png there and says where on standard error. A failure is reported
-// the same way and never reaches the program.
-void save_screenshot(const Vga& vga);
+// Saves vgapal-YYYYMMDD-HHMMSS.png there and returns the notice that says where (UTF-8). A
+// failure is told the same way and never reaches the program.
+std::string save_screenshot(const Vga& vga);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -23,6 +24,12 @@ class Host {
     virtual std::uint64_t ticks() = 0;
     // While set, a request to close the window arrives as Esc instead of ending the program.
     virtual void set_close_acts_as_esc(bool on) { close_acts_as_esc_ = on; }
+    // A short message for the user outside the emulated screen (UTF-8): the window shows it over
+    // the picture for a moment, the headless host writes it to standard error. It never touches
+    // display memory or the colour registers.
+    virtual void notice(const std::string& /*utf8*/) {}
+    // What the window's title says about the program's work (UTF-8; empty: just the program).
+    virtual void set_title(const std::string& /*utf8*/) {}
 
   protected:
     bool close_acts_as_esc_ = false;

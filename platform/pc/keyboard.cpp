@@ -14,6 +14,7 @@ void Keyboard::press(KeyCode code) {
     ++presses_;
     if (code > 0 && code < 256) {
         buffer_.push_back(static_cast<char>(code));
+        ++bytes_pushed_;
         return;
     }
     // Extended key: byte 0, then the scan code. A code of 0 goes in the same form (scan 0), so
@@ -21,18 +22,48 @@ void Keyboard::press(KeyCode code) {
     const int scan = code == 0 ? 0 : code - 256;
     buffer_.push_back('\0');
     buffer_.push_back(static_cast<char>(static_cast<unsigned char>(scan & 0xFF)));
+    bytes_pushed_ += 2;
+}
+
+void Keyboard::point(const PointerEvent& event) {
+    ++pointer_count_;
+    pointer_events_.push_back({event, bytes_pushed_});
+}
+
+void Keyboard::drop_pointers_before_next_key() {
+    while (!pointer_events_.empty() && pointer_events_.front().bytes_before <= bytes_taken_) {
+        pointer_events_.pop_front();
+    }
 }
 
 std::string Keyboard::poll() {
     std::string key;
     if (buffer_.empty()) return key;
+    drop_pointers_before_next_key();
     key.push_back(buffer_.front());
     buffer_.pop_front();
+    ++bytes_taken_;
     if (key[0] == '\0' && !buffer_.empty()) {
         key.push_back(buffer_.front());
         buffer_.pop_front();
+        ++bytes_taken_;
     }
     return key;
+}
+
+std::optional<PointerEvent> Keyboard::poll_pointer() {
+    if (pointer_events_.empty() || pointer_events_.front().bytes_before > bytes_taken_) {
+        return std::nullopt;
+    }
+    const PointerEvent event = pointer_events_.front().event;
+    pointer_events_.pop_front();
+    return event;
+}
+
+void Keyboard::clear() {
+    buffer_.clear();
+    pointer_events_.clear();
+    bytes_taken_ = bytes_pushed_;
 }
 
 namespace {
@@ -117,8 +148,35 @@ std::string poll_key() {
 KeyCode read_key() {
     Pc& m = pc();
     m.host.pump(m.vga, m.keyboard);
-    while (m.keyboard.empty()) m.host.wait(m.vga, m.keyboard, std::nullopt);
-    return code_of(m.keyboard.poll());
+    for (;;) {
+        const std::string key = m.keyboard.poll();
+        if (!key.empty()) return code_of(key);
+        m.keyboard.clear();  // only pointer events were waiting; this screen ignores them
+        m.host.wait(m.vga, m.keyboard, std::nullopt);
+    }
+}
+
+KeyCode read_key_or_pointer(std::deque<KeyCode>& pending, const PointerKeys& translate) {
+    Pc& m = pc();
+    m.host.pump(m.vga, m.keyboard);
+    for (;;) {
+        if (!pending.empty()) {
+            const KeyCode key = pending.front();
+            pending.pop_front();
+            return key;
+        }
+        if (const auto event = m.keyboard.poll_pointer()) {
+            // A position on a picture of another mode (the screen changed after the click) means
+            // nothing here.
+            if (event->mode == m.vga.mode()) {
+                for (const KeyCode key : translate(*event)) pending.push_back(key);
+            }
+            continue;
+        }
+        const std::string key = m.keyboard.poll();
+        if (!key.empty()) return code_of(key);
+        m.host.wait(m.vga, m.keyboard, std::nullopt);
+    }
 }
 
 void wait_key_or_time(int seconds) {

@@ -623,4 +623,133 @@ TEST_F(Journey, InstalledProgramFindsItsDataFromAnyDirectory) {
     EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
+// Ctrl+Z and Ctrl+Y as key scripts write them.
+const std::string kUndo = "key:26 ";
+const std::string kRedo = "key:25 ";
+
+// The editor on HILLS.PRC with its description file in place, so it opens at once.
+std::string editor_with(const Workspace& ws, const std::string& keys) {
+    fs::copy_file(ws.file("starter.cdt"), ws.file("hills.cdt"),
+                  fs::copy_options::overwrite_existing);
+    return kPaletteTask + keys;
+}
+
+TEST_F(Journey, UndoAndRedoWalkThroughEveryPaletteChange) {
+    const std::string script = editor_with(
+        ws, ws.dump("read") + " R R R " + ws.dump("raised") + " " + kUndo + kUndo + kUndo +
+                ws.dump("undone") + " " + kUndo + ws.dump("nothing-left") + " " + kRedo + kRedo +
+                kRedo + ws.dump("redone") + " " + kRedo + ws.dump("nothing-to-redo") +
+                // F7 and a range operation are steps too; a new change drops the redo steps.
+                " Right C Down Enter F7 " + ws.dump("restored") + " " + kUndo +
+                ws.dump("before-restore") + " " + kUndo + ws.dump("before-copy") + " G " + kRedo +
+                ws.dump("after-g") + " Esc \"n\" Enter Esc");
+    const Outcome outcome = ws.run(script);
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+
+    const Bytes read = ws.dumped("read");
+    ASSERT_EQ(read.size(), kGraphicsDump);
+    EXPECT_EQ(tail(read, kPaletteTail), tail(ws.bytes("hills.prc"), kPaletteTail));
+    EXPECT_NE(ws.dumped("raised"), read);
+    EXPECT_EQ(ws.dumped("undone"), read);  // screen and registers byte for byte
+    EXPECT_EQ(ws.dumped("nothing-left"), read);
+    EXPECT_EQ(ws.dumped("redone"), ws.dumped("raised"));
+    EXPECT_EQ(ws.dumped("nothing-to-redo"), ws.dumped("raised"));
+
+    EXPECT_EQ(tail(ws.dumped("restored"), kPaletteTail), tail(read, kPaletteTail));
+    // Undoing F7 brings back the raised red and the copied entry 17.
+    Bytes copied = tail(ws.dumped("raised"), kPaletteTail);
+    std::copy(copied.begin() + 3, copied.begin() + 6, copied.begin() + 3 * 17);
+    EXPECT_EQ(tail(ws.dumped("before-restore"), kPaletteTail), copied);
+    EXPECT_EQ(tail(ws.dumped("before-copy"), kPaletteTail),
+              tail(ws.dumped("raised"), kPaletteTail));
+    Bytes green = tail(ws.dumped("raised"), kPaletteTail);
+    green[3 * 17 + 1] = static_cast<std::uint8_t>((green[3 * 17 + 1] + 1) % 64);
+    EXPECT_EQ(tail(ws.dumped("after-g"), kPaletteTail), green);  // the redo did nothing
+    EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "demo" / "hills.prc"));
+}
+
+TEST_F(Journey, CtrlZInTheDescriptionEditorRestoresTheTextOfIns) {
+    const Outcome outcome =
+        ws.run(editor_with(ws, "Ins \"Changed\" " + kUndo + "\"X\" Enter " +
+                                   "Right Ins \"Kept\" Esc Esc \"n\" Enter Esc"));
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const std::vector<std::string> starter = crlf_lines(read_text(ws.file("starter.cdt")));
+    const std::vector<std::string> written = crlf_lines(read_text(ws.file("hills.cdt")));
+    ASSERT_EQ(written.size(), 256u);
+    // Ctrl+Z put the text back and left the position after "Changed": X lands in column 8.
+    std::string first = (starter[0] + std::string(40, ' ')).substr(0, 40);
+    first[7] = 'X';
+    first.erase(first.find_last_not_of(' ') + 1);
+    EXPECT_EQ(written[0], first);
+    // Esc still stores, as Enter does.
+    std::string second = (starter[1] + std::string(40, ' ')).substr(0, 40).replace(0, 4, "Kept");
+    second.erase(second.find_last_not_of(' ') + 1);
+    EXPECT_EQ(written[1], second);
+}
+
+TEST_F(Journey, TheMouseDoesWhatItsKeysDo) {
+    struct Case {
+        const char* name;
+        std::string mouse;
+        std::string keys;
+    };
+    // Grid cell (column 5, row 3) spans x 37..43, y 23..29; the level lines r, g, b are text rows
+    // 16..18 (y 120..143). HILLS.PRC is entry 3 of the selector: text row 5, columns 3..21, which
+    // the text-mode picture shows at y 64..79, x 16..167.
+    const Case cases[] = {
+        {"grid click", editor_with(ws, "click:40,26 "),
+         editor_with(ws, "Right Right Right Right Right Down Down Down ")},
+        {"click back", editor_with(ws, "Right Down click:3,3 "),
+         editor_with(ws, "Right Down Left Up ")},
+        {"wheel up on r", editor_with(ws, "wheel:3@20,124 "), editor_with(ws, "R R R ")},
+        {"wheel down on b", editor_with(ws, "wheel:-2@50,140 "), editor_with(ws, "b b ")},
+        {"off the grid and panel", editor_with(ws, "R click:200,60 wheel:1@200,60 click:40,150 "),
+         editor_with(ws, "R ")},
+        {"file list click", "Enter click:20,72 ", "Enter Down Down Down "},
+        {"file list double click", "Enter dclick:100,70 ", "Enter Down Down Down Enter "},
+        {"file list back up", "Enter Down Down Down Down click:30,20 ",
+         "Enter Down Down Down Down Up Up Up Up "},
+        {"menu click", "click:250,145 ", "Down Down Enter "},
+        {"menu outside the items", "click:100,145 click:250,100 Down ", "Down "},
+    };
+    for (const Case& c : cases) {
+        const Outcome by_mouse = ws.run(c.mouse + ws.dump("mouse") + " key:0");
+        ASSERT_EQ(by_mouse.status, 3) << c.name << "\n" << by_mouse.errors;
+        const Outcome by_keys = ws.run(c.keys + ws.dump("keys") + " key:0");
+        ASSERT_EQ(by_keys.status, 3) << c.name << "\n" << by_keys.errors;
+        EXPECT_EQ(ws.dumped("mouse"), ws.dumped("keys")) << c.name;
+        fs::remove(ws.out("mouse"));
+        fs::remove(ws.out("keys"));
+    }
+}
+
+TEST_F(Journey, NoticesTellWhatWasWrittenAndQuietSilencesThem) {
+    const fs::path printer = ws.out("printer.txt");
+    const std::string save = editor_with(ws, "R F6 Esc \"y\" Enter ");
+    const Outcome saved =
+        ws.run(save + kImportHills + kExportHills + "Esc", "--printer '" + printer.string() + "'");
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+    EXPECT_NE(saved.errors.find("vgapal: Printout: " + printer.string() + "\n"), std::string::npos)
+        << saved.errors;
+    EXPECT_NE(saved.errors.find("vgapal: Saved C:\\HILLS.PRC\n"), std::string::npos)
+        << saved.errors;
+    EXPECT_NE(saved.errors.find("vgapal: Wrote C:\\HILLS.DZV (replaced the old file)\n"),
+              std::string::npos)
+        << saved.errors;
+    EXPECT_NE(saved.errors.find("vgapal: Wrote C:\\HILLS.PCX (replaced the old file)\n"),
+              std::string::npos)
+        << saved.errors;
+
+    fs::remove(ws.file("hills.pcx"));
+    const Outcome fresh = ws.run(kExportHills + "Esc");
+    ASSERT_EQ(fresh.status, 0) << fresh.errors;
+    EXPECT_NE(fresh.errors.find("vgapal: Wrote C:\\HILLS.PCX\n"), std::string::npos)
+        << fresh.errors;
+
+    const Outcome quiet =
+        ws.run(save + kExportHills + "Esc", "--quiet --printer '" + printer.string() + "'");
+    ASSERT_EQ(quiet.status, 0) << quiet.errors;
+    EXPECT_EQ(quiet.errors, "");
+}
+
 }  // namespace

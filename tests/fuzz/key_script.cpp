@@ -28,6 +28,14 @@ void check(const platform::ScriptStep& step) {
         case Kind::Dump:
             if (step.path.empty() || has_blank(step.path)) std::abort();
             break;
+        case Kind::Pointer: {
+            const auto& p = step.pointer;
+            if (p.x < 0 || p.x > 9999 || p.y < 0 || p.y > 9999) std::abort();
+            const bool wheel = p.kind == platform::PointerEvent::Kind::Wheel;
+            if (wheel != (p.wheel_steps != 0) || p.wheel_steps < -999 || p.wheel_steps > 999)
+                std::abort();
+            break;
+        }
     }
 }
 

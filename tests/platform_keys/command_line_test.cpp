@@ -18,18 +18,23 @@ TEST(CommandLine, DefaultsOpenTheWindowOnTheWholeFileSystem) {
     EXPECT_EQ(options.printer, "");
     EXPECT_EQ(options.scale, 3);
     EXPECT_FALSE(options.fullscreen);
+    EXPECT_FALSE(options.integer_scale);
+    EXPECT_FALSE(options.quiet);
 }
 
 TEST(CommandLine, TakesEveryOptionInBothForms) {
-    const shell::CommandLine a =
-        parse_command_line({"--headless", "--keys", "k.txt", "--root", "/tmp", "--printer",
-                            "|lpr -P x", "--scale", "2", "--fullscreen"});
+    const shell::CommandLine a = parse_command_line(
+        {"--headless", "--keys", "k.txt", "--root", "/tmp", "--printer", "|lpr -P x", "--scale",
+         "2", "--fullscreen", "--integer-scale", "--quiet"});
     EXPECT_TRUE(a.headless);
     EXPECT_EQ(a.keys_path, "k.txt");
     EXPECT_EQ(a.root, "/tmp");
     EXPECT_EQ(a.printer, "|lpr -P x");
     EXPECT_EQ(a.scale, 2);
     EXPECT_TRUE(a.fullscreen);
+    EXPECT_TRUE(a.integer_scale);
+    EXPECT_TRUE(a.quiet);
+    EXPECT_TRUE(parse_command_line({"-q"}).quiet);
 
     const shell::CommandLine b =
         parse_command_line({"--keys=a=b.txt", "--headless", "--scale=5", "--printer=out.txt"});
@@ -60,6 +65,8 @@ TEST(CommandLine, RefusesBadOptions) {
         {"--scale", ""},
         {"--root", ""},
         {"--fullscreen=yes"},
+        {"--integer-scale=2"},
+        {"--quiet=no"},
         {"--colour"},
         {"-x"},
         {"file.prc", "other.prc"},

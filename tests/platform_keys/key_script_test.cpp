@@ -70,6 +70,28 @@ TEST(KeyScript, RawKeysWaitsSnapsAndDumps) {
     EXPECT_EQ(steps[9].path, "menu.bin");
 }
 
+TEST(KeyScript, MouseStepsCarryTheirPositionAndWheelSteps) {
+    using PointerKind = platform::PointerEvent::Kind;
+    const auto steps =
+        parse_key_script("click:40,26 DCLICK:0,0 wheel:3@20,124 wheel:-12@639,399 click:9999,1");
+    const struct {
+        PointerKind kind;
+        int x, y, steps;
+    } expected[] = {
+        {PointerKind::Click, 40, 26, 0},  {PointerKind::DoubleClick, 0, 0, 0},
+        {PointerKind::Wheel, 20, 124, 3}, {PointerKind::Wheel, 639, 399, -12},
+        {PointerKind::Click, 9999, 1, 0},
+    };
+    ASSERT_EQ(steps.size(), std::size(expected));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].kind, Kind::Pointer) << i;
+        EXPECT_EQ(steps[i].pointer.kind, expected[i].kind) << i;
+        EXPECT_EQ(steps[i].pointer.x, expected[i].x) << i;
+        EXPECT_EQ(steps[i].pointer.y, expected[i].y) << i;
+        EXPECT_EQ(steps[i].pointer.wheel_steps, expected[i].steps) << i;
+    }
+}
+
 TEST(KeyScript, CommentsAndWhiteSpaceSeparateNothingElse) {
     EXPECT_EQ(keys_of("# a comment Enter\n\tUp\r\n  Down # Esc\n#\nF1#Tab"),
               (std::vector<platform::KeyCode>{328, 336, 315}));
@@ -103,6 +125,18 @@ TEST(KeyScript, BadTokensNameTheirLine) {
         {"Up\n\"open\nquote", "line 2:"},
         {"\"two\nlines\"x", "line 2:"},
         {"# comment \"\nEnter \"", "line 2:"},
+        {"click:", "line 1:"},
+        {"click:1", "line 1:"},
+        {"\nclick:1,", "line 2:"},
+        {"click:-1,5", "line 1:"},
+        {"click:1,2,3", "line 1:"},
+        {"dclick:10000,1", "line 1:"},
+        {"wheel:1", "line 1:"},
+        {"wheel:0@1,1", "line 1:"},
+        {"wheel:1000@1,1", "line 1:"},
+        {"wheel:+1@1,1", "line 1:"},
+        {"wheel:1@1", "line 1:"},
+        {"wheel:-@1,1", "line 1:"},
     };
     for (const auto& c : cases) {
         try {

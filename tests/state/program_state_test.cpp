@@ -20,6 +20,8 @@ void change_every_record() {
     state::palettes().colour_descriptions[255] = "Last";
     state::editor().current_index = 255;
     state::editor().mark_kind = state::Copy;
+    state::undo().undo_steps.push_back({{0, 1, 2}});
+    state::undo().redo_steps.push_back({{3, 4, 5}});
     state::screen_save().kept_palette.fill(7);
     state::screen_save().screen_save_path = "C:\\VELKOR.VID";
     state::background().background_buffer[64001] = 5;
@@ -41,6 +43,8 @@ TEST(ProgramState, TheRestartRecreatesEveryRecordWhole) {
     EXPECT_TRUE(state::palettes().colour_descriptions[255].empty());
     EXPECT_EQ(state::editor().current_index, 0);
     EXPECT_EQ(state::editor().mark_kind, state::NoMark);
+    EXPECT_TRUE(state::undo().undo_steps.empty());
+    EXPECT_TRUE(state::undo().redo_steps.empty());
     EXPECT_EQ(state::screen_save().kept_palette, platform::PaletteImage{});
     EXPECT_TRUE(state::screen_save().screen_save_path.empty());
     // The buffer keeps its size of 32,001 words, all zero.
@@ -57,6 +61,7 @@ TEST(ProgramState, EachOwnerReachesItsOwnRecordOfTheOneState) {
     EXPECT_EQ(&state::selector(), &all.selector);
     EXPECT_EQ(&state::palettes(), &all.palettes);
     EXPECT_EQ(&state::editor(), &all.editor);
+    EXPECT_EQ(&state::undo(), &all.undo);
     EXPECT_EQ(&state::screen_save(), &all.screen_save);
     EXPECT_EQ(&state::background(), &all.background);
     EXPECT_EQ(&state::pcx(), &all.pcx);

@@ -1,0 +1,68 @@
+// Notices drawn into RGB pixels, cell by cell with the program's own glyphs and VGA colours.
+#include "platform/host/notice_image.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/pc/font.hpp"
+
+namespace platform {
+
+namespace {
+
+using Rgb = std::array<std::uint8_t, 3>;
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kCyan{0, 170, 170};
+constexpr Rgb kLightRed{255, 85, 85};
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+
+void put_cell(Frame& image, int row, int column, std::uint8_t code, const Rgb& fg, const Rgb& bg) {
+    const Glyph16& glyph = glyph16(code);
+    for (int gy = 0; gy < kCellHeight; ++gy) {
+        const std::uint8_t bits = glyph.rows[static_cast<std::size_t>(gy)];
+        for (int gx = 0; gx < kCellWidth; ++gx) {
+            const Rgb& colour = (bits & (0x80 >> gx)) ? fg : bg;
+            const auto at = (static_cast<std::size_t>(row * kCellHeight + gy) *
+                                 static_cast<std::size_t>(image.width) +
+                             static_cast<std::size_t>(column * kCellWidth + gx)) *
+                            3;
+            image.rgb[at] = colour[0];
+            image.rgb[at + 1] = colour[1];
+            image.rgb[at + 2] = colour[2];
+        }
+    }
+}
+
+}  // namespace
+
+Frame notice_image(std::string_view cp437, int max_columns) {
+    std::string text(cp437);
+    const auto limit = static_cast<std::size_t>(max_columns < 4 ? 4 : max_columns);
+    if (text.size() > limit) text = "..." + text.substr(text.size() - (limit - 3));
+    const int inner = static_cast<int>(text.size()) + 2;  // a blank either side of the text
+    Frame image;
+    image.width = (inner + 2) * kCellWidth;
+    image.height = 3 * kCellHeight;
+    image.rgb.assign(static_cast<std::size_t>(image.width * image.height * 3), 0);
+    const int last = inner + 1;
+    put_cell(image, 0, 0, 0xC9, kLightRed, kBlack);
+    put_cell(image, 0, last, 0xBB, kLightRed, kBlack);
+    put_cell(image, 1, 0, 0xBA, kLightRed, kBlack);
+    put_cell(image, 1, last, 0xBA, kLightRed, kBlack);
+    put_cell(image, 2, 0, 0xC8, kLightRed, kBlack);
+    put_cell(image, 2, last, 0xBC, kLightRed, kBlack);
+    for (int c = 1; c < last; ++c) {
+        put_cell(image, 0, c, 0xCD, kLightRed, kBlack);
+        put_cell(image, 2, c, 0xCD, kLightRed, kBlack);
+        const std::uint8_t code =
+            c == 1 || c == last - 1
+                ? ' '
+                : static_cast<std::uint8_t>(text[static_cast<std::size_t>(c - 2)]);
+        put_cell(image, 1, c, code, kBlack, kCyan);
+    }
+    return image;
+}
+
+}  // namespace platform

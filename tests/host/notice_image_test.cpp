@@ -1,0 +1,50 @@
+// The notice's picture: three text rows of 8 x 16 cells, the frame in light red on black around
+// the text in black on cyan, and a long text cut at its start.
+#include "platform/host/notice_image.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <set>
+
+namespace {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+Rgb pixel(const platform::Frame& image, int x, int y) {
+    const auto at = 3 * (static_cast<std::size_t>(y) * image.width + x);
+    return {image.rgb[at], image.rgb[at + 1], image.rgb[at + 2]};
+}
+
+// The colours of the cell at (row, column).
+std::set<Rgb> cell_colours(const platform::Frame& image, int row, int column) {
+    std::set<Rgb> colours;
+    for (int y = 16 * row; y < 16 * row + 16; ++y)
+        for (int x = 8 * column; x < 8 * column + 8; ++x) colours.insert(pixel(image, x, y));
+    return colours;
+}
+
+const Rgb kBlack{0, 0, 0};
+const Rgb kCyan{0, 170, 170};
+const Rgb kLightRed{255, 85, 85};
+
+TEST(NoticeImage, TextInBlackOnCyanInsideTheSelectorsFrame) {
+    const platform::Frame image = platform::notice_image("Saved C:\\A.PRC", 80);
+    EXPECT_EQ(image.width, 8 * (14 + 4));  // frame, blank, the text, blank, frame
+    EXPECT_EQ(image.height, 48);
+    EXPECT_EQ(cell_colours(image, 0, 0), (std::set<Rgb>{kLightRed, kBlack}));
+    EXPECT_EQ(cell_colours(image, 2, 17), (std::set<Rgb>{kLightRed, kBlack}));
+    EXPECT_EQ(cell_colours(image, 1, 1), std::set<Rgb>{kCyan});  // the blank before the text
+    EXPECT_EQ(cell_colours(image, 1, 2), (std::set<Rgb>{kBlack, kCyan}));  // "S"
+}
+
+TEST(NoticeImage, ALongTextKeepsItsEnd) {
+    const std::string end = "HILLS.PRC";
+    const platform::Frame cut = platform::notice_image("C:\\A\\VERY\\LONG\\PATH\\" + end, 12);
+    const platform::Frame expected = platform::notice_image("..." + end, 12);
+    EXPECT_EQ(cut.width, 8 * (12 + 4));
+    EXPECT_EQ(cut.rgb, expected.rgb);
+}
+
+}  // namespace

@@ -1,0 +1,343 @@
+// The real program in a window on a virtual X display without a window manager (Xvfb), driven by
+// xdotool and photographed with ImageMagick's import: the notice after saving, full screen and
+// back, and whole-number scaling. Each screenshot is compared with the headless program's
+// snapshot of the same screen, scaled up block by block.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/notice_image.hpp"
+#include "tests/support/temp_directory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBuildDir = VGAPAL_BINARY_DIR;
+const fs::path kBinary = kBuildDir / "vgapal";
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+bool have_tool(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An RGB picture read from a binary PPM.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* at(int x, int y) const {
+        return rgb.data() + 3 * (static_cast<std::size_t>(y) * width + x);
+    }
+};
+
+Picture read_ppm(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int max = 0;
+    Picture p;
+    in >> magic >> p.width >> p.height >> max;
+    in.get();
+    p.rgb.resize(static_cast<std::size_t>(p.width) * p.height * 3);
+    in.read(reinterpret_cast<char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
+    if (magic != "P6" || max != 255 || !in) return {};
+    return p;
+}
+
+// Whether `shot` holds `frame` with its top-left corner at (x, y), every frame pixel an
+// fx x fy block of one colour.
+bool shows_scaled(const Picture& shot, const Picture& frame, int x, int y, int fx, int fy) {
+    if (x < 0 || y < 0 || x + frame.width * fx > shot.width || y + frame.height * fy > shot.height)
+        return false;
+    for (int sy = 0; sy < frame.height * fy; ++sy) {
+        for (int sx = 0; sx < frame.width * fx; ++sx) {
+            const std::uint8_t* want = frame.at(sx / fx, sy / fy);
+            const std::uint8_t* got = shot.at(x + sx, y + sy);
+            if (want[0] != got[0] || want[1] != got[1] || want[2] != got[2]) return false;
+        }
+    }
+    return true;
+}
+
+struct Placement {
+    int x = 0, y = 0, fx = 0, fy = 0;
+};
+
+// Where the frame shows, scaled by whole numbers (1..6 each way) and centred in the area
+// (left, top, width, height); nothing when it shows at no whole-number scale. A window manager's
+// frame can make the reported place of a window differ a little from its inside, so places up to
+// kSlack pixels away count too.
+constexpr int kSlack = 48;
+
+std::optional<Placement> find_scaled(const Picture& shot, const Picture& frame, int left, int top,
+                                     int width, int height) {
+    for (int fx = 1; fx <= 6; ++fx) {
+        for (int fy = 1; fy <= 6; ++fy) {
+            const int x = left + (width - frame.width * fx) / 2;
+            const int y = top + (height - frame.height * fy) / 2;
+            for (int dy = -kSlack; dy <= kSlack; ++dy) {
+                for (int dx = -kSlack; dx <= kSlack; ++dx) {
+                    if (shows_scaled(shot, frame, x + dx, y + dy, fx, fy))
+                        return Placement{x + dx, y + dy, fx, fy};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// `image` with every pixel a `scale` x `scale` block.
+platform::Frame scaled_up(const platform::Frame& image, int scale) {
+    platform::Frame big;
+    big.width = image.width * scale;
+    big.height = image.height * scale;
+    for (int y = 0; y < big.height; ++y) {
+        for (int x = 0; x < big.width; ++x) {
+            const auto at = 3 * (static_cast<std::size_t>(y / scale) * image.width + x / scale);
+            big.rgb.insert(big.rgb.end(), image.rgb.begin() + at, image.rgb.begin() + at + 3);
+        }
+    }
+    return big;
+}
+
+// Whether `image` appears somewhere in `shot` pixel for pixel.
+bool contains(const Picture& shot, const platform::Frame& image) {
+    for (int y = 0; y + image.height <= shot.height; ++y) {
+        for (int x = 0; x + image.width <= shot.width; ++x) {
+            bool same = true;
+            for (int iy = 0; same && iy < image.height; ++iy) {
+                const std::uint8_t* row =
+                    image.rgb.data() + 3 * static_cast<std::size_t>(iy) * image.width;
+                same = std::equal(row, row + 3 * image.width, shot.at(x, y + iy));
+            }
+            if (same) return true;
+        }
+    }
+    return false;
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// xdotool getwindowgeometry --shell output.
+Geometry read_geometry(const fs::path& path) {
+    std::istringstream in(read_text(path));
+    Geometry g;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") g.x = value;
+        if (key == "Y") g.y = value;
+        if (key == "WIDTH") g.width = value;
+        if (key == "HEIGHT") g.height = value;
+    }
+    return g;
+}
+
+// A copy of the demo workspace with the description file in place, so the editor opens at once.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(kBinary)) GTEST_SKIP() << "no program at " << kBinary;
+        for (const char* tool : {"xvfb-run", "xdotool", "import", "convert"}) {
+            if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
+        }
+        fs::copy(kBuildDir / "demo", drive_, fs::copy_options::recursive);
+        fs::remove(drive_ / ".stamp");
+        fs::copy_file(drive_ / "starter.cdt", drive_ / "hills.cdt");
+    }
+
+    fs::path out(const std::string& name) const { return base_ / name; }
+
+    // `steps` run as shell lines under a fresh virtual display once the window is up; `$wid` is
+    // the window, `shot NAME` saves a screenshot and `geometry NAME` the window's place. The
+    // display has no window manager unless one is named.
+    int run_window(const std::string& options, const std::string& steps,
+                   const std::string& window_manager = "") const {
+        const fs::path script = out("steps.sh");
+        std::ofstream(script) << (window_manager.empty() ? "" : window_manager + " & sleep 1\n")
+                              << "shot() { import -window root -depth 8 '" << base_.string()
+                              << "'/$1.ppm; }\n"
+                              << "geometry() { xdotool getwindowgeometry --shell $wid > '"
+                              << base_.string() << "'/$1.txt; }\n"
+                              << "cd '" << drive_.string() << "'\n"
+                              << "HOME='" << base_.string() << "' TMPDIR='" << base_.string()
+                              << "' XDG_RUNTIME_DIR='" << base_.string() << "' '"
+                              << kBinary.string() << "' --root '" << drive_.string() << "' "
+                              << options << " 2>'" << out("stderr.txt").string() << "' &\n"
+                              << "pid=$!\n"
+                              << "wid=$(xdotool search --sync --onlyvisible --name '^vgapal')\n"
+                              << "sleep 0.5\n"
+                              << "xdotool windowfocus --sync $wid\n"
+                              << steps
+                              << "\n"
+                              // Closing the editor's window would only bring its save question.
+                              << "kill -KILL $pid 2>/dev/null; wait $pid\n";
+        // -a takes the first free display from -n on; starting from one of our own makes two
+        // tests starting at once unlikely to race for the same display.
+        const std::string first_display = std::to_string(100 + ::getpid() % 800);
+        const std::string command = "timeout 60 xvfb-run -a -n " + first_display +
+                                    " -s '-screen 0 " + std::to_string(kScreenWidth) + "x" +
+                                    std::to_string(kScreenHeight) + "x24' sh '" + script.string() +
+                                    "' >'" + out("xvfb.txt").string() + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    // Where screenshot `shot` shows `frame` in the window whose place was saved as "window".
+    std::optional<Placement> find_in_window(const std::string& shot, const Picture& frame) const {
+        const Geometry g = read_geometry(out("window.txt"));
+        return find_scaled(read_ppm(out(shot + ".ppm")), frame, g.x, g.y, g.width, g.height);
+    }
+
+    void expect_full_screen_and_back(const Picture& title, const std::string& window_manager) const;
+
+    // The headless program's snapshot after `keys`, as an RGB picture.
+    Picture snapshot(const std::string& keys) const {
+        const fs::path png = out("snap.png");
+        std::ofstream(out("keys.txt")) << keys << " snap:" << png.string() << " key:0\n";
+        const std::string command =
+            "cd '" + drive_.string() + "' && '" + kBinary.string() + "' --root '" +
+            drive_.string() + "' --quiet --headless --keys '" + out("keys.txt").string() +
+            "' >/dev/null 2>&1; convert '" + png.string() + "' '" + out("snap.ppm").string() + "'";
+        std::system(command.c_str());
+        return read_ppm(out("snap.ppm"));
+    }
+
+    testing_support::TempDirectory temp_{"vgapal-window"};
+    fs::path base_ = temp_.path();
+    fs::path drive_ = base_ / "drive";
+};
+
+TEST_F(WindowTest, SavedNoticeShowsOverThePictureAndGoesAway) {
+    const std::string title = "xdotool getwindowname $wid >> '" + out("titles.txt").string() + "'";
+    run_window("", title + "; xdotool key Return; sleep 0.5; xdotool key Down Down Down Return\n" +
+                       "sleep 0.5; " + title + "; xdotool key R; sleep 0.3; " + title +
+                       "; xdotool key ctrl+z; sleep 0.3; " + title +
+                       "; xdotool key ctrl+y; sleep 0.3; " + title +
+                       "; xdotool key ctrl+z; sleep 0.3; " + title +
+                       "; xdotool key ctrl+shift+z; sleep 0.3; " + title + "\n" +
+                       "xdotool key Escape y Return; sleep 0.7; shot notice; " + title +
+                       "; sleep 2.5; shot later; geometry window");
+    // The title names the palette, with a * while it differs from the file: R, then Ctrl+Z,
+    // Ctrl+Y, Ctrl+Z and Ctrl+Shift+Z, then the save.
+    EXPECT_EQ(read_text(out("titles.txt")),
+              "vgapal\nvgapal - HILLS.PRC\nvgapal - HILLS.PRC *\nvgapal - HILLS.PRC\n"
+              "vgapal - HILLS.PRC *\nvgapal - HILLS.PRC\nvgapal - HILLS.PRC *\nvgapal\n");
+    const Picture notice = read_ppm(out("notice.ppm"));
+    const Picture later = read_ppm(out("later.ppm"));
+    ASSERT_EQ(notice.width, kScreenWidth) << read_text(out("xvfb.txt"));
+    ASSERT_EQ(later.width, kScreenWidth);
+
+    // The box as the window draws it: the selector's frame colours, the program's own font. The
+    // 960 x 720 window shows the title 3 x 3 (960 x 600), and the notice 2 x 2.
+    const platform::Frame box = scaled_up(platform::notice_image("Saved C:\\HILLS.PRC", 200), 2);
+    EXPECT_TRUE(contains(notice, box));
+    EXPECT_FALSE(contains(later, box));
+
+    // Under the notice, and once it has gone, the title screen is as the program drew it.
+    const Picture title_screen = snapshot("");
+    EXPECT_TRUE(find_in_window("later", title_screen));
+}
+
+// Without a window manager the window moves itself over the display; with one (openbox) the
+// desktop's full screen is asked for. Both fill the screen and come back.
+TEST_F(WindowTest, AltEnterFillsTheScreenAndComesBackWithAndWithoutAWindowManager) {
+    const Picture title = snapshot("");
+    ASSERT_EQ(title.width, 320);
+    for (const std::string window_manager : {"", "openbox"}) {
+        if (!window_manager.empty() && !have_tool(window_manager)) continue;
+        SCOPED_TRACE(window_manager.empty() ? "no window manager" : window_manager);
+        expect_full_screen_and_back(title, window_manager);
+    }
+}
+
+void WindowTest::expect_full_screen_and_back(const Picture& title,
+                                             const std::string& window_manager) const {
+    run_window("",
+               "shot before; geometry before\n"
+               "xdotool key alt+Return; sleep 1; shot full; geometry full\n"
+               "xdotool key alt+Return; sleep 1; shot after; geometry after",
+               window_manager);
+    const Geometry before = read_geometry(out("before.txt"));
+    const Geometry full = read_geometry(out("full.txt"));
+    const Geometry after = read_geometry(out("after.txt"));
+    EXPECT_EQ(full.width, kScreenWidth);
+    EXPECT_EQ(full.height, kScreenHeight);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+
+    // The whole title screen every time, each time as large as whole numbers allow.
+    const auto windowed = find_scaled(read_ppm(out("before.ppm")), title, before.x, before.y,
+                                      before.width, before.height);
+    const auto fullscreen =
+        find_scaled(read_ppm(out("full.ppm")), title, 0, 0, kScreenWidth, kScreenHeight);
+    const auto back =
+        find_scaled(read_ppm(out("after.ppm")), title, after.x, after.y, after.width, after.height);
+    ASSERT_TRUE(windowed) << read_text(out("xvfb.txt"));
+    ASSERT_TRUE(fullscreen);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(windowed->fx, 3);
+    EXPECT_EQ(windowed->fy, 3);
+    EXPECT_EQ(fullscreen->fx, 4);
+    EXPECT_EQ(fullscreen->fy, 5);
+    EXPECT_EQ(back->x, windowed->x);
+    EXPECT_EQ(back->y, windowed->y);
+}
+
+TEST_F(WindowTest, IntegerScaleGivesEveryPixelTheSameSize) {
+    // The text-mode file selector (640 x 400) in the 960 x 720 window: filled, its pixels are 1
+    // or 2 screen pixels wide; with --integer-scale every one is 1 x 1, letterboxed.
+    const std::string steps = "xdotool key Return; sleep 0.7; shot selector; geometry window";
+    const Picture selector = snapshot("Enter");
+    ASSERT_EQ(selector.width, 640);
+
+    run_window("--integer-scale", steps);
+    const auto integer = find_in_window("selector", selector);
+    ASSERT_TRUE(integer) << read_text(out("xvfb.txt"));
+    EXPECT_EQ(integer->fx, 1);
+    EXPECT_EQ(integer->fy, 1);
+
+    run_window("", steps);
+    EXPECT_FALSE(find_in_window("selector", selector));
+}
+
+TEST_F(WindowTest, TheMouseHitsThePixelsItPointsAt) {
+    // The 960 x 720 window shows the editor 3 x 3 from y 60: grid cell (column 5, row 3), whose
+    // swatch is x 38..43, y 24..29, and the r line of the info panel, text row 16.
+    run_window("",
+               "xdotool key Return; sleep 0.5; xdotool key Down Down Down Return; sleep 0.5\n"
+               "xdotool mousemove --window $wid 121 139 click 1; sleep 0.3\n"
+               "xdotool mousemove --window $wid 60 432 click 4 click 4; sleep 0.5\n"
+               "shot editor; geometry window");
+    const Picture expected = snapshot(
+        "Enter Down Down Down Enter Right Right Right Right Right "
+        "Down Down Down R R");
+    ASSERT_EQ(expected.width, 320);
+    const auto shown = find_in_window("editor", expected);
+    ASSERT_TRUE(shown) << read_text(out("xvfb.txt"));
+    EXPECT_EQ(shown->fx, 3);
+    EXPECT_EQ(shown->fy, 3);
+}
+
+}  // namespace
