@@ -1,12 +1,12 @@
 // vgapal import and vgapal export. Each converts its files on one headless PC and places the new
-// files together: staged beside their targets, synced once, then renamed into place.
+// files together: staged beside their targets, each synced, then renamed into place.
 #include <filesystem>
 
-#include "platform/dos/host_files.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_conversions.hpp"
 #include "cli/batch_files.hpp"
+#include "platform/dos/host_files.hpp"
+#include "platform/pc/run_time_error.hpp"
 
 namespace shell {
 
@@ -15,9 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Staged files placed at most this many at a time, so that an interrupted command leaves a
-// bounded number of temporaries behind. Each placing costs a sync of the file system, which
-// waits for all the data written to it, so the bound is set high enough that a typical batch
-// (a game's few hundred backgrounds) needs one or two.
+// bounded number of temporaries (and open descriptors) behind.
 constexpr std::size_t kFilesPerSync = 256;
 
 bool ends_in_png(const fs::path& path) {

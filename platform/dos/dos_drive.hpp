@@ -28,7 +28,7 @@ class Drive {
   public:
     static constexpr char kScratchLetter = 'T';
     static constexpr char kDataLetter = 'D';
-    static constexpr int kMaxFiles = 255;
+    static constexpr int kMaxFiles = kFileNumbers - 1;
 
     // `start_dir` must lie inside `root` (std::invalid_argument otherwise); `data_dir` may be
     // empty.
@@ -75,6 +75,8 @@ class Drive {
     void delete_file(std::string_view path);
     bool file_exists(std::string_view path);
     void set_fault_plan(const FaultPlan& plan);
+    // The table read_byte_or_end reads from, by file number.
+    ReadWindow* read_windows() { return windows_.data(); }
     // Off: a file opened with open_replacing is renamed into place without syncing it first.
     void set_durable_writes(bool on) { durable_writes_ = on; }
     // On: nothing but this drive and callers of forget_listings() change its directories, so
@@ -121,6 +123,11 @@ class Drive {
     // The open file under `number` when its mode is one of `modes`, else "Bad file mode".
     OpenFile& file_for(FileNumber number, unsigned modes);
     void add_file(FileNumber number, std::unique_ptr<OpenFile> open);
+    // Takes back the published window of `number`: its file's position is set to where the
+    // inline reads left it, and the window is empty until publish_window.
+    void take_window(FileNumber number, OpenFile& open);
+    void publish_window(FileNumber number, OpenFile& open);
+    std::unique_ptr<OpenFile> remove_file(FileNumber number);
     void charge_write(std::size_t count);
     void finish(OpenFile& open);
     void abandon(OpenFile& open) noexcept;
@@ -133,6 +140,8 @@ class Drive {
     ScratchFolder scratch_;
     ShortNameCache names_;
     std::array<std::unique_ptr<OpenFile>, kMaxFiles + 1> files_;
+    // What of each file's window is published for read_byte_or_end (see take_window).
+    std::array<ReadWindow, kMaxFiles + 1> windows_{};
     FaultPlan plan_;
     std::int64_t written_since_plan_ = 0;
     bool durable_writes_ = true;

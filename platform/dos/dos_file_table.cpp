@@ -60,7 +60,29 @@ int Drive::open_existing(const fs::path& path, bool write, bool& writable) {
 Drive::OpenFile& Drive::file(FileNumber number) {
     check_number(number);
     if (!files_[static_cast<std::size_t>(number)]) raise(ErrorCode::BadFileMode, "file not open");
-    return *files_[static_cast<std::size_t>(number)];
+    OpenFile& open = *files_[static_cast<std::size_t>(number)];
+    take_window(number, open);
+    return open;
+}
+
+void Drive::take_window(FileNumber number, OpenFile& open) {
+    ReadWindow& window = windows_[static_cast<std::size_t>(number)];
+    if (window.next != nullptr && open.host) {
+        const HostFile& host = *open.host;
+        open.host->seek(host.window_start() + (window.next - host.window_data()));
+    }
+    window = ReadWindow{};
+}
+
+void Drive::publish_window(FileNumber number, OpenFile& open) {
+    const auto [next, end] = open.host->unread_window();
+    windows_[static_cast<std::size_t>(number)] = ReadWindow{next, end};
+}
+
+std::unique_ptr<Drive::OpenFile> Drive::remove_file(FileNumber number) {
+    check_number(number);
+    windows_[static_cast<std::size_t>(number)] = ReadWindow{};
+    return std::move(files_[static_cast<std::size_t>(number)]);
 }
 
 Drive::OpenFile& Drive::file_for(FileNumber number, unsigned modes) {
@@ -71,6 +93,7 @@ Drive::OpenFile& Drive::file_for(FileNumber number, unsigned modes) {
 }
 
 void Drive::add_file(FileNumber number, std::unique_ptr<OpenFile> open) {
+    windows_[static_cast<std::size_t>(number)] = ReadWindow{};
     files_[static_cast<std::size_t>(number)] = std::move(open);
 }
 
@@ -207,11 +230,14 @@ std::uint8_t Drive::read_byte(FileNumber number) {
 }
 
 int Drive::read_byte_or_end(FileNumber number) {
-    HostFile& host = *file_for(number, kReadModes).host;
+    OpenFile& open = file_for(number, kReadModes);
+    HostFile& host = *open.host;
     if (host.position() >= host.size()) return -1;
     // A byte the file held when opened but the host no longer has is past its end.
     const int byte = host.read_byte();
     if (byte < 0) raise(ErrorCode::InputPastEndOfFile);
+    // The bytes after it are read inline until the window's edge.
+    publish_window(number, open);
     return byte;
 }
 
@@ -291,13 +317,13 @@ void Drive::abandon(OpenFile& open) noexcept {
 }
 
 void Drive::close_file(FileNumber number) {
-    check_number(number);
-    std::unique_ptr<OpenFile> open = std::move(files_[static_cast<std::size_t>(number)]);
+    std::unique_ptr<OpenFile> open = remove_file(number);
     if (open) finish(*open);
 }
 
 void Drive::close_all_files() {
     std::exception_ptr first;
+    windows_.fill(ReadWindow{});
     for (auto& slot : files_) {
         std::unique_ptr<OpenFile> open = std::move(slot);
         if (!open) continue;
@@ -311,12 +337,12 @@ void Drive::close_all_files() {
 }
 
 void Drive::discard_file(FileNumber number) {
-    check_number(number);
-    std::unique_ptr<OpenFile> open = std::move(files_[static_cast<std::size_t>(number)]);
+    std::unique_ptr<OpenFile> open = remove_file(number);
     if (open) abandon(*open);
 }
 
 void Drive::discard_open_files() {
+    windows_.fill(ReadWindow{});
     for (auto& slot : files_) {
         std::unique_ptr<OpenFile> open = std::move(slot);
         if (open) abandon(*open);

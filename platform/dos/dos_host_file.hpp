@@ -2,8 +2,10 @@
 // readers and writers of the program cost a memory access per byte, not a system call.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "platform/pc/run_time_error.hpp"
@@ -37,6 +39,18 @@ class HostFile {
             return window_[static_cast<std::size_t>(position_++ - window_start_)];
         return read_byte_slow();
     }
+    // The bytes of the window from the position on that lie inside the file (empty when the
+    // position is outside the window), for reads that bypass read_byte; seek() moves past what
+    // they took.
+    std::pair<const std::uint8_t*, const std::uint8_t*> unread_window() const {
+        const std::int64_t end =
+            std::min(window_start_ + static_cast<std::int64_t>(window_length_), size_);
+        if (position_ < window_start_ || position_ >= end) return {nullptr, nullptr};
+        const std::uint8_t* base = window_.data();
+        return {base + (position_ - window_start_), base + (end - window_start_)};
+    }
+    std::int64_t window_start() const { return window_start_; }
+    const std::uint8_t* window_data() const { return window_.data(); }
     std::size_t read(std::uint8_t* out, std::size_t count);
     void write(const std::uint8_t* bytes, std::size_t count);
     // Writes what is buffered; raises the host's failure.

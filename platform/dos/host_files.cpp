@@ -187,6 +187,15 @@ std::pair<fs::path, std::string> case_free_key(const fs::path& path,
     return {found->second, upper(path.filename().string())};
 }
 
+// Makes the entries of `folder` durable; a folder that cannot be opened or synced (some file
+// systems refuse it) leaves its entries to the file system's own write-back.
+void sync_folder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 void write_host_file_atomically(const fs::path& requested, std::span<const std::uint8_t> bytes) {
@@ -197,6 +206,7 @@ void write_host_file_atomically(const fs::path& requested, std::span<const std::
     if (::rename(file.pending.path.c_str(), file.target.c_str()) != 0)
         raise_errno(requested, errno);
     file.pending.placed = true;
+    sync_folder(file.target.parent_path().empty() ? fs::path(".") : file.target.parent_path());
 }
 
 void write_host_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
@@ -212,16 +222,22 @@ void write_host_file(const fs::path& path, std::span<const std::uint8_t> bytes) 
 }
 
 HostFileReplacements::~HostFileReplacements() {
-    for (const Staged& staged : staged_) ::unlink(staged.temp.c_str());
+    for (const Staged& staged : staged_) {
+        if (staged.fd >= 0) ::close(staged.fd);
+        ::unlink(staged.temp.c_str());
+    }
 }
 
 void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
     NewFile file;
     write_new_file(path, bytes, file);
-    close_new_file(path, file.pending);
-    staged_.push_back(Staged{path, file.target, file.pending.path,
+    // The file stays open until commit() syncs it; its write-back starts now, so that the syncs
+    // of many files overlap instead of waiting one after the other.
+    ::sync_file_range(file.pending.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    staged_.push_back(Staged{path, file.target, file.pending.path, file.pending.fd,
                              case_free_key(path, directories_),
                              case_free_key(file.target, directories_)});
+    file.pending.fd = -1;
     file.pending.placed = true;  // the list owns the temporary now
 }
 
@@ -237,38 +253,29 @@ std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     staged_.clear();
     directories_.clear();
     std::vector<Failure> failures;
-    // One sync for each file system the temporaries lie on, before any is renamed.
-    std::vector<std::pair<dev_t, int>> synced;  // device and the errno of its sync (0: done)
-    for (const Staged& file : staged) {
-        struct stat st {};
-        if (::stat(file.temp.c_str(), &st) != 0) continue;  // reported by its rename below
-        if (std::any_of(synced.begin(), synced.end(),
-                        [&](const auto& done) { return done.first == st.st_dev; }))
-            continue;
-        const int fd = ::open(file.temp.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only the program's own new files are synced, each before it is renamed over its target,
+    // then each folder that got one, so that the new names are durable too. Syncing the whole
+    // file system instead would also wait for other programs' data.
+    std::vector<fs::path> folders;
+    for (Staged& file : staged) {
         int error = 0;
-        if (fd < 0 || ::syncfs(fd) != 0) error = errno;
-        if (fd >= 0) ::close(fd);
-        synced.emplace_back(st.st_dev, error);
-    }
-    for (const Staged& file : staged) {
-        int error = 0;
-        struct stat st {};
-        if (::stat(file.temp.c_str(), &st) != 0) {
-            error = errno;
-        } else {
-            for (const auto& [device, sync_error] : synced) {
-                if (device == st.st_dev) error = sync_error;
-            }
-        }
+        if (::fsync(file.fd) != 0) error = errno;
+        if (::close(file.fd) != 0 && error == 0) error = errno;
+        file.fd = -1;
         if (error == 0 && ::rename(file.temp.c_str(), file.target.c_str()) != 0) error = errno;
         if (error != 0) {
             ::unlink(file.temp.c_str());
             failures.push_back(Failure{
                 file.requested, HostFileError(code_of_errno(error), file.requested.string() + ": " +
                                                                         std::strerror(error))});
+            continue;
         }
+        fs::path folder =
+            file.target.parent_path().empty() ? fs::path(".") : file.target.parent_path();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
     }
+    for (const fs::path& folder : folders) sync_folder(folder);
     return failures;
 }
 

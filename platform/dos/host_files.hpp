@@ -1,5 +1,5 @@
 // Whole host files for the batch commands: read a file, write one atomically (a temporary file
-// beside it, renamed over it when complete), replace several at once with one sync, write a
+// beside it, renamed over it when complete), replace several at once, write a
 // private scratch copy plainly, standard output, and a temporary directory. Failures
 // raise RunTimeError with the standard message and, as detail, the path and the host's reason.
 #pragma once
@@ -40,9 +40,9 @@ void write_host_file_atomically(const std::filesystem::path& path,
 // thrown away, never for the user's files.
 void write_host_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-// Replaces several host files, each as write_host_file_atomically does, at the cost of one sync
-// per file system: each new file is staged beside its target, and commit() makes all staged
-// files durable at once before it renames each over its target. A target is never seen
+// Replaces several host files, each as write_host_file_atomically does: each new file is staged
+// beside its target, and commit() syncs each staged file before it renames it over its target,
+// then each folder that got a new file. A target is never seen
 // partly written; staged files not committed are removed when the object goes.
 class HostFileReplacements {
   public:
@@ -71,6 +71,7 @@ class HostFileReplacements {
         std::filesystem::path requested;
         std::filesystem::path target;  // a link followed
         std::string temp;
+        int fd = -1;  // the temporary, open until commit() syncs it
         // Where the target lies and its name in upper case, as given and with a link followed.
         std::pair<std::filesystem::path, std::string> requested_key, target_key;
     };

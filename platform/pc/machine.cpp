@@ -4,6 +4,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/dos/dos.hpp"
 #include "platform/dos/dos_drive.hpp"
 
 namespace platform {
@@ -22,7 +23,7 @@ Machine::Machine(Host& host_, const MachineConfig& config)
 }
 
 Machine::~Machine() {
-    if (installed == this) installed = nullptr;
+    if (installed == this) install_machine(nullptr);
 }
 
 Machine& machine() {
@@ -32,6 +33,7 @@ Machine& machine() {
 
 void install_machine(Machine* m) {
     installed = m;
+    detail::use_read_windows(m != nullptr ? m->drive().read_windows() : nullptr);
 }
 
 DateTime local_time_of(std::chrono::system_clock::time_point when) {

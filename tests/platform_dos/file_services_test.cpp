@@ -106,6 +106,48 @@ TEST(FileServices, ByteOrEndGivesTheBytesThenTheEnd) {
     platform::close_all_files();
 }
 
+// The bytes read inline from a file's window and those read through the file layer are one
+// sequence: positions, seeks, block reads and writes agree with the inline reads, across the
+// window's edges, and a closed or reopened number reads nothing of its old file.
+TEST(FileServices, InlineByteReadsAgreeWithTheFileLayer) {
+    TestPc pc;
+    constexpr int kSize = 200'000;  // three windows and a part
+    std::vector<std::uint8_t> data(kSize);
+    for (int i = 0; i < kSize; ++i)
+        data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 % 251);
+    pc.write_file("big.pcx", data);
+    platform::open_binary("BIG.PCX", 1, platform::Missing::Fail);
+    for (int i = 0; i < 70'000; ++i) {
+        ASSERT_EQ(platform::read_byte_or_end(1), data[static_cast<std::size_t>(i)]) << i;
+        if (i % 9'973 == 0) ASSERT_EQ(platform::file_position(1), i + 2);
+    }
+    EXPECT_EQ(platform::read_byte(1), data[70'000]);
+    EXPECT_EQ(platform::read_bytes(1, 3),
+              (std::vector<std::uint8_t>(data.begin() + 70'001, data.begin() + 70'004)));
+    EXPECT_EQ(platform::read_byte_or_end(1), data[70'004]);
+    platform::seek(1, 10);  // back into an earlier window
+    EXPECT_EQ(platform::read_byte_or_end(1), data[9]);
+    platform::write_byte(1, 0xEE);  // at position 11, seen by the next inline reads
+    platform::seek(1, 11);
+    EXPECT_EQ(platform::read_byte_or_end(1), 0xEE);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[11]);
+    platform::seek(1, kSize - 1);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[kSize - 2]);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[kSize - 1]);
+    EXPECT_EQ(platform::read_byte_or_end(1), -1);
+    EXPECT_TRUE(platform::at_end(1));
+    platform::seek(1, 5);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[4]);
+    platform::close_file(1);
+    EXPECT_EQ(error_of([] { platform::read_byte_or_end(1); }), ErrorCode::BadFileMode);
+    pc.write_text("small.pcx", "q");
+    platform::open_binary("SMALL.PCX", 1, platform::Missing::Fail);
+    EXPECT_EQ(platform::read_byte_or_end(1), 'q');
+    EXPECT_EQ(platform::read_byte_or_end(1), -1);
+    platform::close_all_files();
+    EXPECT_EQ(error_of([] { platform::read_byte_or_end(1); }), ErrorCode::BadFileMode);
+}
+
 TEST(FileServices, PrivateDriveSeesEveryChangeOfItsOwn) {
     TestPc pc;
     pc.machine().drive().set_private(true);
