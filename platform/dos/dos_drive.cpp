@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos_host_file.hpp"
 #include "platform/dos/dos_open_file.hpp"
+#include "platform/dos/memory_area.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
@@ -213,6 +214,7 @@ std::string Drive::current_directory() {
 }
 
 bool Drive::change_directory(std::string_view dos_path) {
+    if (const auto root = memory_directory(dos_path)) return *root;  // the one directory
     try {
         const ParsedPath parsed = parse_dos_path(dos_path);
         if (parsed.letter && *parsed.letter != 'C') return false;
@@ -233,6 +235,7 @@ bool Drive::change_directory(std::string_view dos_path) {
 }
 
 fs::path Drive::host_path_of(std::string_view dos_path) {
+    if (memory_directory(dos_path)) raise(ErrorCode::PathFileAccessError, "a drive in memory");
     const ParsedPath parsed = parse_dos_path(dos_path);
     if (parsed.parts.empty() || parsed.trailing_separator)
         return host_directory(resolve_directory(dos_path));
@@ -253,6 +256,10 @@ std::string Drive::data_path(std::string_view name) const {
 }
 
 ListingContents Drive::list(std::string_view dos_directory, std::string_view pattern) {
+    if (const auto root = memory_directory(dos_directory)) {
+        if (!*root) raise(ErrorCode::PathNotFound, std::string(dos_directory));
+        return memory_list(pattern);
+    }
     const Location location = resolve_directory(dos_directory);
     const std::string upper_pattern = dos_upper(pattern.empty() ? "*.*" : pattern);
     ListingContents contents;
@@ -295,6 +302,7 @@ ListingContents Drive::list(std::string_view dos_directory, std::string_view pat
 }
 
 bool Drive::is_directory(std::string_view dos_path) {
+    if (const auto root = memory_directory(dos_path)) return *root;
     try {
         resolve_directory(dos_path);
         return true;
@@ -306,6 +314,10 @@ bool Drive::is_directory(std::string_view dos_path) {
 bool Drive::same_file(std::string_view a, std::string_view b) {
     struct stat sa {
     }, sb{};
+    if (const auto name_a = memory_name(a)) {
+        const auto name_b = memory_name(b);
+        return name_a == name_b && memory_->contains(*name_a);
+    }
     const Entry ea = resolve_entry(a);
     const Entry eb = resolve_entry(b);
     if (!ea.host_name || !eb.host_name) return false;

@@ -23,6 +23,7 @@
 namespace platform {
 
 class HostFile;
+class MemoryArea;
 
 class Drive {
   public:
@@ -77,6 +78,12 @@ class Drive {
     void set_fault_plan(const FaultPlan& plan);
     // The table read_byte_or_end reads from, by file number.
     ReadWindow* read_windows() { return windows_.data(); }
+    // From now on drive C: is one directory kept in memory (see memory_area.hpp) instead of the
+    // host directory: for a private PC whose files are the caller's, not the user's. The scratch
+    // drive and the data drive stay on the host.
+    void keep_files_in_memory();
+    // The memory directory of drive C:, or nullptr while the drive is a host directory.
+    MemoryArea* memory() { return memory_.get(); }
     // Off: a file opened with open_replacing is renamed into place without syncing it first.
     void set_durable_writes(bool on) { durable_writes_ = on; }
     // On: nothing but this drive and callers of forget_listings() change its directories, so
@@ -118,6 +125,14 @@ class Drive {
     void check_writable_area(const Location& location) const;
     int open_existing(const std::filesystem::path& path, bool write, bool& writable);
 
+    // The name of the file a DOS path names in the memory directory, or nothing when the drive is
+    // a host directory or the path names another drive.
+    std::optional<std::string> memory_name(std::string_view dos_path) const;
+    // Whether a DOS path names the memory directory itself (nothing when it is not in memory).
+    std::optional<bool> memory_directory(std::string_view dos_path) const;
+    void memory_open(const std::string& name, FileNumber number, Mode mode, Missing missing);
+    ListingContents memory_list(std::string_view pattern) const;
+
     void check_free(FileNumber number) const;
     OpenFile& file(FileNumber number);
     // The open file under `number` when its mode is one of `modes`, else "Bad file mode".
@@ -145,6 +160,7 @@ class Drive {
     FaultPlan plan_;
     std::int64_t written_since_plan_ = 0;
     bool durable_writes_ = true;
+    std::unique_ptr<MemoryArea> memory_;
 };
 
 }  // namespace platform

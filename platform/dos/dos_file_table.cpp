@@ -12,6 +12,7 @@
 #include "platform/dos/dos_drive.hpp"
 #include "platform/dos/dos_host_file.hpp"
 #include "platform/dos/dos_open_file.hpp"
+#include "platform/dos/memory_area.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
@@ -112,6 +113,8 @@ void Drive::check_free(FileNumber number) const {
 
 void Drive::open_binary(std::string_view path, FileNumber number, Missing missing) {
     check_free(number);
+    if (const auto name = memory_name(path))
+        return memory_open(*name, number, Mode::Binary, missing);
     const Entry entry = resolve_entry(path);
     const fs::path directory = host_directory(entry.parent);
     auto open = std::make_unique<OpenFile>();
@@ -137,6 +140,8 @@ void Drive::open_binary(std::string_view path, FileNumber number, Missing missin
 
 void Drive::open_input(std::string_view path, FileNumber number) {
     check_free(number);
+    if (const auto name = memory_name(path))
+        return memory_open(*name, number, Mode::Input, Missing::Fail);
     const Entry entry = resolve_entry(path);
     if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
     auto open = std::make_unique<OpenFile>();
@@ -151,6 +156,8 @@ void Drive::open_input(std::string_view path, FileNumber number) {
 
 void Drive::open_replacing(std::string_view path, FileNumber number) {
     check_free(number);
+    if (const auto name = memory_name(path))
+        return memory_open(*name, number, Mode::Replacing, Missing::Create);
     const Entry entry = resolve_entry(path);
     check_writable_area(entry.parent);
     const fs::path directory = host_directory(entry.parent);
@@ -287,6 +294,12 @@ void Drive::finish(OpenFile& open) {
             open.job->close();
             break;
         case Mode::Replacing:
+            if (!open.memory_target.empty()) {
+                open.host->flush();
+                memory_->place(open.memory_target, open.host->fd());
+                open.host->close();
+                break;
+            }
             try {
                 open.host->flush();
                 if (durable_writes_ && ::fsync(open.host->fd()) != 0)
@@ -350,6 +363,10 @@ void Drive::discard_open_files() {
 }
 
 void Drive::delete_file(std::string_view path) {
+    if (const auto name = memory_name(path)) {
+        if (!memory_->contains(*name)) raise(ErrorCode::FileNotFound, std::string(path));
+        return memory_->remove(*name);
+    }
     const Entry entry = resolve_entry(path);
     if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
     check_writable_area(entry.parent);
@@ -364,6 +381,7 @@ void Drive::delete_file(std::string_view path) {
 
 bool Drive::file_exists(std::string_view path) {
     try {
+        if (const auto name = memory_name(path)) return memory_->contains(*name);
         const Entry entry = resolve_entry(path);
         if (!entry.host_name) return false;
         struct stat st {};

@@ -16,6 +16,7 @@ struct Drive::OpenFile {
     std::filesystem::path directory;  // host directory of the file, for the name cache
     std::filesystem::path target;     // Replacing: the file replaced when closed
     std::filesystem::path temp;       // Replacing: the file written until then
+    std::string memory_target;        // Replacing in the memory directory: the name replaced
     std::unique_ptr<PrinterJob> job;  // Device
 };
 

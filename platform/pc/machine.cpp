@@ -20,6 +20,7 @@ Machine::Machine(Host& host_, const MachineConfig& config)
       drive_(std::make_unique<Drive>(config.drive_root, config.start_dir, config.data_dir)) {
     drive_->set_durable_writes(config.durable_writes);
     drive_->set_private(config.private_drive);
+    if (config.drive_in_memory) drive_->keep_files_in_memory();
 }
 
 Machine::~Machine() {
