@@ -11,16 +11,16 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/batch_commands.hpp"
+#include "cli/command_line.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"
+#include "platform/host/window_module.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
-#include "platform/host/sdl_host.hpp"
-#include "cli/batch_commands.hpp"
-#include "cli/command_line.hpp"
 #include "shell/main_menu.hpp"
 
 namespace {
@@ -118,7 +118,7 @@ int run(const shell::CommandLine& options) {
         }
     } else {
         try {
-            host = std::make_unique<platform::SdlHost>(
+            host = platform::open_window_host(
                 platform::WindowOptions{options.scale, options.fullscreen});
         } catch (const platform::NoDisplay& error) {
             std::cerr << "vgapal: no display to open a window on (" << error.what() << ")\n"

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/pc/run_time_error.hpp"
@@ -248,6 +250,29 @@ bool HostFileReplacements::stages(const fs::path& path) const {
     });
 }
 
+std::vector<int> HostFileReplacements::sync_files(const std::vector<Staged>& staged) {
+    // Several syncs waiting at once are committed by the file system together, so a few threads
+    // share the files out; one after the other, each sync would wait for a commit of its own.
+    constexpr std::size_t kSyncThreads = 16;
+    std::vector<int> errors(staged.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto sync_next = [&] {
+        for (std::size_t i = next++; i < staged.size(); i = next++) {
+            if (::fsync(staged[i].fd) != 0) errors[i] = errno;
+        }
+    };
+    std::vector<std::thread> threads;
+    const std::size_t helpers = std::min(kSyncThreads, staged.size()) - (staged.empty() ? 0 : 1);
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(sync_next);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the ones there are (and this one) sync the rest.
+    }
+    sync_next();
+    for (std::thread& thread : threads) thread.join();
+    return errors;
+}
+
 std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     std::vector<Staged> staged = std::move(staged_);
     staged_.clear();
@@ -257,9 +282,10 @@ std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     // then each folder that got one, so that the new names are durable too. Syncing the whole
     // file system instead would also wait for other programs' data.
     std::vector<fs::path> folders;
-    for (Staged& file : staged) {
-        int error = 0;
-        if (::fsync(file.fd) != 0) error = errno;
+    const std::vector<int> sync_errors = sync_files(staged);
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        Staged& file = staged[i];
+        int error = sync_errors[i];
         if (::close(file.fd) != 0 && error == 0) error = errno;
         file.fd = -1;
         if (error == 0 && ::rename(file.temp.c_str(), file.target.c_str()) != 0) error = errno;

@@ -75,6 +75,9 @@ class HostFileReplacements {
         // Where the target lies and its name in upper case, as given and with a link followed.
         std::pair<std::filesystem::path, std::string> requested_key, target_key;
     };
+    // Syncs every staged file; the errno of each (0: synced).
+    static std::vector<int> sync_files(const std::vector<Staged>& staged);
+
     std::vector<Staged> staged_;
     // The absolute path of each directory named so far, until commit(): found once, not for
     // every file.

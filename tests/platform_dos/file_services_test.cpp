@@ -119,7 +119,9 @@ TEST(FileServices, InlineByteReadsAgreeWithTheFileLayer) {
     platform::open_binary("BIG.PCX", 1, platform::Missing::Fail);
     for (int i = 0; i < 70'000; ++i) {
         ASSERT_EQ(platform::read_byte_or_end(1), data[static_cast<std::size_t>(i)]) << i;
-        if (i % 9'973 == 0) ASSERT_EQ(platform::file_position(1), i + 2);
+        if (i % 9'973 == 0) {
+            ASSERT_EQ(platform::file_position(1), i + 2);
+        }
     }
     EXPECT_EQ(platform::read_byte(1), data[70'000]);
     EXPECT_EQ(platform::read_bytes(1, 3),
