@@ -68,7 +68,9 @@ bool is_host_directory(const fs::path& path) {
 }  // namespace
 
 Drive::Drive(const fs::path& root, const fs::path& start_dir, const fs::path& data_dir)
-    : root_(fs::weakly_canonical(root)), data_dir_(data_dir) {
+    : root_(fs::weakly_canonical(root)),
+      data_dir_(data_dir),
+      scratch_memory_(std::make_unique<MemoryArea>()) {
     const fs::path start = fs::weakly_canonical(start_dir);
     const fs::path inside = start.lexically_relative(root_);
     if (inside.empty() || *inside.begin() == "..")
@@ -214,7 +216,8 @@ std::string Drive::current_directory() {
 }
 
 bool Drive::change_directory(std::string_view dos_path) {
-    if (const auto root = memory_directory(dos_path)) return *root;  // the one directory
+    if (const auto directory = memory_directory(dos_path))
+        return directory->letter == 'C' && directory->root;  // the one directory
     try {
         const ParsedPath parsed = parse_dos_path(dos_path);
         if (parsed.letter && *parsed.letter != 'C') return false;
@@ -256,9 +259,9 @@ std::string Drive::data_path(std::string_view name) const {
 }
 
 ListingContents Drive::list(std::string_view dos_directory, std::string_view pattern) {
-    if (const auto root = memory_directory(dos_directory)) {
-        if (!*root) raise(ErrorCode::PathNotFound, std::string(dos_directory));
-        return memory_list(pattern);
+    if (const auto directory = memory_directory(dos_directory)) {
+        if (!directory->root) raise(ErrorCode::PathNotFound, std::string(dos_directory));
+        return memory_list(*directory, pattern);
     }
     const Location location = resolve_directory(dos_directory);
     const std::string upper_pattern = dos_upper(pattern.empty() ? "*.*" : pattern);
@@ -302,7 +305,7 @@ ListingContents Drive::list(std::string_view dos_directory, std::string_view pat
 }
 
 bool Drive::is_directory(std::string_view dos_path) {
-    if (const auto root = memory_directory(dos_path)) return *root;
+    if (const auto directory = memory_directory(dos_path)) return directory->root;
     try {
         resolve_directory(dos_path);
         return true;
@@ -314,9 +317,9 @@ bool Drive::is_directory(std::string_view dos_path) {
 bool Drive::same_file(std::string_view a, std::string_view b) {
     struct stat sa {
     }, sb{};
-    if (const auto name_a = memory_name(a)) {
-        const auto name_b = memory_name(b);
-        return name_a == name_b && memory_->contains(*name_a);
+    if (const auto entry_a = memory_entry(a)) {
+        const auto entry_b = memory_entry(b);
+        return entry_a == entry_b && entry_a->area->contains(entry_a->name);
     }
     const Entry ea = resolve_entry(a);
     const Entry eb = resolve_entry(b);

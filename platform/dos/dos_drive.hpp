@@ -1,7 +1,8 @@
 // The emulated DOS drive and its file table. Drive C: is a host directory; T: is the program's
-// private scratch folder; D: (when the program has a data folder) is that folder, read-only.
-// DOS paths are resolved one component at a time against the 8.3 aliases of each host directory,
-// case-insensitively; the current directory is the emulated one, never the process's.
+// private scratch directory, kept in memory; D: (when the program has a data folder) is that
+// folder, read-only. DOS paths are resolved one component at a time against the 8.3 aliases of each
+// host directory, case-insensitively; the current directory is the emulated one, never the
+// process's.
 #pragma once
 
 #include <array>
@@ -125,13 +126,25 @@ class Drive {
     void check_writable_area(const Location& location) const;
     int open_existing(const std::filesystem::path& path, bool write, bool& writable);
 
-    // The name of the file a DOS path names in the memory directory, or nothing when the drive is
-    // a host directory or the path names another drive.
-    std::optional<std::string> memory_name(std::string_view dos_path) const;
-    // Whether a DOS path names the memory directory itself (nothing when it is not in memory).
-    std::optional<bool> memory_directory(std::string_view dos_path) const;
-    void memory_open(const std::string& name, FileNumber number, Mode mode, Missing missing);
-    ListingContents memory_list(std::string_view pattern) const;
+    // A file of a directory kept in memory: the scratch drive's, or drive C:'s when it is kept in
+    // memory.
+    struct MemoryEntry {
+        MemoryArea* area = nullptr;
+        std::string name;
+        bool operator==(const MemoryEntry&) const = default;
+    };
+    // The file a DOS path names in memory, or nothing when it names a host file.
+    std::optional<MemoryEntry> memory_entry(std::string_view dos_path) const;
+    // For a DOS path of a drive kept in memory: whether it names its one directory, with the
+    // drive's letter. Nothing for a host path.
+    struct MemoryDirectory {
+        MemoryArea* area = nullptr;
+        char letter = 'C';
+        bool root = false;
+    };
+    std::optional<MemoryDirectory> memory_directory(std::string_view dos_path) const;
+    void memory_open(const MemoryEntry& entry, FileNumber number, Mode mode, Missing missing);
+    ListingContents memory_list(const MemoryDirectory& directory, std::string_view pattern) const;
 
     void check_free(FileNumber number) const;
     OpenFile& file(FileNumber number);
@@ -160,7 +173,8 @@ class Drive {
     FaultPlan plan_;
     std::int64_t written_since_plan_ = 0;
     bool durable_writes_ = true;
-    std::unique_ptr<MemoryArea> memory_;
+    std::unique_ptr<MemoryArea> memory_;          // drive C:, when kept in memory
+    std::unique_ptr<MemoryArea> scratch_memory_;  // the scratch drive T:, always in memory
 };
 
 }  // namespace platform

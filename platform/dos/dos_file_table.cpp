@@ -113,8 +113,8 @@ void Drive::check_free(FileNumber number) const {
 
 void Drive::open_binary(std::string_view path, FileNumber number, Missing missing) {
     check_free(number);
-    if (const auto name = memory_name(path))
-        return memory_open(*name, number, Mode::Binary, missing);
+    if (const auto entry = memory_entry(path))
+        return memory_open(*entry, number, Mode::Binary, missing);
     const Entry entry = resolve_entry(path);
     const fs::path directory = host_directory(entry.parent);
     auto open = std::make_unique<OpenFile>();
@@ -140,8 +140,8 @@ void Drive::open_binary(std::string_view path, FileNumber number, Missing missin
 
 void Drive::open_input(std::string_view path, FileNumber number) {
     check_free(number);
-    if (const auto name = memory_name(path))
-        return memory_open(*name, number, Mode::Input, Missing::Fail);
+    if (const auto entry = memory_entry(path))
+        return memory_open(*entry, number, Mode::Input, Missing::Fail);
     const Entry entry = resolve_entry(path);
     if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
     auto open = std::make_unique<OpenFile>();
@@ -156,8 +156,8 @@ void Drive::open_input(std::string_view path, FileNumber number) {
 
 void Drive::open_replacing(std::string_view path, FileNumber number) {
     check_free(number);
-    if (const auto name = memory_name(path))
-        return memory_open(*name, number, Mode::Replacing, Missing::Create);
+    if (const auto entry = memory_entry(path))
+        return memory_open(*entry, number, Mode::Replacing, Missing::Create);
     const Entry entry = resolve_entry(path);
     check_writable_area(entry.parent);
     const fs::path directory = host_directory(entry.parent);
@@ -294,9 +294,9 @@ void Drive::finish(OpenFile& open) {
             open.job->close();
             break;
         case Mode::Replacing:
-            if (!open.memory_target.empty()) {
+            if (open.memory_area != nullptr) {
                 open.host->flush();
-                memory_->place(open.memory_target, open.host->fd());
+                open.memory_area->place(open.memory_target, open.host->fd());
                 open.host->close();
                 break;
             }
@@ -363,9 +363,9 @@ void Drive::discard_open_files() {
 }
 
 void Drive::delete_file(std::string_view path) {
-    if (const auto name = memory_name(path)) {
-        if (!memory_->contains(*name)) raise(ErrorCode::FileNotFound, std::string(path));
-        return memory_->remove(*name);
+    if (const auto entry = memory_entry(path)) {
+        if (!entry->area->contains(entry->name)) raise(ErrorCode::FileNotFound, std::string(path));
+        return entry->area->remove(entry->name);
     }
     const Entry entry = resolve_entry(path);
     if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
@@ -381,7 +381,7 @@ void Drive::delete_file(std::string_view path) {
 
 bool Drive::file_exists(std::string_view path) {
     try {
-        if (const auto name = memory_name(path)) return memory_->contains(*name);
+        if (const auto entry = memory_entry(path)) return entry->area->contains(entry->name);
         const Entry entry = resolve_entry(path);
         if (!entry.host_name) return false;
         struct stat st {};

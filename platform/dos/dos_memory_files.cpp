@@ -1,5 +1,6 @@
-// The file services of drive C: when its files are kept in memory: one directory, the root, whose
-// files are memory files opened under the same file numbers, modes and errors as host files.
+// The file services of the drives kept in memory (the scratch drive T:, and drive C: of a private
+// PC): one directory, the root, whose files are memory files opened under the same file numbers,
+// modes and errors as host files.
 #include <algorithm>
 
 #include "platform/dos/dir_listing.hpp"
@@ -17,20 +18,16 @@ namespace {
 constexpr std::int64_t kMemoryBytesFree = 64 * 1024 * 1024;
 
 struct MemoryPath {
-    bool other_drive = false;        // T: or D:, which stay on the host
+    char letter = 'C';
     std::vector<std::string> parts;  // below the root, "." and ".." applied, in upper case
 };
 
-// "C:\NAME", "NAME", "\NAME", ".\NAME": the current directory is always the root.
+// "C:\NAME", "NAME", "\NAME", ".\NAME", "T:\NAME": a memory directory is its drive's only one,
+// so a path is taken from its root.
 MemoryPath parse_memory_path(std::string_view path) {
     MemoryPath parsed;
     if (path.size() >= 2 && path[1] == ':') {
-        const char letter = static_cast<char>(path[0] & ~0x20);
-        if (letter == Drive::kScratchLetter || letter == Drive::kDataLetter) {
-            parsed.other_drive = true;
-            return parsed;
-        }
-        if (letter != 'C') raise(ErrorCode::PathNotFound, std::string(path));
+        parsed.letter = static_cast<char>(path[0] & ~0x20);
         path.remove_prefix(2);
     }
     if (!path.empty() && path.front() == '\\') path.remove_prefix(1);
@@ -53,6 +50,11 @@ MemoryPath parse_memory_path(std::string_view path) {
     return parsed;
 }
 
+// The drive letter of a path, 'C' when it has none.
+char letter_of(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' ? static_cast<char>(path[0] & ~0x20) : 'C';
+}
+
 }  // namespace
 
 void Drive::keep_files_in_memory() {
@@ -62,61 +64,66 @@ void Drive::keep_files_in_memory() {
     start_components_.clear();
 }
 
-std::optional<std::string> Drive::memory_name(std::string_view dos_path) const {
-    if (!memory_) return std::nullopt;
-    MemoryPath parsed = parse_memory_path(dos_path);
-    if (parsed.other_drive) return std::nullopt;
-    // No directory below the root: a path through one names nothing.
-    if (parsed.parts.size() != 1) raise(ErrorCode::PathNotFound, std::string(dos_path));
-    return std::move(parsed.parts.front());
-}
-
-std::optional<bool> Drive::memory_directory(std::string_view dos_path) const {
-    if (!memory_) return std::nullopt;
+std::optional<Drive::MemoryDirectory> Drive::memory_directory(std::string_view dos_path) const {
+    const char letter = letter_of(dos_path);
+    MemoryArea* area = letter == kScratchLetter ? scratch_memory_.get()
+                       : letter == 'C'          ? memory_.get()
+                                                : nullptr;
+    if (area == nullptr) return std::nullopt;
     try {
-        const MemoryPath parsed = parse_memory_path(dos_path);
-        if (parsed.other_drive) return std::nullopt;
-        return parsed.parts.empty();
+        return MemoryDirectory{area, letter, parse_memory_path(dos_path).parts.empty()};
     } catch (const RunTimeError&) {
-        return false;
+        return MemoryDirectory{area, letter, false};
     }
 }
 
-void Drive::memory_open(const std::string& name, FileNumber number, Mode mode, Missing missing) {
+std::optional<Drive::MemoryEntry> Drive::memory_entry(std::string_view dos_path) const {
+    const auto directory = memory_directory(dos_path);
+    if (!directory) return std::nullopt;
+    MemoryPath parsed = parse_memory_path(dos_path);
+    // No directory below the root: a path through one names nothing.
+    if (parsed.parts.size() != 1) raise(ErrorCode::PathNotFound, std::string(dos_path));
+    return MemoryEntry{directory->area, std::move(parsed.parts.front())};
+}
+
+void Drive::memory_open(const MemoryEntry& entry, FileNumber number, Mode mode, Missing missing) {
     check_free(number);
+    const std::string& name = entry.name;
     auto open = std::make_unique<OpenFile>();
     open->mode = mode;
     int fd = -1;
     if (mode == Mode::Replacing) {
         if (!is_short_name(name)) raise(ErrorCode::PathNotFound, name);
         fd = MemoryArea::make_file(name);
+        open->memory_area = entry.area;
         open->memory_target = name;
     } else {
-        fd = memory_->open(name);
+        fd = entry.area->open(name);
         if (fd < 0) {
             if (missing == Missing::Fail) raise(ErrorCode::FileNotFound, name);
             if (!is_short_name(name)) raise(ErrorCode::PathNotFound, name);
             fd = MemoryArea::make_file(name);
             try {
-                memory_->place(name, fd);
+                entry.area->place(name, fd);
             } catch (...) {
                 HostFile closing(fd, false, name);
                 throw;
             }
         }
     }
-    open->host = std::make_unique<HostFile>(fd, mode != Mode::Input, "C:\\" + name);
+    open->host = std::make_unique<HostFile>(fd, mode != Mode::Input, name);
     add_file(number, std::move(open));
 }
 
-ListingContents Drive::memory_list(std::string_view pattern) const {
+ListingContents Drive::memory_list(const MemoryDirectory& directory,
+                                   std::string_view pattern) const {
     const std::string upper_pattern = dos_upper(pattern.empty() ? "*.*" : pattern);
     ListingContents contents;
-    contents.directory = "C:\\";
+    contents.directory = std::string(1, directory.letter) + ":\\";
     contents.bytes_free = kMemoryBytesFree;
-    for (const std::string& name : memory_->names()) {
+    for (const std::string& name : directory.area->names()) {
         if (matches_pattern(name, upper_pattern))
-            contents.entries.push_back({name, false, memory_->size_of(name), 0});
+            contents.entries.push_back({name, false, directory.area->size_of(name), 0});
     }
     return contents;  // the names are in order already
 }

@@ -13,11 +13,12 @@ namespace platform {
 struct Drive::OpenFile {
     Mode mode = Mode::Binary;
     std::unique_ptr<HostFile> host;
-    std::filesystem::path directory;  // host directory of the file, for the name cache
-    std::filesystem::path target;     // Replacing: the file replaced when closed
-    std::filesystem::path temp;       // Replacing: the file written until then
-    std::string memory_target;        // Replacing in the memory directory: the name replaced
-    std::unique_ptr<PrinterJob> job;  // Device
+    std::filesystem::path directory;    // host directory of the file, for the name cache
+    std::filesystem::path target;       // Replacing: the file replaced when closed
+    std::filesystem::path temp;         // Replacing: the file written until then
+    MemoryArea* memory_area = nullptr;  // Replacing in a memory directory: where, and
+    std::string memory_target;          // the name replaced
+    std::unique_ptr<PrinterJob> job;    // Device
 };
 
 }  // namespace platform

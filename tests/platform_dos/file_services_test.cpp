@@ -287,7 +287,6 @@ TEST(FileServices, NewFilesTakeTheNameOfTheFileBeside) {
 }
 
 TEST(FileServices, ScratchDriveIsPrivateAndGoesWithTheMachine) {
-    fs::path folder;
     {
         TestPc pc;
         const std::string path = platform::scratch_path("tplrs");
@@ -298,15 +297,17 @@ TEST(FileServices, ScratchDriveIsPrivateAndGoesWithTheMachine) {
         platform::open_input("T:\\TPLRS", 1);  // the name does not depend on case
         EXPECT_EQ(platform::read_text_line(1), "listing");
         platform::close_file(1);
-        folder = platform::host_path_of(path).parent_path();
-        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
-        const fs::path rel = folder.lexically_relative(pc.root);
-        EXPECT_TRUE(rel.empty() || *rel.begin() == "..") << "scratch inside the drive";
+        // Kept in memory: no host folder holds it, the drive's least of all.
+        EXPECT_EQ(error_of([&] { platform::host_path_of(path); }), ErrorCode::PathFileAccessError);
         EXPECT_TRUE(names_in(pc.start_dir).empty());
+        EXPECT_TRUE(platform::file_exists(path));
         platform::delete_file("t:\\tplrs");
         EXPECT_FALSE(platform::file_exists(path));
+        platform::open_replacing(path, 1);
+        platform::close_file(1);
     }
-    EXPECT_FALSE(fs::exists(folder));
+    TestPc next;
+    EXPECT_FALSE(platform::file_exists(platform::scratch_path("tplrs")));
 }
 
 TEST(FileServices, ReadOnlyFilesCanBeReadButNotWritten) {
