@@ -2,7 +2,6 @@
 #include "platform/dos/dos_names.hpp"
 
 #include <dirent.h>
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,40 +11,26 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/pc/font.hpp"
+
 namespace platform {
 
 namespace {
 
 // Unicode of each code page 437 byte (0 where it stands for a control character) and the way
-// back, read once from iconv.
+// back: the printable ASCII codes and the codes above 127 that stand for characters.
 struct Cp437Table {
     std::array<char32_t, 256> unicode{};
     std::unordered_map<char32_t, std::uint8_t> byte_of;
 
     Cp437Table() {
-        for (unsigned c = 0x20; c < 0x7F; ++c) {
-            unicode[c] = c;
-            byte_of[c] = static_cast<std::uint8_t>(c);
-        }
-        iconv_t cd = iconv_open("UTF-32LE", "CP437");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
-        for (unsigned c = 0x80; c < 0x100; ++c) {
-            char in = static_cast<char>(c);
-            std::array<char, 8> out{};
-            char* in_ptr = &in;
-            std::size_t in_left = 1;
-            char* out_ptr = out.data();
-            std::size_t out_left = out.size();
-            if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
-                continue;
-            if (out.size() - out_left != 4) continue;
-            char32_t u = 0;
-            for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(out[i]);
-            if (u < 0xA0) continue;  // a control character: not in names
+        for (unsigned c = 0x20; c < 0x100; ++c) {
+            if (c == 0x7F) continue;
+            const char32_t u = cp437_to_unicode(static_cast<std::uint8_t>(c));
+            if (c >= 0x80 && u < 0xA0) continue;  // a control character: not in names
             unicode[c] = u;
             byte_of[u] = static_cast<std::uint8_t>(c);
         }
-        iconv_close(cd);
     }
 };
 

@@ -12,4 +12,8 @@ const Glyph16& glyph16(std::uint8_t cp437) {
     return kBuiltInGlyphs16[cp437];
 }
 
+char32_t cp437_to_unicode(std::uint8_t code) {
+    return kBuiltInCp437[code];
+}
+
 }  // namespace platform

@@ -43,5 +43,8 @@ Glyph16 fallback_glyph16();
 
 // Unicode code point of a code page 437 byte (1..31 and 127 as the PC's graphic symbols).
 char32_t cp437_to_unicode(std::uint8_t code);
+// The same for every byte, built into the program from cp437_table_from_iconv at build time.
+extern const std::array<char32_t, 256> kBuiltInCp437;
+std::array<char32_t, 256> cp437_table_from_iconv();
 
 }  // namespace platform

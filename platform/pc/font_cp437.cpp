@@ -1,5 +1,5 @@
-// Code page 437 to Unicode: iconv for the printable codes, the PC's graphic symbols for the codes
-// iconv gives as control characters.
+// Code page 437 to Unicode as the build finds it: iconv for the printable codes, the PC's graphic
+// symbols for the codes iconv gives as control characters. The program has the table built in.
 #include <iconv.h>
 
 #include <array>
@@ -34,7 +34,9 @@ char32_t convert(iconv_t cd, std::uint8_t code) {
                                  (static_cast<std::uint32_t>(out[3]) << 24));
 }
 
-std::array<char32_t, 256> build_table() {
+}  // namespace
+
+std::array<char32_t, 256> cp437_table_from_iconv() {
     std::array<char32_t, 256> table{};
     iconv_t cd = iconv_open("UTF-32LE", "CP437");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -48,13 +50,6 @@ std::array<char32_t, 256> build_table() {
     for (int c = 1; c < 32; ++c) table[static_cast<std::size_t>(c)] = kControlSymbols[c - 1];
     table[127] = kHouse;
     return table;
-}
-
-}  // namespace
-
-char32_t cp437_to_unicode(std::uint8_t code) {
-    static const std::array<char32_t, 256> table = build_table();
-    return table[code];
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 // Build step: writes the program's built-in glyph tables (C++ source) from the console fonts of
-// console-setup-linux, so the program itself reads no font file and needs no font package.
+// console-setup-linux, and its code page 437 table from iconv, so the program itself reads no font
+// file, needs no font package and loads no conversion module.
 // Usage: make_glyph_tables FONT_DIR OUTPUT.cpp
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -27,6 +30,12 @@ void write_table(std::ostream& out, const char* type, const char* name, int heig
 
 }  // namespace
 
+// The table as the build finds it; the program's own is the one written here.
+char32_t platform::cp437_to_unicode(std::uint8_t code) {
+    static const std::array<char32_t, 256> table = cp437_table_from_iconv();
+    return table[code];
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: make_glyph_tables FONT_DIR OUTPUT.cpp\n";
@@ -40,6 +49,14 @@ int main(int argc, char** argv) {
             << ".\n#include \"platform/pc/font.hpp\"\n\nnamespace platform {\n\n";
         write_table(out, "Glyph8", "kBuiltInGlyphs8", 8, eight);
         write_table(out, "Glyph16", "kBuiltInGlyphs16", 16, sixteen);
+        out << "const std::array<char32_t, 256> kBuiltInCp437{\n";
+        for (int code = 0; code < 256; ++code) {
+            out << (code % 8 == 0 ? "    " : " ") << "0x" << std::hex
+                << static_cast<std::uint32_t>(
+                       platform::cp437_to_unicode(static_cast<std::uint8_t>(code)))
+                << std::dec << "," << (code % 8 == 7 ? "\n" : "");
+        }
+        out << "};\n\n";
         out << "}  // namespace platform\n";
         if (!out) {
             std::cerr << "make_glyph_tables: cannot write " << argv[2] << "\n";
