@@ -101,6 +101,46 @@ inline int read_byte_or_end(FileNumber number) {
     return detail::read_byte_or_end_slow(number);
 }
 
+// read_byte_or_end for a loop that reads one file byte by byte and calls no other file service
+// meanwhile: the same bytes, errors and end, with the window's position kept in the reader (in
+// registers) and handed back to the file layer at the window's edge and when the reader goes.
+class ByteReader {
+  public:
+    explicit ByteReader(FileNumber number) : number_(number) { load(); }
+    ~ByteReader() { store(); }
+    ByteReader(const ByteReader&) = delete;
+    ByteReader& operator=(const ByteReader&) = delete;
+
+    int next_or_end() {
+        if (next_ != end_) return *next_++;
+        return at_edge();
+    }
+
+  private:
+    bool in_table() const {
+        return static_cast<unsigned>(number_) < static_cast<unsigned>(kFileNumbers);
+    }
+    void load() {
+        if (!in_table()) return;
+        next_ = detail::read_windows[number_].next;
+        end_ = detail::read_windows[number_].end;
+    }
+    void store() {
+        if (next_ != nullptr) detail::read_windows[number_].next = next_;
+    }
+    int at_edge() {
+        store();
+        next_ = end_ = nullptr;  // the file layer's until it answers
+        const int byte = detail::read_byte_or_end_slow(number_);
+        load();
+        return byte;
+    }
+
+    FileNumber number_;
+    const std::uint8_t* next_ = nullptr;
+    const std::uint8_t* end_ = nullptr;
+};
+
 // --- The drive -----------------------------------------------------------------------------
 // Current directory as a full DOS path, e.g. "C:\" or "C:\GAME".
 std::string current_directory();

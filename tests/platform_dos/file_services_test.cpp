@@ -150,6 +150,47 @@ TEST(FileServices, InlineByteReadsAgreeWithTheFileLayer) {
     EXPECT_EQ(error_of([] { platform::read_byte_or_end(1); }), ErrorCode::BadFileMode);
 }
 
+// A byte reader gives the bytes, end and errors read_byte_or_end gives, and leaves the file at
+// the position its reads reached.
+TEST(FileServices, ByteReaderReadsAsTheFileLayerDoes) {
+    TestPc pc;
+    constexpr int kSize = 140'000;  // across two window edges
+    std::vector<std::uint8_t> data(kSize);
+    for (int i = 0; i < kSize; ++i)
+        data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 13 % 253);
+    pc.write_file("big.pcx", data);
+    platform::open_binary("BIG.PCX", 1, platform::Missing::Fail);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[0]);
+    {
+        platform::ByteReader reader(1);
+        for (int i = 1; i < 100'000; ++i)
+            ASSERT_EQ(reader.next_or_end(), data[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(platform::file_position(1), 100'001);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[100'000]);
+    platform::seek(1, kSize);
+    {
+        platform::ByteReader reader(1);
+        EXPECT_EQ(reader.next_or_end(), data[kSize - 1]);
+        EXPECT_EQ(reader.next_or_end(), -1);
+        EXPECT_EQ(reader.next_or_end(), -1);
+    }
+    EXPECT_TRUE(platform::at_end(1));
+    platform::close_file(1);
+    EXPECT_EQ(error_of([] { platform::ByteReader(1).next_or_end(); }), ErrorCode::BadFileMode);
+    EXPECT_EQ(error_of([] { platform::ByteReader(-3).next_or_end(); }), ErrorCode::BadFileMode);
+    // Cut short on the host while open: the bytes the file had are past its end now.
+    pc.write_file("cut.pcx", data);
+    platform::open_binary("CUT.PCX", 2, platform::Missing::Fail);
+    fs::resize_file(pc.start_dir / "cut.pcx", 10);
+    EXPECT_EQ(error_of([] {
+                  platform::ByteReader reader(2);
+                  for (int i = 0; i < kSize; ++i) reader.next_or_end();
+              }),
+              ErrorCode::InputPastEndOfFile);
+    platform::close_all_files();
+}
+
 TEST(FileServices, PrivateDriveSeesEveryChangeOfItsOwn) {
     TestPc pc;
     pc.machine().drive().set_private(true);
