@@ -16,6 +16,7 @@ function(vgapal_add_benchmarks)
     find_package(Threads REQUIRED)
     add_executable(bare_convert ${CMAKE_SOURCE_DIR}/tests/bench/bare/bare_convert.cpp)
     target_link_libraries(bare_convert PRIVATE Threads::Threads)
+    add_executable(hello_version ${CMAKE_SOURCE_DIR}/tests/bench/bare/hello_version.cpp)
 endfunction()
 
 if(VGAPAL_BENCH)

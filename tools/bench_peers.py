@@ -168,6 +168,7 @@ def measure_startup(vgapal, ws, work):
     commands = {
         "headless start": lambda _: [vgapal, "--headless", "--keys", keys, "--root", ws],
         "--version": lambda _: [vgapal, "--version"],
+        "a C++ program that prints a line": lambda _: [Path(vgapal).parent / "hello_version"],
         "true": lambda _: ["true"],
     }
     times = paired(commands, lambda label: (ws, []), STARTUP_ROUNDS)
@@ -246,13 +247,21 @@ def obstacle(peers, text):
         b = peers["batches"][(kind, count)][task]
         ours = statistics.median(b[f"vgapal {task}"])
         floor = statistics.median(b["bare decoder" if task == "import" else "bare writer"])
+        if "mogrify" in text:
+            floor_label = "bare decoder" if task == "import" else "bare writer"
+            return (f"the durability: the bare program, which syncs each new file as vgapal does, "
+                    f"takes {ratio(b, floor_label, 'mogrify'):.2f}x mogrify ({ms(floor)}), which "
+                    f"syncs nothing; vgapal takes {ms(ours)}.")
         return (f"vgapal takes {ms(ours)} for the batch, the bare program {ms(floor)}; "
                 f"starting the program costs {ms(start)} more than starting `true`, and the rest "
                 "is the emulated PC's work per file (the task's screen output and the DOS file "
                 "services), which the bare program does not do.")
     if text.startswith("Headless start") or text.startswith("`vgapal --version`"):
-        return (f"the process start itself: `vgapal --version` needs {ms(start)} more than `true` "
-                "(the dynamic loader and the C++ run-time of a 20 MiB binary), before any work.")
+        hello = "a C++ program that prints a line"
+        return (f"the process start itself: `vgapal --version` needs {ms(start)} more than `true`, "
+                f"and a C++ program that only prints a line, linked as vgapal is (the C++ run-time "
+                f"as a shared library), already takes {ratio(s, hello, 'true'):.2f}x `true` "
+                f"({ms(statistics.median(s[hello]))}): loading and starting the C++ run-time.")
     if text.startswith("Peak memory"):
         return "the batch's memory grows with the number of files (see the figure)."
     return ""
@@ -277,7 +286,9 @@ def tables(peers):
     pairs = (("import", "vgapal import", "bare decoder"), ("import", "vgapal import", "mogrify"),
              ("import", "vgapal import", "Pillow loop"),
              ("import", "bare decoder", "bare decoder, syncfs"),
+             ("import", "bare decoder", "mogrify"),
              ("export", "vgapal export", "bare writer"), ("export", "vgapal export", "mogrify"),
+             ("export", "bare writer", "mogrify"),
              ("export", "vgapal export", "Pillow loop"))
     for task, ours, theirs in pairs:
         cells = [f"{ratio(peers['batches'][(k, c)][task], ours, theirs):.2f}x"
@@ -286,7 +297,7 @@ def tables(peers):
     s = peers["startup"]
     lines += ["", f"| Start-up, paired with `true` ({STARTUP_ROUNDS} rounds) | Median | Ratio |",
               "|---|---|---|"]
-    for label in ("headless start", "--version", "true"):
+    for label in ("headless start", "--version", "a C++ program that prints a line", "true"):
         lines.append(f"| {label} | {ms(statistics.median(s[label]))} | "
                      f"{ratio(s, label, 'true'):.2f}x |")
     lines += ["", f"| Peak resident memory, `vgapal import` of 960 pictures | "

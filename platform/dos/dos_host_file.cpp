@@ -56,7 +56,10 @@ void HostFile::fill(std::int64_t at) {
     flush();
     window_start_ = at;
     window_length_ = 0;
-    while (window_length_ < kWindow) {
+    // Up to the file's end as it was opened (or the window's end); a file grown since is read on.
+    const std::int64_t wanted =
+        std::max<std::int64_t>(1, std::min<std::int64_t>(kWindow, size_ - at));
+    while (window_length_ < static_cast<std::size_t>(wanted)) {
         const ssize_t n = ::pread(fd_, window_.data() + window_length_, kWindow - window_length_,
                                   at + static_cast<std::int64_t>(window_length_));
         if (n < 0) {
