@@ -80,7 +80,10 @@ TEST_F(LoadedFiles, BatchAndHeadlessRunsMapNoSdl) {
 
 TEST_F(LoadedFiles, AWindowLoadsTheModuleAndSdlOnDemand) {
     // No display to open the window on: the module and SDL are loaded, and the program says so.
-    const Outcome built = run(binary());
+    // (What the display libraries keep when they fail is theirs: no leak check in a sanitizer
+    // build.)
+    const std::string no_leak_check = "ASAN_OPTIONS=detect_leaks=0";
+    const Outcome built = run(binary(), no_leak_check);
     EXPECT_EQ(built.status, 1);
     EXPECT_NE(built.loader.find("vgapal-window.so"), std::string::npos) << built.loader;
     EXPECT_NE(built.loader.find("libSDL2"), std::string::npos);
@@ -91,7 +94,7 @@ TEST_F(LoadedFiles, AWindowLoadsTheModuleAndSdlOnDemand) {
     const std::string install = "cmake --install '" + kBuildDir.string() + "' --prefix '" +
                                 prefix.string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0);
-    const Outcome installed = run("'" + (prefix / "bin" / "vgapal").string() + "'");
+    const Outcome installed = run("'" + (prefix / "bin" / "vgapal").string() + "'", no_leak_check);
     EXPECT_EQ(installed.status, 1);
     EXPECT_NE(installed.loader.find((prefix / "lib" / "vgapal" / "vgapal-window.so").string()),
               std::string::npos)
@@ -102,7 +105,7 @@ TEST_F(LoadedFiles, NoRunReadsAFontFile) {
     if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
     const fs::path trace = dir_ / "trace.txt";
     const Outcome r = run("strace -f -e trace=open,openat -o '" + trace.string() + "' " + binary() +
-                      " --headless --keys '" + (dir_ / "esc.keys").string() + "'");
+                          " --headless --keys '" + (dir_ / "esc.keys").string() + "'");
     ASSERT_EQ(r.status, 0) << r.loader.substr(0, 2000);
     const std::string opened = read_text(trace);
     EXPECT_NE(opened.find("plumek.qz"), std::string::npos) << "the trace saw no file opened";
