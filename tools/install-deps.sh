@@ -4,7 +4,7 @@
 set -e
 PACKAGES="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
 libbenchmark-dev console-setup-linux xvfb xauth imagemagick netpbm python3-pil clang
-libclang-rt-14-dev xdotool time"
+libclang-rt-14-dev xdotool time strace"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -296,7 +296,7 @@ void Drive::finish(OpenFile& open) {
         case Mode::Replacing:
             if (open.memory_area != nullptr) {
                 open.host->flush();
-                open.memory_area->place(open.memory_target, open.host->fd());
+                open.memory_area->place(open.memory_target, open.memory_bytes);
                 open.host->close();
                 break;
             }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,10 +17,15 @@ namespace platform {
 ErrorCode error_of_errno(int error);
 [[noreturn]] void raise_errno(int error, const std::filesystem::path& path);
 
+// The bytes of a file kept in memory, shared by its directory entry and the files open on it.
+using MemoryBytes = std::shared_ptr<std::vector<std::uint8_t>>;
+
 class HostFile {
   public:
     // Takes ownership of `fd`. `writable`: the file was opened for writing.
     HostFile(int fd, bool writable, std::filesystem::path path);
+    // A file kept in memory: the same window over `bytes` instead of a host file (fd() is -1).
+    HostFile(MemoryBytes bytes, bool writable, std::filesystem::path path);
     ~HostFile();  // closes without writing what is buffered
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
@@ -74,6 +80,7 @@ class HostFile {
     std::size_t dirty_from_ = 0, dirty_to_ = 0;
     std::int64_t position_ = 0;
     std::int64_t size_ = 0;
+    MemoryBytes memory_;  // set for a file kept in memory
 };
 
 }  // namespace platform

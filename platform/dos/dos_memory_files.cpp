@@ -91,27 +91,23 @@ void Drive::memory_open(const MemoryEntry& entry, FileNumber number, Mode mode, 
     const std::string& name = entry.name;
     auto open = std::make_unique<OpenFile>();
     open->mode = mode;
-    int fd = -1;
+    MemoryBytes bytes;
     if (mode == Mode::Replacing) {
         if (!is_short_name(name)) raise(ErrorCode::PathNotFound, name);
-        fd = MemoryArea::make_file(name);
+        bytes = MemoryArea::make_file();
         open->memory_area = entry.area;
         open->memory_target = name;
+        open->memory_bytes = bytes;
     } else {
-        fd = entry.area->open(name);
-        if (fd < 0) {
+        bytes = entry.area->open(name);
+        if (!bytes) {
             if (missing == Missing::Fail) raise(ErrorCode::FileNotFound, name);
             if (!is_short_name(name)) raise(ErrorCode::PathNotFound, name);
-            fd = MemoryArea::make_file(name);
-            try {
-                entry.area->place(name, fd);
-            } catch (...) {
-                HostFile closing(fd, false, name);
-                throw;
-            }
+            bytes = MemoryArea::make_file();
+            entry.area->place(name, bytes);
         }
     }
-    open->host = std::make_unique<HostFile>(fd, mode != Mode::Input, name);
+    open->host = std::make_unique<HostFile>(std::move(bytes), mode != Mode::Input, name);
     add_file(number, std::move(open));
 }
 

@@ -17,7 +17,8 @@ struct Drive::OpenFile {
     std::filesystem::path target;       // Replacing: the file replaced when closed
     std::filesystem::path temp;         // Replacing: the file written until then
     MemoryArea* memory_area = nullptr;  // Replacing in a memory directory: where, and
-    std::string memory_target;          // the name replaced
+    std::string memory_target;          // the name replaced, and
+    MemoryBytes memory_bytes;           // the new bytes
     std::unique_ptr<PrinterJob> job;    // Device
 };
 

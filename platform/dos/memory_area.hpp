@@ -1,7 +1,7 @@
 // The files of a drive kept in memory instead of a host directory: one flat directory of 8.3
-// names, each file an anonymous memory file, so the file services read and write it as they do a
-// host file but no file system is touched. The batch commands' private PC keeps its inputs and
-// outputs here.
+// names, each file's bytes in memory, read and written by the file services through the same
+// window as a host file, so no file system is touched. The scratch drive keeps its files here,
+// and so does the batch commands' private PC.
 #pragma once
 
 #include <cstdint>
@@ -11,24 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_host_file.hpp"
+
 namespace platform {
 
 class MemoryArea {
   public:
-    MemoryArea() = default;
-    ~MemoryArea();
-    MemoryArea(const MemoryArea&) = delete;
-    MemoryArea& operator=(const MemoryArea&) = delete;
-
     // Names are 8.3 names in upper case.
     bool contains(const std::string& name) const { return files_.count(name) != 0; }
-    // A new descriptor of the file (the caller closes it), or -1 when there is none.
-    int open(const std::string& name) const;
-    // A new descriptor of a new empty file that is no entry of the area yet (see place).
-    static int make_file(const std::string& name);
-    // Makes the file behind `fd` (from make_file) the entry `name`, replacing an older one.
-    void place(const std::string& name, int fd);
-    void remove(const std::string& name);
+    // The bytes of the file, shared with the area, or nothing when there is none.
+    MemoryBytes open(const std::string& name) const;
+    // The bytes of a new empty file that is no entry of the area yet (see place).
+    static MemoryBytes make_file();
+    // Makes `bytes` the entry `name`, replacing an older one.
+    void place(const std::string& name, MemoryBytes bytes) { files_[name] = std::move(bytes); }
+    void remove(const std::string& name) { files_.erase(name); }
     std::vector<std::string> names() const;
     std::int64_t size_of(const std::string& name) const;
 
@@ -37,7 +34,7 @@ class MemoryArea {
     std::optional<std::vector<std::uint8_t>> take(const std::string& name) const;
 
   private:
-    std::map<std::string, int> files_;  // each entry's own descriptor
+    std::map<std::string, MemoryBytes> files_;
 };
 
 }  // namespace platform
