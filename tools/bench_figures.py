@@ -464,7 +464,7 @@ OBSTACLES = {
 
 def obstacle(text, results=None):
     if results and results.get("peers"):
-        why = bench_peers.obstacle(results["peers"], text)
+        why = bench_peers.obstacle(results["peers"], text, results.get("micro"))
         if why:
             return why
     if text.startswith("Peak memory of the window"):

@@ -236,8 +236,9 @@ def linear_text(peers, kind, task, label):
     return f"{large / small:.2f}x"
 
 
-def obstacle(peers, text):
-    """What stands in the way of a goal these measurements judge, with the figures that show it."""
+def obstacle(peers, text, micro=None):
+    """What stands in the way of a goal these measurements judge, with the figures that show it;
+    `micro` holds the micro-benchmarks' medians (ms) by name."""
     s = peers["startup"]
     start = statistics.median(s["--version"]) - statistics.median(s["true"])
     if text.startswith("Batch"):
@@ -247,15 +248,24 @@ def obstacle(peers, text):
         b = peers["batches"][(kind, count)][task]
         ours = statistics.median(b[f"vgapal {task}"])
         floor = statistics.median(b["bare decoder" if task == "import" else "bare writer"])
-        if "mogrify" in text:
-            floor_label = "bare decoder" if task == "import" else "bare writer"
+        floor_label = "bare decoder" if task == "import" else "bare writer"
+        if "mogrify" in text and ratio(b, floor_label, "mogrify") > 0.3:
             return (f"the durability: the bare program, which syncs each new file as vgapal does, "
                     f"takes {ratio(b, floor_label, 'mogrify'):.2f}x mogrify ({ms(floor)}), which "
                     f"syncs nothing; vgapal takes {ms(ours)}.")
-        return (f"vgapal takes {ms(ours)} for the batch, the bare program {ms(floor)}; "
-                f"starting the program costs {ms(start)} more than starting `true`, and the rest "
-                "is the emulated PC's work per file (the task's screen output and the DOS file "
-                "services), which the bare program does not do.")
+        extra_us = (ours - floor) / count * 1e6
+        how_it_reads = ("reads the picture through the DOS file services, one read per byte"
+                        if task == "import" else
+                        "reads the palette and the background through the DOS file services")
+        reading = ""
+        if micro and task == "import" and "BM_ReadPcx/rows:47" in micro:
+            reading = (f" (reading one picture so takes {micro['BM_ReadPcx/rows:47'] * 1000:.0f} µs "
+                       "in the micro-benchmarks)")
+        return (f"vgapal takes {ms(ours)} for the batch, the bare program {ms(floor)}: "
+                f"{extra_us:.0f} µs more per file. Starting the program costs {ms(start)} more "
+                f"than starting `true`, once; per file, the emulated PC runs the menu's {task} "
+                f"task, which {how_it_reads}{reading}, draws on the emulated screen as it "
+                "goes, and whose files are put onto and taken off the private PC's memory drive.")
     if text.startswith("Headless start") or text.startswith("`vgapal --version`"):
         hello = "a C++ program that prints a line"
         return (f"the process start itself: `vgapal --version` needs {ms(start)} more than `true`, "

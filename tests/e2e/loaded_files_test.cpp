@@ -104,8 +104,10 @@ TEST_F(LoadedFiles, AWindowLoadsTheModuleAndSdlOnDemand) {
 TEST_F(LoadedFiles, NoRunReadsAFontFile) {
     if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
     const fs::path trace = dir_ / "trace.txt";
+    // The leak check of a sanitizer build does not work under a tracer.
     const Outcome r = run("strace -f -e trace=open,openat -o '" + trace.string() + "' " + binary() +
-                          " --headless --keys '" + (dir_ / "esc.keys").string() + "'");
+                              " --headless --keys '" + (dir_ / "esc.keys").string() + "'",
+                          "ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(r.status, 0) << r.loader.substr(0, 2000);
     const std::string opened = read_text(trace);
     EXPECT_NE(opened.find("plumek.qz"), std::string::npos) << "the trace saw no file opened";
