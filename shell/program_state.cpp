@@ -8,10 +8,11 @@
 namespace shell {
 
 namespace {
-std::unique_ptr<ProgramState> current = std::make_unique<ProgramState>();
+std::unique_ptr<ProgramState> current;
 }
 
 ProgramState& state() {
+    if (!current) current = std::make_unique<ProgramState>();
     return *current;
 }
 
