@@ -29,19 +29,21 @@ std::int16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
 constexpr std::size_t kPaletteBytes = 768;
 constexpr std::uint8_t kPaletteMarker = 12;
 
-// next_pcx_byte on the run at hand (the reader's, or a line's copy of it).
-std::uint8_t next_byte(std::int16_t& run_count, std::uint8_t& run_byte, platform::FileNumber file) {
+// next_pcx_byte on the run at hand (the reader's, or a line's copy of it); `read` takes one byte
+// of the file, or -1 at its end.
+template <typename ReadByte>
+std::uint8_t next_byte(std::int16_t& run_count, std::uint8_t& run_byte, ReadByte&& read) {
     if (run_count > 0) {
         --run_count;
         return run_byte;
     }
     // A truncated picture goes on as zero bytes.
-    const int c = platform::read_byte_or_end(file);
+    const int c = read();
     if (c < 0) return 0;
     if (c < 192) return static_cast<std::uint8_t>(c);
     // 193..255 give the next byte c - 192 times; 192 gives it once (the count becomes -1).
     run_count = static_cast<std::int16_t>(c - 193);
-    const int value = platform::read_byte_or_end(file);
+    const int value = read();
     run_byte = value < 0 ? 0 : static_cast<std::uint8_t>(value);
     return run_byte;
 }
@@ -174,7 +176,8 @@ void prepare_pcx_line_buffer() {
 
 std::uint8_t next_pcx_byte(platform::FileNumber file) {
     PcxReaderState& r = reader();
-    return next_byte(r.pcx_run_count, r.pcx_run_byte, file);
+    return next_byte(r.pcx_run_count, r.pcx_run_byte,
+                     [file] { return platform::read_byte_or_end(file); });
 }
 
 void decode_pcx_line(platform::FileNumber file, int count) {
@@ -182,18 +185,23 @@ void decode_pcx_line(platform::FileNumber file, int count) {
     PcxReaderState& r = reader();
     PcxLineBuffer& buffer = r.line_buffer;
     LineRun run{r};
+    // The line's bytes, one file read each, through a reader that holds the file's position.
+    platform::ByteReader bytes(file);
+    const auto read = [&bytes] { return bytes.next_or_end(); };
+    std::uint8_t* const out = buffer.data();
+    const std::size_t size = buffer.size();
     std::size_t p = kPcxLineDataOffset;
     int i = 0;
     auto store = [&](std::uint8_t value) {
-        if (p < buffer.size()) buffer[p] = value;
+        if (p < size) out[p] = value;
         ++p;
         ++i;
     };
     // Two bytes per round with a test between them, so an odd count ends after the first.
     for (;;) {
-        store(next_byte(run.count, run.byte, file));
+        store(next_byte(run.count, run.byte, read));
         if (i == count) return;
-        store(next_byte(run.count, run.byte, file));
+        store(next_byte(run.count, run.byte, read));
         if (i >= count) return;
     }
 }

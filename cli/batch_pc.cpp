@@ -1,8 +1,10 @@
-// The batch commands' headless PC over a temporary drive.
+// The batch commands' headless PC over a drive kept in memory.
 #include "cli/batch_pc.hpp"
 
 #include "platform/dos/dos.hpp"
 #include "platform/dos/dos_drive.hpp"
+#include "platform/dos/dos_names.hpp"
+#include "platform/dos/memory_area.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"
 #include "state/program_state.hpp"
@@ -13,6 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kPrinterFile = "printer.out";
+
+// The name of a file of drive C:'s one directory, as the drive keeps it.
+std::string name_on_drive(const std::string& dos_path) {
+    std::string_view name = dos_path;
+    if (name.size() >= 3 && (name[0] == 'C' || name[0] == 'c') && name[1] == ':')
+        name.remove_prefix(2);
+    if (!name.empty() && name.front() == '\\') name.remove_prefix(1);
+    return platform::dos_upper(name);
+}
 }  // namespace
 
 // The machine's host: a headless host whose key script a restart replaces.
@@ -40,7 +51,7 @@ class BatchPc::ScriptHost : public platform::Host {
 };
 
 BatchPc::BatchPc(const std::string& keys, std::function<platform::DateTime()> clock) {
-    const fs::path& root = drive_.path();
+    const fs::path& root = printer_.path();  // no file of drive C: is on the host
     host_ = std::make_unique<ScriptHost>(root);
     host_->load(keys);
     platform::MachineConfig config;
@@ -49,6 +60,7 @@ BatchPc::BatchPc(const std::string& keys, std::function<platform::DateTime()> cl
     config.printer.target = (printer_.path() / kPrinterFile).string();
     config.durable_writes = false;  // the drive is private and thrown away
     config.private_drive = true;
+    config.drive_in_memory = true;
     machine_ = std::make_unique<platform::Machine>(*host_, config);
     machine_->clock = std::move(clock);
     platform::install_machine(machine_.get());
@@ -68,14 +80,12 @@ void BatchPc::restart(const std::string& keys) {
 }
 
 std::string BatchPc::put_file(const std::string& name, std::span<const std::uint8_t> bytes) {
-    platform::write_host_file(drive_.path() / name, bytes);
-    machine_->drive().forget_listings();
+    machine_->drive().memory()->put(name_on_drive(name), bytes);
     return "C:\\" + name;
 }
 
 std::optional<std::vector<std::uint8_t>> BatchPc::take_file(const std::string& dos_path) const {
-    if (!platform::file_exists(dos_path)) return std::nullopt;
-    return platform::read_whole_host_file(platform::host_path_of(dos_path));
+    return machine_->drive().memory()->take(name_on_drive(dos_path));
 }
 
 void BatchPc::remove_file(const std::string& dos_path) {

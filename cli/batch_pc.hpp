@@ -1,8 +1,9 @@
-// A headless PC for the batch commands: a temporary directory as drive C:, the headless host with
-// a key script, the program's state fresh. The commands copy host files onto its drive, run the
-// program's own procedures there, and take the files those wrote back, so what a command writes
-// is byte for byte what the menu's task writes. One PC serves every file of a command: restart()
-// readies it for the next, as the program's restart does on the same hardware.
+// A headless PC for the batch commands: drive C: kept in memory, the headless host with a key
+// script, the program's state fresh. The commands put the bytes of host files onto its drive, run
+// the program's own procedures there, and take the files those wrote back, so what a command
+// writes is byte for byte what the menu's task writes, and no file system is touched on the way.
+// One PC serves every file of a command: restart() readies it for the next, as the program's
+// restart does on the same hardware.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +33,7 @@ class BatchPc {
     // script and the program's state fresh. Files on the drive stay.
     void restart(const std::string& keys = "");
 
-    // Writes `bytes` as `name` (an 8.3 name) at the root of drive C: and returns its DOS path.
-    // The drive is private and thrown away, so the copy is written without a sync.
+    // Puts `bytes` as `name` (an 8.3 name) on drive C: and returns its DOS path.
     std::string put_file(const std::string& name, std::span<const std::uint8_t> bytes);
     // The bytes of the file at `dos_path`, or nothing when there is none.
     std::optional<std::vector<std::uint8_t>> take_file(const std::string& dos_path) const;
@@ -45,8 +45,7 @@ class BatchPc {
   private:
     class ScriptHost;
 
-    platform::TemporaryDirectory drive_;
-    platform::TemporaryDirectory printer_;  // the printer writes beside the drive, never onto it
+    platform::TemporaryDirectory printer_;  // the printer's output file
     std::unique_ptr<ScriptHost> host_;
     std::unique_ptr<platform::Machine> machine_;
 };

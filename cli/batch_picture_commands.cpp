@@ -1,5 +1,5 @@
 // vgapal import and vgapal export. Each converts its files on one headless PC and places the new
-// files together: staged beside their targets, synced once, then renamed into place. A file
+// files together: staged beside their targets, synced together, then put into place. A file
 // read from standard input is written to standard output unless -o names a file.
 #include <algorithm>
 #include <filesystem>
@@ -25,9 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Staged files placed at most this many at a time, so that an interrupted command leaves a
-// bounded number of temporaries behind. Each placing costs a sync of the file system, which
-// waits for all the data written to it, so the bound is set high enough that a typical batch
-// (a game's few hundred backgrounds) needs one or two.
+// bounded number of temporaries (and open descriptors) behind.
 constexpr std::size_t kFilesPerSync = 256;
 
 enum class PictureFormat { Pcx, Png };

@@ -16,7 +16,7 @@
 #include "platform/dos/machine.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"
-#include "platform/host/sdl_host.hpp"
+#include "platform/host/window_module.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
@@ -138,7 +138,7 @@ int run(const shell::CommandLine& options) {
             window.fullscreen = options.fullscreen;
             window.integer_scale = options.integer_scale;
             window.notices = !options.quiet;
-            host = std::make_unique<platform::SdlHost>(window);
+            host = platform::open_window_host(window);
         } catch (const platform::NoDisplay& error) {
             std::cerr << "vgapal: no display to open a window on (" << error.what() << ")\n"
                       << "vgapal: to run without a window use --headless --keys SCRIPT\n";

@@ -9,10 +9,13 @@
 namespace state {
 
 namespace {
-std::unique_ptr<ProgramState> current = std::make_unique<ProgramState>();
+// Made on first use, so that a run that never starts the program (--version, a batch
+// command) does not pay for it.
+std::unique_ptr<ProgramState> current;
 }
 
 ProgramState& program() {
+    if (!current) current = std::make_unique<ProgramState>();
     return *current;
 }
 
@@ -21,49 +24,49 @@ void reset_state() {
 }
 
 ShellState& shell() {
-    return current->shell;
+    return program().shell;
 }
 SelectorState& selector() {
-    return current->selector;
+    return program().selector;
 }
 PaletteState& palettes() {
-    return current->palettes;
+    return program().palettes;
 }
 EditorState& editor() {
-    return current->editor;
+    return program().editor;
 }
 UndoState& undo() {
-    return current->undo;
+    return program().undo;
 }
 ScreenSaveState& screen_save() {
-    return current->screen_save;
+    return program().screen_save;
 }
 BackgroundState& background() {
-    return current->background;
+    return program().background;
 }
 PcxReaderState& pcx() {
-    return current->pcx;
+    return program().pcx;
 }
 
 platform::KeyCode read_key() {
     const platform::KeyCode key = platform::read_key();
-    current->shell.last_key = key;
+    program().shell.last_key = key;
     return key;
 }
 
 platform::KeyCode read_key(std::deque<platform::KeyCode>& pending,
                            const platform::PointerKeys& translate) {
     const platform::KeyCode key = platform::read_key_or_pointer(pending, translate);
-    current->shell.last_key = key;
+    program().shell.last_key = key;
     return key;
 }
 
 platform::KeyCode last_key() {
-    return current->shell.last_key;
+    return program().shell.last_key;
 }
 
 void clear_last_key() {
-    current->shell.last_key = 0;
+    program().shell.last_key = 0;
 }
 
 }  // namespace state

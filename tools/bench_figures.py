@@ -21,6 +21,9 @@ import tempfile
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import bench_peers  # noqa: E402
+
 STARTUP_RUNS = 50
 STARTUP_WARMUPS = 5
 BATCH_FILES = 200
@@ -427,6 +430,12 @@ def judge(results):
         goals.append((f"Linear cost, {name}: twice the size (94 rows) in at most twice the time",
                       f"{ratios[0]:.2f}x the time of 47 rows (further doublings to 376 rows: "
                       f"{further})", ratios[0] <= 2.0))
+    if results.get("rss_window") is not None:
+        window = results["rss_window"] / 1024
+        goals.append(("Peak memory of the window under Xvfb: under 50 MiB", f"{window:.1f} MiB",
+                      window < 50.0))
+    if results.get("peers"):
+        goals += bench_peers.goals(results["peers"])
     return goals
 
 
@@ -453,7 +462,14 @@ OBSTACLES = {
 }
 
 
-def obstacle(text):
+def obstacle(text, results=None):
+    if results and results.get("peers"):
+        why = bench_peers.obstacle(results["peers"], text, results.get("micro"))
+        if why:
+            return why
+    if text.startswith("Peak memory of the window"):
+        return ("the window's libraries: SDL, X11 and, when a renderer of OpenGL is chosen, "
+                "Mesa's software rasteriser and LLVM.")
     return next((why for start, why in OBSTACLES.items() if text.startswith(start)), "")
 
 
@@ -483,7 +499,7 @@ def tables(results):
     missed = [text for text, _, met in judge(results) if not met]
     if missed:
         lines.append("")
-        lines += [f"- Not met, {text}: {obstacle(text)}" for text in missed]
+        lines += [f"- Not met, {text}: {obstacle(text, results)}" for text in missed]
     lines += ["", "| Whole process | Figure |", "|---|---|"]
     median, fastest, slowest = results["startup"]
     lines.append(f"| Start-up to the waiting title screen, headless, median of {STARTUP_RUNS} "
@@ -507,6 +523,8 @@ def tables(results):
             if label in batch:
                 ratio = batch[reference] / batch[label]
                 lines.append(f"| {label} | {fmt_ms(ms(batch[label]))} | {ratio:.1f}x |")
+    if results.get("peers"):
+        lines += ["", bench_peers.tables(results["peers"]).rstrip("\n")]
     lines += ["", "| Micro-benchmark (median of 9 runs) | Time |", "|---|---|"]
     for name, text in MICRO_TEXT.items():
         if name in results["micro"]:
@@ -536,7 +554,18 @@ for comparison, one process per file),
 beside Debian's ImageMagick `/usr/bin/convert` and netpbm run once per file, doing the nearest
 conversion they have (decoding the PCX picture to PPM for an import; rewriting the 256-colour
 picture as an 8-bit PCX for an export). The goals compare the calls with all files against
-convert. {load_note(results)}The full table is written to `build-bench/bench-results.md`.
+convert.
+
+Beside them, paired runs (each command once per round on fresh copies of the files, the rounds
+alternating which goes first; a ratio is the median of the rounds' ratios) of batches of 60 and
+960 backgrounds, random pictures (short runs) and smooth ones (long runs), against the programs a
+user would run for a batch: ImageMagick's `mogrify` on the whole batch in one process (`-format
+gray` for an import, `-format pcx -type Palette` for an export), a Pillow loop in one process,
+and `bare_convert` of `tests/bench/bare`, which reads each file whole, decodes it and writes the
+bytes vgapal writes with the same durability (each new file synced, renamed into place, its folder
+synced); `bare_convert --syncfs` syncs the whole file system once instead, which is what vgapal
+did before. Start-up is paired with `true`. {load_note(results)}The full table is written to
+`build-bench/bench-results.md`.
 
 {table}"""
 
@@ -569,6 +598,7 @@ def main():
         print("batch conversions ...", flush=True)
         results["load_batch"] = os.getloadavg()
         results["batch"] = measure_batch(vgapal, demo, work)
+        results["peers"] = bench_peers.measure(vgapal, build / "bare_convert", ws, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

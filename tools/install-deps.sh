@@ -9,7 +9,7 @@
 set -e
 RUN="cmake g++ make pkg-config python3 libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-setup-linux"
 TESTS="libgtest-dev googletest xvfb xauth imagemagick netpbm python3-pil xdotool openbox time
-desktop-file-utils shared-mime-info binutils man-db"
+desktop-file-utils shared-mime-info binutils man-db strace"
 FUZZ="clang libclang-rt-14-dev"
 # The clang build and clang-tidy run the tests too.
 CLANG="$TESTS clang libclang-rt-14-dev clang-tidy"

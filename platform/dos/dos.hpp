@@ -59,7 +59,8 @@ std::vector<std::uint8_t> read_bytes(FileNumber number, std::size_t count);
 // One byte; past the end raises "Input past end of file".
 std::uint8_t read_byte(FileNumber number);
 // at_end and read_byte in one call, for byte-wise readers: the next byte, or -1 when no byte is
-// left at the position.
+// left at the position. Inline: a byte inside the open file's buffered window is taken from
+// there; the file layer is asked only at the window's edge.
 int read_byte_or_end(FileNumber number);
 void write_bytes(FileNumber number, std::span<const std::uint8_t> bytes);
 void write_byte(FileNumber number, std::uint8_t byte);
@@ -74,6 +75,71 @@ void discard_open_files();
 
 void delete_file(const std::string& path);  // "File not found" when missing
 bool file_exists(const std::string& path);
+
+// The bytes of an open file's buffered window still unread at its position: what
+// read_byte_or_end takes without asking the file layer. Empty (next == end) when the file layer
+// must be asked.
+struct ReadWindow {
+    const std::uint8_t* next = nullptr;
+    const std::uint8_t* end = nullptr;
+};
+inline constexpr int kFileNumbers = 256;  // the table's size: file numbers 0..255
+
+namespace detail {
+// The installed machine's table, by file number (an empty one without a machine).
+extern ReadWindow* read_windows;
+// Makes `windows` (a drive's table, or nullptr for none) the table read_byte_or_end reads.
+void use_read_windows(ReadWindow* windows);
+int read_byte_or_end_slow(FileNumber number);
+}  // namespace detail
+
+inline int read_byte_or_end(FileNumber number) {
+    if (static_cast<unsigned>(number) < static_cast<unsigned>(kFileNumbers)) {
+        ReadWindow& window = detail::read_windows[number];
+        if (window.next != window.end) return *window.next++;
+    }
+    return detail::read_byte_or_end_slow(number);
+}
+
+// read_byte_or_end for a loop that reads one file byte by byte and calls no other file service
+// meanwhile: the same bytes, errors and end, with the window's position kept in the reader (in
+// registers) and handed back to the file layer at the window's edge and when the reader goes.
+class ByteReader {
+  public:
+    explicit ByteReader(FileNumber number) : number_(number) { load(); }
+    ~ByteReader() { store(); }
+    ByteReader(const ByteReader&) = delete;
+    ByteReader& operator=(const ByteReader&) = delete;
+
+    int next_or_end() {
+        if (next_ != end_) return *next_++;
+        return at_edge();
+    }
+
+  private:
+    bool in_table() const {
+        return static_cast<unsigned>(number_) < static_cast<unsigned>(kFileNumbers);
+    }
+    void load() {
+        if (!in_table()) return;
+        next_ = detail::read_windows[number_].next;
+        end_ = detail::read_windows[number_].end;
+    }
+    void store() {
+        if (next_ != nullptr) detail::read_windows[number_].next = next_;
+    }
+    int at_edge() {
+        store();
+        next_ = end_ = nullptr;  // the file layer's until it answers
+        const int byte = detail::read_byte_or_end_slow(number_);
+        load();
+        return byte;
+    }
+
+    FileNumber number_;
+    const std::uint8_t* next_ = nullptr;
+    const std::uint8_t* end_ = nullptr;
+};
 
 // --- The drive -----------------------------------------------------------------------------
 // Current directory as a full DOS path, e.g. "C:\" or "C:\GAME".

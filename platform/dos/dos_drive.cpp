@@ -14,6 +14,7 @@
 #include "platform/dos/dos_host_file.hpp"
 #include "platform/dos/dos_open_file.hpp"
 #include "platform/dos/host_files_replacement.hpp"
+#include "platform/dos/memory_area.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
@@ -65,7 +66,10 @@ std::string normalised(std::string_view part) {
 }  // namespace
 
 Drive::Drive(const fs::path& root, const fs::path& start_dir, const fs::path& data_dir)
-    : root_(fs::weakly_canonical(root)), host_root_(root), data_dir_(data_dir) {
+    : root_(fs::weakly_canonical(root)),
+      host_root_(root),
+      data_dir_(data_dir),
+      scratch_memory_(std::make_unique<MemoryArea>()) {
     const fs::path start = fs::weakly_canonical(start_dir);
     const fs::path inside = start.lexically_relative(root_);
     if (inside.empty() || *inside.begin() == "..")
@@ -229,6 +233,8 @@ std::string Drive::current_directory() {
 }
 
 bool Drive::change_directory(std::string_view dos_path) {
+    if (const auto directory = memory_directory(dos_path))
+        return directory->letter == 'C' && directory->root;  // the one directory
     try {
         const ParsedPath parsed = parse_dos_path(dos_path);
         if (parsed.letter && *parsed.letter != 'C') return false;
@@ -249,6 +255,7 @@ bool Drive::change_directory(std::string_view dos_path) {
 }
 
 fs::path Drive::host_path_of(std::string_view dos_path) {
+    if (memory_directory(dos_path)) raise(ErrorCode::PathFileAccessError, "a drive in memory");
     const ParsedPath parsed = parse_dos_path(dos_path);
     if (parsed.parts.empty() || parsed.trailing_separator)
         return host_directory(resolve_directory(dos_path));
@@ -269,6 +276,10 @@ std::string Drive::data_path(std::string_view name) const {
 }
 
 ListingContents Drive::list(std::string_view dos_directory, std::string_view pattern) {
+    if (const auto directory = memory_directory(dos_directory)) {
+        if (!directory->root) raise(ErrorCode::PathNotFound, std::string(dos_directory));
+        return memory_list(*directory, pattern);
+    }
     const Location location = resolve_directory(dos_directory);
     const std::string upper_pattern = dos_upper(pattern.empty() ? "*.*" : pattern);
     ListingContents contents;
@@ -320,6 +331,7 @@ ListingContents Drive::list(std::string_view dos_directory, std::string_view pat
 }
 
 bool Drive::is_directory(std::string_view dos_path) {
+    if (const auto directory = memory_directory(dos_path)) return directory->root;
     try {
         resolve_directory(dos_path);
         return true;
@@ -331,6 +343,10 @@ bool Drive::is_directory(std::string_view dos_path) {
 bool Drive::same_file(std::string_view a, std::string_view b) {
     struct stat sa {
     }, sb{};
+    if (const auto entry_a = memory_entry(a)) {
+        const auto entry_b = memory_entry(b);
+        return entry_a == entry_b && entry_a->area->contains(entry_a->name);
+    }
     const Entry ea = resolve_entry(a);
     const Entry eb = resolve_entry(b);
     if (!ea.host_name || !eb.host_name) return false;

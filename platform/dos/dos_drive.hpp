@@ -1,8 +1,9 @@
 // The emulated DOS drive and its file table. Drive C: is a host directory, every path below it
 // resolved beneath it (a link that leads out is neither listed nor opened); T: is the program's
-// private scratch folder; D: (when the program has a data folder) is that folder, read-only.
-// DOS paths are resolved one component at a time against the 8.3 aliases of each host directory,
-// case-insensitively; the current directory is the emulated one, never the process's.
+// private scratch directory, kept in memory; D: (when the program has a data folder) is that
+// folder, read-only. DOS paths are resolved one component at a time against the 8.3 aliases of each
+// host directory, case-insensitively; the current directory is the emulated one, never the
+// process's.
 #pragma once
 
 #include <array>
@@ -25,12 +26,13 @@
 namespace platform {
 
 class HostFile;
+class MemoryArea;
 
 class Drive {
   public:
     static constexpr char kScratchLetter = 'T';
     static constexpr char kDataLetter = 'D';
-    static constexpr int kMaxFiles = 255;
+    static constexpr int kMaxFiles = kFileNumbers - 1;
 
     // `start_dir` must lie inside `root` (std::invalid_argument otherwise); `data_dir` may be
     // empty.
@@ -77,6 +79,14 @@ class Drive {
     void delete_file(std::string_view path);
     bool file_exists(std::string_view path);
     void set_fault_plan(const FaultPlan& plan);
+    // The table read_byte_or_end reads from, by file number.
+    ReadWindow* read_windows() { return windows_.data(); }
+    // From now on drive C: is one directory kept in memory (see memory_area.hpp) instead of the
+    // host directory: for a private PC whose files are the caller's, not the user's. The scratch
+    // drive and the data drive stay on the host.
+    void keep_files_in_memory();
+    // The memory directory of drive C:, or nullptr while the drive is a host directory.
+    MemoryArea* memory() { return memory_.get(); }
     // Off: a file opened with open_replacing is renamed into place without syncing it first.
     void set_durable_writes(bool on) { durable_writes_ = on; }
     // On: nothing but this drive and callers of forget_listings() change its directories, so
@@ -122,11 +132,36 @@ class Drive {
     // How a failure names the entry: its DOS path, or for the scratch drive its host path.
     std::string shown(const Entry& entry, std::string_view dos_path);
 
+    // A file of a directory kept in memory: the scratch drive's, or drive C:'s when it is kept in
+    // memory.
+    struct MemoryEntry {
+        MemoryArea* area = nullptr;
+        std::string name;
+        bool operator==(const MemoryEntry&) const = default;
+    };
+    // The file a DOS path names in memory, or nothing when it names a host file.
+    std::optional<MemoryEntry> memory_entry(std::string_view dos_path) const;
+    // For a DOS path of a drive kept in memory: whether it names its one directory, with the
+    // drive's letter. Nothing for a host path.
+    struct MemoryDirectory {
+        MemoryArea* area = nullptr;
+        char letter = 'C';
+        bool root = false;
+    };
+    std::optional<MemoryDirectory> memory_directory(std::string_view dos_path) const;
+    void memory_open(const MemoryEntry& entry, FileNumber number, Mode mode, Missing missing);
+    ListingContents memory_list(const MemoryDirectory& directory, std::string_view pattern) const;
+
     void check_free(FileNumber number) const;
     OpenFile& file(FileNumber number);
     // The open file under `number` when its mode is one of `modes`, else "Bad file mode".
     OpenFile& file_for(FileNumber number, unsigned modes);
     void add_file(FileNumber number, std::unique_ptr<OpenFile> open);
+    // Takes back the published window of `number`: its file's position is set to where the
+    // inline reads left it, and the window is empty until publish_window.
+    void take_window(FileNumber number, OpenFile& open);
+    void publish_window(FileNumber number, OpenFile& open);
+    std::unique_ptr<OpenFile> remove_file(FileNumber number);
     void charge_write(std::size_t count);
     void finish(OpenFile& open);
     void abandon(OpenFile& open) noexcept;
@@ -140,9 +175,13 @@ class Drive {
     ScratchFolder scratch_;
     ShortNameCache names_;
     std::array<std::unique_ptr<OpenFile>, kMaxFiles + 1> files_;
+    // What of each file's window is published for read_byte_or_end (see take_window).
+    std::array<ReadWindow, kMaxFiles + 1> windows_{};
     FaultPlan plan_;
     std::int64_t written_since_plan_ = 0;
     bool durable_writes_ = true;
+    std::unique_ptr<MemoryArea> memory_;          // drive C:, when kept in memory
+    std::unique_ptr<MemoryArea> scratch_memory_;  // the scratch drive T:, always in memory
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/dos/dos_open_file.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/dos/host_files_replacement.hpp"
+#include "platform/dos/memory_area.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
@@ -57,7 +58,29 @@ int Drive::open_existing(AreaKind area, const fs::path& path, bool write, bool& 
 Drive::OpenFile& Drive::file(FileNumber number) {
     check_number(number);
     if (!files_[static_cast<std::size_t>(number)]) raise(ErrorCode::BadFileMode, "file not open");
-    return *files_[static_cast<std::size_t>(number)];
+    OpenFile& open = *files_[static_cast<std::size_t>(number)];
+    take_window(number, open);
+    return open;
+}
+
+void Drive::take_window(FileNumber number, OpenFile& open) {
+    ReadWindow& window = windows_[static_cast<std::size_t>(number)];
+    if (window.next != nullptr && open.host) {
+        const HostFile& host = *open.host;
+        open.host->seek(host.window_start() + (window.next - host.window_data()));
+    }
+    window = ReadWindow{};
+}
+
+void Drive::publish_window(FileNumber number, OpenFile& open) {
+    const auto [next, end] = open.host->unread_window();
+    windows_[static_cast<std::size_t>(number)] = ReadWindow{next, end};
+}
+
+std::unique_ptr<Drive::OpenFile> Drive::remove_file(FileNumber number) {
+    check_number(number);
+    windows_[static_cast<std::size_t>(number)] = ReadWindow{};
+    return std::move(files_[static_cast<std::size_t>(number)]);
 }
 
 Drive::OpenFile& Drive::file_for(FileNumber number, unsigned modes) {
@@ -68,6 +91,7 @@ Drive::OpenFile& Drive::file_for(FileNumber number, unsigned modes) {
 }
 
 void Drive::add_file(FileNumber number, std::unique_ptr<OpenFile> open) {
+    windows_[static_cast<std::size_t>(number)] = ReadWindow{};
     files_[static_cast<std::size_t>(number)] = std::move(open);
 }
 
@@ -86,6 +110,8 @@ void Drive::check_free(FileNumber number) const {
 
 void Drive::open_binary(std::string_view path, FileNumber number, Missing missing) {
     check_free(number);
+    if (const auto entry = memory_entry(path))
+        return memory_open(*entry, number, Mode::Binary, missing);
     const Entry entry = resolve_entry(path);
     const fs::path directory = host_directory(entry.parent);
     auto open = std::make_unique<OpenFile>();
@@ -113,6 +139,8 @@ void Drive::open_binary(std::string_view path, FileNumber number, Missing missin
 
 void Drive::open_input(std::string_view path, FileNumber number) {
     check_free(number);
+    if (const auto entry = memory_entry(path))
+        return memory_open(*entry, number, Mode::Input, Missing::Fail);
     const Entry entry = resolve_entry(path);
     if (!entry.host_name) raise(ErrorCode::FileNotFound, shown(entry, path));
     auto open = std::make_unique<OpenFile>();
@@ -127,6 +155,8 @@ void Drive::open_input(std::string_view path, FileNumber number) {
 
 void Drive::open_replacing(std::string_view path, FileNumber number) {
     check_free(number);
+    if (const auto entry = memory_entry(path))
+        return memory_open(*entry, number, Mode::Replacing, Missing::Create);
     const Entry entry = resolve_entry(path);
     check_writable_area(entry.parent);
     const fs::path directory = host_directory(entry.parent);
@@ -190,11 +220,14 @@ std::uint8_t Drive::read_byte(FileNumber number) {
 }
 
 int Drive::read_byte_or_end(FileNumber number) {
-    HostFile& host = *file_for(number, kReadModes).host;
+    OpenFile& open = file_for(number, kReadModes);
+    HostFile& host = *open.host;
     if (host.position() >= host.size()) return -1;
     // A byte the file held when opened but the host no longer has is past its end.
     const int byte = host.read_byte();
     if (byte < 0) raise(ErrorCode::InputPastEndOfFile);
+    // The bytes after it are read inline until the window's edge.
+    publish_window(number, open);
     return byte;
 }
 
@@ -245,6 +278,12 @@ void Drive::finish(OpenFile& open) {
             open.job->close();
             break;
         case Mode::Replacing:
+            if (open.memory_area != nullptr) {
+                open.host->flush();
+                open.memory_area->place(open.memory_target, open.memory_bytes);
+                open.host->close();
+                break;
+            }
             try {
                 open.host->close();
                 if (durable_writes_) open.pending->sync();
@@ -273,13 +312,13 @@ void Drive::abandon(OpenFile& open) noexcept {
 }
 
 void Drive::close_file(FileNumber number) {
-    check_number(number);
-    std::unique_ptr<OpenFile> open = std::move(files_[static_cast<std::size_t>(number)]);
+    std::unique_ptr<OpenFile> open = remove_file(number);
     if (open) finish(*open);
 }
 
 void Drive::close_all_files() {
     std::exception_ptr first;
+    windows_.fill(ReadWindow{});
     for (auto& slot : files_) {
         std::unique_ptr<OpenFile> open = std::move(slot);
         if (!open) continue;
@@ -293,12 +332,12 @@ void Drive::close_all_files() {
 }
 
 void Drive::discard_file(FileNumber number) {
-    check_number(number);
-    std::unique_ptr<OpenFile> open = std::move(files_[static_cast<std::size_t>(number)]);
+    std::unique_ptr<OpenFile> open = remove_file(number);
     if (open) abandon(*open);
 }
 
 void Drive::discard_open_files() {
+    windows_.fill(ReadWindow{});
     for (auto& slot : files_) {
         std::unique_ptr<OpenFile> open = std::move(slot);
         if (open) abandon(*open);
@@ -306,6 +345,10 @@ void Drive::discard_open_files() {
 }
 
 void Drive::delete_file(std::string_view path) {
+    if (const auto entry = memory_entry(path)) {
+        if (!entry->area->contains(entry->name)) raise(ErrorCode::FileNotFound, std::string(path));
+        return entry->area->remove(entry->name);
+    }
     const Entry entry = resolve_entry(path);
     if (!entry.host_name) raise(ErrorCode::FileNotFound, shown(entry, path));
     check_writable_area(entry.parent);
@@ -329,6 +372,7 @@ void Drive::delete_file(std::string_view path) {
 
 bool Drive::file_exists(std::string_view path) {
     try {
+        if (const auto entry = memory_entry(path)) return entry->area->contains(entry->name);
         const Entry entry = resolve_entry(path);
         if (!entry.host_name) return false;
         struct stat st {};

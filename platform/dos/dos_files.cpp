@@ -1,4 +1,6 @@
 // The file services of dos.hpp, acting on the drive of the installed machine.
+#include <array>
+
 #include "platform/dos/dos.hpp"
 #include "platform/dos/dos_drive.hpp"
 #include "platform/dos/machine.hpp"
@@ -9,7 +11,17 @@ namespace {
 Drive& drive() {
     return machine().drive();
 }
+// The read windows while no machine is installed: all empty, never written.
+std::array<ReadWindow, kFileNumbers> no_read_windows{};
 }  // namespace
+
+namespace detail {
+ReadWindow* read_windows = no_read_windows.data();
+
+void use_read_windows(ReadWindow* windows) {
+    read_windows = windows != nullptr ? windows : no_read_windows.data();
+}
+}  // namespace detail
 
 std::string scratch_path(const std::string& name) {
     return drive().scratch_path(name);
@@ -58,9 +70,11 @@ std::vector<std::uint8_t> read_bytes(FileNumber number, std::size_t count) {
 std::uint8_t read_byte(FileNumber number) {
     return drive().read_byte(number);
 }
-int read_byte_or_end(FileNumber number) {
+namespace detail {
+int read_byte_or_end_slow(FileNumber number) {
     return drive().read_byte_or_end(number);
 }
+}  // namespace detail
 void write_bytes(FileNumber number, std::span<const std::uint8_t> bytes) {
     drive().write_bytes(number, bytes);
 }

@@ -48,6 +48,11 @@ HostFile::HostFile(int fd, bool writable, std::filesystem::path path)
     if (::fstat(fd_, &st) == 0) size_ = st.st_size;
 }
 
+HostFile::HostFile(MemoryBytes bytes, bool writable, std::filesystem::path path)
+    : writable_(writable), path_(std::move(path)), window_(kWindow), memory_(std::move(bytes)) {
+    size_ = static_cast<std::int64_t>(memory_->size());
+}
+
 HostFile::~HostFile() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -63,7 +68,18 @@ void HostFile::fill(std::int64_t at) {
     flush();
     window_start_ = at;
     window_length_ = 0;
-    while (window_length_ < kWindow) {
+    // Up to the file's end as it was opened (or the window's end); a file grown since is read on.
+    const std::int64_t wanted =
+        std::max<std::int64_t>(1, std::min<std::int64_t>(kWindow, size_ - at));
+    if (memory_) {
+        const auto start = static_cast<std::size_t>(at);
+        if (start < memory_->size()) {
+            window_length_ = std::min(kWindow, memory_->size() - start);
+            std::memcpy(window_.data(), memory_->data() + start, window_length_);
+        }
+        return;
+    }
+    while (window_length_ < static_cast<std::size_t>(wanted)) {
         const ssize_t n = ::pread(fd_, window_.data() + window_length_, kWindow - window_length_,
                                   at + static_cast<std::int64_t>(window_length_));
         if (n < 0) {
@@ -129,6 +145,12 @@ void HostFile::write(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void HostFile::write_through(const std::uint8_t* bytes, std::size_t count, std::int64_t at) {
+    if (memory_) {
+        const auto start = static_cast<std::size_t>(at);
+        if (memory_->size() < start + count) memory_->resize(start + count);
+        std::memcpy(memory_->data() + start, bytes, count);
+        return;
+    }
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n =
@@ -152,10 +174,11 @@ void HostFile::close() {
     try {
         flush();
     } catch (...) {
-        ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
         throw;
     }
+    if (fd_ < 0) return;  // kept in memory
     const int result = ::close(fd_);
     fd_ = -1;
     if (result != 0 && errno != EINTR) raise_errno(errno, path_);

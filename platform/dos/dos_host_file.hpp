@@ -2,9 +2,12 @@
 // readers and writers of the program cost a memory access per byte, not a system call.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pc/run_time_error.hpp"
@@ -17,10 +20,15 @@ ErrorCode error_of_errno(int error);
 std::string reason_of_errno(int error);
 [[noreturn]] void raise_errno(int error, const std::filesystem::path& path);
 
+// The bytes of a file kept in memory, shared by its directory entry and the files open on it.
+using MemoryBytes = std::shared_ptr<std::vector<std::uint8_t>>;
+
 class HostFile {
   public:
     // Takes ownership of `fd`. `writable`: the file was opened for writing.
     HostFile(int fd, bool writable, std::filesystem::path path);
+    // A file kept in memory: the same window over `bytes` instead of a host file (fd() is -1).
+    HostFile(MemoryBytes bytes, bool writable, std::filesystem::path path);
     ~HostFile();  // closes without writing what is buffered
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
@@ -40,6 +48,18 @@ class HostFile {
             return window_[static_cast<std::size_t>(position_++ - window_start_)];
         return read_byte_slow();
     }
+    // The bytes of the window from the position on that lie inside the file (empty when the
+    // position is outside the window), for reads that bypass read_byte; seek() moves past what
+    // they took.
+    std::pair<const std::uint8_t*, const std::uint8_t*> unread_window() const {
+        const std::int64_t end =
+            std::min(window_start_ + static_cast<std::int64_t>(window_length_), size_);
+        if (position_ < window_start_ || position_ >= end) return {nullptr, nullptr};
+        const std::uint8_t* base = window_.data();
+        return {base + (position_ - window_start_), base + (end - window_start_)};
+    }
+    std::int64_t window_start() const { return window_start_; }
+    const std::uint8_t* window_data() const { return window_.data(); }
     std::size_t read(std::uint8_t* out, std::size_t count);
     void write(const std::uint8_t* bytes, std::size_t count);
     // Writes what is buffered; raises the host's failure.
@@ -63,6 +83,7 @@ class HostFile {
     std::size_t dirty_from_ = 0, dirty_to_ = 0;
     std::int64_t position_ = 0;
     std::int64_t size_ = 0;
+    MemoryBytes memory_;  // set for a file kept in memory
 };
 
 }  // namespace platform

@@ -16,6 +16,9 @@ struct Drive::OpenFile {
     std::unique_ptr<HostFile> host;
     std::filesystem::path directory;           // host directory of the file, for the name cache
     std::unique_ptr<PendingHostFile> pending;  // Replacing: the new file, placed when closed
+    MemoryArea* memory_area = nullptr;         // Replacing in a memory directory: where, and
+    std::string memory_target;                 // the name replaced, and
+    MemoryBytes memory_bytes;                  // the new bytes
     std::unique_ptr<PrinterJob> job;           // Device
 };
 

@@ -1,5 +1,5 @@
 // The batch commands' host files: bounded reads of regular files, the outputs of one call,
-// atomic replacement, staged replacements with one sync, standard output, temporary folders and
+// atomic replacement, staged replacements synced together, standard output, temporary folders and
 // case-free names.
 #include "platform/dos/host_files.hpp"
 
@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/dos/dos_host_file.hpp"
@@ -240,6 +242,20 @@ std::pair<fs::path, std::string> case_free_key(const fs::path& path,
     return {found->second, upper(path.filename().string())};
 }
 
+// The folder a file lies in.
+fs::path folder_of(const fs::path& file) {
+    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+}
+
+// Makes the entries of `folder` durable; a folder that cannot be opened or synced (some file
+// systems refuse it) leaves its entries to the file system's own write-back.
+void sync_folder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 std::pair<fs::path, std::string> host_name_key(const fs::path& path) {
@@ -299,6 +315,7 @@ void write_host_file_atomically(const fs::path& path, std::span<const std::uint8
     file.write(bytes);
     file.sync();
     file.place(true);
+    sync_folder(folder_of(file.target()));
 }
 
 void replace_host_file_tail(const fs::path& path, std::span<const std::uint8_t> tail) {
@@ -315,6 +332,7 @@ void replace_host_file_tail(const fs::path& path, std::span<const std::uint8_t> 
     file.write(tail);
     file.sync();
     file.place(true);
+    sync_folder(folder_of(file.target()));
 }
 
 void write_host_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
@@ -346,6 +364,9 @@ HostFileReplacements::~HostFileReplacements() = default;
 void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
     auto file = std::make_unique<PendingHostFile>(whole_host(), path);
     file->write(bytes);
+    // Its write-back starts now, so that the syncs of many files in commit() overlap instead of
+    // waiting one after the other.
+    ::sync_file_range(file->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     auto requested_key = case_free_key(path, directories_);
     auto target_key = case_free_key(file->target(), directories_);
     staged_.push_back(
@@ -359,34 +380,53 @@ bool HostFileReplacements::stages(const fs::path& path) const {
     });
 }
 
+std::vector<int> HostFileReplacements::sync_files(const std::vector<Staged>& staged) {
+    // Several syncs waiting at once are committed by the file system together, so a few threads
+    // share the files out; one after the other, each sync would wait for a commit of its own.
+    constexpr std::size_t kSyncThreads = 16;
+    std::vector<int> errors(staged.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto sync_next = [&] {
+        for (std::size_t i = next++; i < staged.size(); i = next++) {
+            if (::fsync(staged[i].file->fd()) != 0) errors[i] = errno;
+        }
+    };
+    std::vector<std::thread> threads;
+    const std::size_t helpers = std::min(kSyncThreads, staged.size()) - (staged.empty() ? 0 : 1);
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(sync_next);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the ones there are (and this one) sync the rest.
+    }
+    sync_next();
+    for (std::thread& thread : threads) thread.join();
+    return errors;
+}
+
 std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     std::vector<Staged> staged = std::move(staged_);
     staged_.clear();
     directories_.clear();
     std::vector<Failure> failures;
-    // One sync for each file system the new files lie on, before any is placed.
-    std::vector<std::pair<std::uint64_t, int>> synced;  // device and the errno of its sync
-    for (const Staged& file : staged) {
-        const std::uint64_t device = file.file->device();
-        if (std::any_of(synced.begin(), synced.end(),
-                        [&](const auto& done) { return done.first == device; }))
-            continue;
-        synced.emplace_back(device, ::syncfs(file.file->fd()) == 0 ? 0 : errno);
-    }
-    for (Staged& file : staged) {
-        int error = 0;
-        const std::uint64_t device = file.file->device();
-        for (const auto& [synced_device, sync_error] : synced) {
-            if (synced_device == device) error = sync_error;
-        }
+    // Only the program's own new files are synced, each before it is put in place, then each
+    // folder that got one, so that the new names are durable too. Syncing the whole file system
+    // instead would also wait for other programs' data.
+    std::vector<fs::path> folders;
+    const std::vector<int> sync_errors = sync_files(staged);
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        Staged& file = staged[i];
         try {
-            if (error != 0) raise_host(file.requested, error);
+            if (sync_errors[i] != 0) raise_host(file.requested, sync_errors[i]);
             file.file->place(true);
+            fs::path folder = folder_of(file.file->target());
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(std::move(folder));
         } catch (const HostFileError& failure) {
             failures.push_back(Failure{file.requested, failure});
         }
         file.file.reset();
     }
+    for (const fs::path& folder : folders) sync_folder(folder);
     return failures;
 }
 

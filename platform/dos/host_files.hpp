@@ -112,10 +112,10 @@ void replace_host_file_tail(const std::filesystem::path& path, std::span<const s
 // thrown away, never for the user's files.
 void write_host_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-// Replaces several host files, each as write_host_file_atomically does, at the cost of one sync
-// per file system: each new file is staged beside its target, and commit() makes all staged
-// files durable at once before it puts each in place. A target is never seen partly written;
-// staged files not committed leave nothing behind.
+// Replaces several host files, each as write_host_file_atomically does: each new file is staged
+// beside its target, and commit() syncs the staged files (several at once) before it puts each in
+// place, then each folder that got a new file. A target is never seen partly written; staged
+// files not committed leave nothing behind.
 class HostFileReplacements {
   public:
     HostFileReplacements();
@@ -145,6 +145,9 @@ class HostFileReplacements {
         // Where the target lies and its name in upper case, as given and with a link followed.
         std::pair<std::filesystem::path, std::string> requested_key, target_key;
     };
+    // Syncs every staged file; the errno of each (0: synced).
+    static std::vector<int> sync_files(const std::vector<Staged>& staged);
+
     std::vector<Staged> staged_;
     // The absolute path of each directory named so far, until commit(): found once, not for
     // every file.

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/dos/dos.hpp"
 #include "platform/dos/dos_drive.hpp"
 
 namespace platform {
@@ -19,10 +20,11 @@ Machine::Machine(Host& host_, const MachineConfig& config)
       drive_(std::make_unique<Drive>(config.drive_root, config.start_dir, config.data_dir)) {
     drive_->set_durable_writes(config.durable_writes);
     drive_->set_private(config.private_drive);
+    if (config.drive_in_memory) drive_->keep_files_in_memory();
 }
 
 Machine::~Machine() {
-    if (installed == this) installed = nullptr;
+    if (installed == this) install_machine(nullptr);
 }
 
 Machine& machine() {
@@ -33,6 +35,7 @@ Machine& machine() {
 void install_machine(Machine* m) {
     installed = m;
     install_pc(m);
+    detail::use_read_windows(m != nullptr ? m->drive().read_windows() : nullptr);
 }
 
 DateTime local_time_of(std::chrono::system_clock::time_point when) {

@@ -32,6 +32,9 @@ struct MachineConfig {
     // Whether only the program changes the drive's directories (a private temporary folder), so
     // that their listings are kept until the program changes them.
     bool private_drive = false;
+    // Whether drive C: keeps its files in memory (one directory, no host directory behind it): for
+    // a private PC whose owner puts its input files there and takes its output files back.
+    bool drive_in_memory = false;
 };
 
 class Machine : public Pc {

@@ -274,6 +274,11 @@ struct SdlHost::Window {
 SdlHost::SdlHost(const WindowOptions& options) {
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels, as the monitor showed them
+    // A 640 x 400 picture at most needs no graphics library: SDL's own renderer into the window's
+    // plain frame buffer keeps OpenGL and its shader compiler (tens of MiB) out of the process.
+    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose others.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     window_ = std::make_unique<Window>();  // from here on its destructor shuts SDL down
     if (!on_a_display()) throw NoDisplay("no X11 or Wayland display");

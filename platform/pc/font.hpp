@@ -1,6 +1,6 @@
 // Code page 437 glyphs from the console fonts of console-setup-linux (PSF1, gzip-compressed):
 // 8 x 8 cells from Uni2-VGA8, 8 x 16 cells from Uni2-VGA16, other fonts of the package filling
-// their gaps.
+// their gaps. The build reads the fonts; the program has the glyphs built in.
 #pragma once
 
 #include <array>
@@ -17,10 +17,12 @@ struct Glyph16 {
     std::array<std::uint8_t, 16> rows{};
 };
 
-// Glyphs of the fonts in console_font_dir, read once on first use. Raises "Device I/O error" when
-// the fonts are not installed.
+// The glyphs the program draws: those of the fonts in console_font_dir as the build found them
+// (load_glyph_set), built into the program.
 const Glyph8& glyph8(std::uint8_t cp437);
 const Glyph16& glyph16(std::uint8_t cp437);
+extern const std::array<Glyph8, 256> kBuiltInGlyphs8;
+extern const std::array<Glyph16, 256> kBuiltInGlyphs16;
 
 // Where console-setup-linux installs its fonts.
 inline constexpr const char* console_font_dir = "/usr/share/consolefonts";

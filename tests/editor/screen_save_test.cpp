@@ -102,8 +102,9 @@ TEST(ScreenSave, FileFormatAndRestoreFromTextMode) {
     const auto registers = platform::machine().vga.registers();
 
     editor::save_screen();
-    const auto file = testing_support::read_host_file(
-        platform::host_path_of(state::screen_save().screen_save_path));
+    platform::open_input(state::screen_save().screen_save_path, 9);
+    const auto file = platform::read_bytes(9, 70'000);
+    platform::close_file(9);
     ASSERT_EQ(file.size(), 64007u);
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 7),
               (std::vector<std::uint8_t>{0xFD, 0x00, 0xA0, 0x00, 0x00, 0x00, 0xFA}));

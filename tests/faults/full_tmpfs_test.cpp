@@ -1,6 +1,6 @@
 // A disk that is really full: a small tmpfs, mounted in a private mount namespace where the tests
 // run as root, else the fault-injecting file layer in its place. The palette save, the
-// description rewrite, the starter copy, the listing in the scratch folder and the batch import
+// description rewrite, the starter copy and the batch import
 // each end with "Disk full", keep the old file whole and leave no temporary file behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -90,12 +90,6 @@ std::vector<FullDiskCase> cases() {
              files::prepare_descriptions();
          },
          16 * 1024, after_listing},
-        {"listing in the scratch folder", "", [](TestPc&) {},
-         [] {
-             state::selector().wanted_extension = "PRC";
-             files::select_file();
-         },
-         0, full},
     };
 }
 

@@ -56,8 +56,11 @@ std::string listing_of(const std::string& command) {
     platform::run_command(command + path);
     std::string text;
     if (platform::file_exists(path)) {
+        const platform::FileNumber file = platform::free_file_number();
+        platform::open_input(path, file);
         const std::vector<std::uint8_t> bytes =
-            testing_support::read_host_file(platform::host_path_of(path));
+            platform::read_bytes(file, static_cast<std::size_t>(platform::file_length(file)));
+        platform::close_file(file);
         text.assign(bytes.begin(), bytes.end());
     }
     platform::run_command("del " + path);

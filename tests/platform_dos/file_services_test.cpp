@@ -106,6 +106,91 @@ TEST(FileServices, ByteOrEndGivesTheBytesThenTheEnd) {
     platform::close_all_files();
 }
 
+// The bytes read inline from a file's window and those read through the file layer are one
+// sequence: positions, seeks, block reads and writes agree with the inline reads, across the
+// window's edges, and a closed or reopened number reads nothing of its old file.
+TEST(FileServices, InlineByteReadsAgreeWithTheFileLayer) {
+    TestPc pc;
+    constexpr int kSize = 200'000;  // three windows and a part
+    std::vector<std::uint8_t> data(kSize);
+    for (int i = 0; i < kSize; ++i)
+        data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 % 251);
+    pc.write_file("big.pcx", data);
+    platform::open_binary("BIG.PCX", 1, platform::Missing::Fail);
+    for (int i = 0; i < 70'000; ++i) {
+        ASSERT_EQ(platform::read_byte_or_end(1), data[static_cast<std::size_t>(i)]) << i;
+        if (i % 9'973 == 0) {
+            ASSERT_EQ(platform::file_position(1), i + 2);
+        }
+    }
+    EXPECT_EQ(platform::read_byte(1), data[70'000]);
+    EXPECT_EQ(platform::read_bytes(1, 3),
+              (std::vector<std::uint8_t>(data.begin() + 70'001, data.begin() + 70'004)));
+    EXPECT_EQ(platform::read_byte_or_end(1), data[70'004]);
+    platform::seek(1, 10);  // back into an earlier window
+    EXPECT_EQ(platform::read_byte_or_end(1), data[9]);
+    platform::write_byte(1, 0xEE);  // at position 11, seen by the next inline reads
+    platform::seek(1, 11);
+    EXPECT_EQ(platform::read_byte_or_end(1), 0xEE);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[11]);
+    platform::seek(1, kSize - 1);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[kSize - 2]);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[kSize - 1]);
+    EXPECT_EQ(platform::read_byte_or_end(1), -1);
+    EXPECT_TRUE(platform::at_end(1));
+    platform::seek(1, 5);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[4]);
+    platform::close_file(1);
+    EXPECT_EQ(error_of([] { platform::read_byte_or_end(1); }), ErrorCode::BadFileMode);
+    pc.write_text("small.pcx", "q");
+    platform::open_binary("SMALL.PCX", 1, platform::Missing::Fail);
+    EXPECT_EQ(platform::read_byte_or_end(1), 'q');
+    EXPECT_EQ(platform::read_byte_or_end(1), -1);
+    platform::close_all_files();
+    EXPECT_EQ(error_of([] { platform::read_byte_or_end(1); }), ErrorCode::BadFileMode);
+}
+
+// A byte reader gives the bytes, end and errors read_byte_or_end gives, and leaves the file at
+// the position its reads reached.
+TEST(FileServices, ByteReaderReadsAsTheFileLayerDoes) {
+    TestPc pc;
+    constexpr int kSize = 140'000;  // across two window edges
+    std::vector<std::uint8_t> data(kSize);
+    for (int i = 0; i < kSize; ++i)
+        data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 13 % 253);
+    pc.write_file("big.pcx", data);
+    platform::open_binary("BIG.PCX", 1, platform::Missing::Fail);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[0]);
+    {
+        platform::ByteReader reader(1);
+        for (int i = 1; i < 100'000; ++i)
+            ASSERT_EQ(reader.next_or_end(), data[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(platform::file_position(1), 100'001);
+    EXPECT_EQ(platform::read_byte_or_end(1), data[100'000]);
+    platform::seek(1, kSize);
+    {
+        platform::ByteReader reader(1);
+        EXPECT_EQ(reader.next_or_end(), data[kSize - 1]);
+        EXPECT_EQ(reader.next_or_end(), -1);
+        EXPECT_EQ(reader.next_or_end(), -1);
+    }
+    EXPECT_TRUE(platform::at_end(1));
+    platform::close_file(1);
+    EXPECT_EQ(error_of([] { platform::ByteReader(1).next_or_end(); }), ErrorCode::BadFileMode);
+    EXPECT_EQ(error_of([] { platform::ByteReader(-3).next_or_end(); }), ErrorCode::BadFileMode);
+    // Cut short on the host while open: the bytes the file had are past its end now.
+    pc.write_file("cut.pcx", data);
+    platform::open_binary("CUT.PCX", 2, platform::Missing::Fail);
+    fs::resize_file(pc.start_dir / "cut.pcx", 10);
+    EXPECT_EQ(error_of([] {
+                  platform::ByteReader reader(2);
+                  for (int i = 0; i < kSize; ++i) reader.next_or_end();
+              }),
+              ErrorCode::InputPastEndOfFile);
+    platform::close_all_files();
+}
+
 TEST(FileServices, PrivateDriveSeesEveryChangeOfItsOwn) {
     TestPc pc;
     pc.machine().drive().set_private(true);
@@ -243,7 +328,6 @@ TEST(FileServices, NewFilesTakeTheNameOfTheFileBeside) {
 }
 
 TEST(FileServices, ScratchDriveIsPrivateAndGoesWithTheMachine) {
-    fs::path folder;
     {
         TestPc pc;
         const std::string path = platform::scratch_path("tplrs");
@@ -254,15 +338,17 @@ TEST(FileServices, ScratchDriveIsPrivateAndGoesWithTheMachine) {
         platform::open_input("T:\\TPLRS", 1);  // the name does not depend on case
         EXPECT_EQ(platform::read_text_line(1), "listing");
         platform::close_file(1);
-        folder = platform::host_path_of(path).parent_path();
-        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
-        const fs::path rel = folder.lexically_relative(pc.root);
-        EXPECT_TRUE(rel.empty() || *rel.begin() == "..") << "scratch inside the drive";
+        // Kept in memory: no host folder holds it, the drive's least of all.
+        EXPECT_EQ(error_of([&] { platform::host_path_of(path); }), ErrorCode::PathFileAccessError);
         EXPECT_TRUE(names_in(pc.start_dir).empty());
+        EXPECT_TRUE(platform::file_exists(path));
         platform::delete_file("t:\\tplrs");
         EXPECT_FALSE(platform::file_exists(path));
+        platform::open_replacing(path, 1);
+        platform::close_file(1);
     }
-    EXPECT_FALSE(fs::exists(folder));
+    TestPc next;
+    EXPECT_FALSE(platform::file_exists(platform::scratch_path("tplrs")));
 }
 
 TEST(FileServices, ReadOnlyFilesCanBeReadButNotWritten) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -65,6 +66,20 @@ TEST(Glyphs, ProgramCharactersAreRealGlyphsInBothSizes) {
         EXPECT_TRUE(sixteen.found[c]);
         EXPECT_FALSE(same_rows(platform::glyph8(c), platform::fallback_glyph8()));
         EXPECT_FALSE(same_rows(platform::glyph16(c), platform::fallback_glyph16()));
+    }
+}
+
+// The tables built into the program are the ones the console fonts give now: the build made them
+// from these very fonts.
+TEST(Glyphs, BuiltInTablesAreThoseOfTheInstalledFonts) {
+    const platform::GlyphSet eight = platform::load_glyph_set(platform::console_font_dir, 8);
+    const platform::GlyphSet sixteen = platform::load_glyph_set(platform::console_font_dir, 16);
+    for (int c = 0; c < 256; ++c) {
+        SCOPED_TRACE(c);
+        const auto code = static_cast<std::uint8_t>(c);
+        EXPECT_TRUE(std::equal(platform::glyph8(code).rows.begin(),
+                               platform::glyph8(code).rows.end(), eight.rows[code].begin()));
+        EXPECT_EQ(platform::glyph16(code).rows, sixteen.rows[code]);
     }
 }
 
