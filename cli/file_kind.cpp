@@ -5,8 +5,8 @@
 
 #include "background/dzv.hpp"
 #include "background/pcx_reader.hpp"
-#include "cli/png_image.hpp"
 #include "cli/palette_formats.hpp"
+#include "cli/png_image.hpp"
 #include "cli/riff_palette.hpp"
 
 namespace shell {

@@ -13,7 +13,9 @@
 #include "cli/batch_commands.hpp"
 #include "cli/command_line.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/dos/host_files.hpp"
 #include "platform/dos/machine.hpp"
+#include "platform/dos/scratch_folder.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"
 #include "platform/host/window_module.hpp"
@@ -22,8 +24,6 @@
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "shell/main_menu.hpp"
-#include "platform/dos/host_files.hpp"
-#include "platform/dos/scratch_folder.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@ namespace {
 // Made on first use, so that a run that never starts the program (--version, a batch
 // command) does not pay for it.
 std::unique_ptr<ProgramState> current;
-}
+}  // namespace
 
 ProgramState& program() {
     if (!current) current = std::make_unique<ProgramState>();

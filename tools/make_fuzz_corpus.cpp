@@ -216,7 +216,8 @@ std::vector<std::pair<std::string, Bytes>> description_seeds() {
     for (int i = 0; i < 256; ++i) crlf += "Colour " + std::to_string(i) + "\r\n";
     for (int i = 0; i < 256; ++i) lf_only += "line " + std::to_string(i) + "\n";
     for (int i = 0; i < 300; ++i)
-        longer += std::string(static_cast<std::size_t>(i % 90), static_cast<char>('a' + i % 26)) + "\r\n";
+        longer +=
+            std::string(static_cast<std::size_t>(i % 90), static_cast<char>('a' + i % 26)) + "\r\n";
     for (int i = 0; i < 256; ++i)
         mixed += (i % 3 == 0 ? "\xB0\xDB\x01" : "x\ny") + std::string(i % 2 ? "\r" : "\r\n");
     seeds.emplace_back("crlf-256", text_bytes(crlf));

@@ -109,39 +109,22 @@ std::vector<std::uint8_t> read_at(int fd, std::int64_t at, std::size_t count,
 }
 
 // Reads a stream to its end, refusing more than `cap` bytes; `expected` is room made at once.
+// `pipe`: a pipe or FIFO opened without waiting, read as its writer writes it, to the writer's end
+// (a FIFO whose writer has not come yet is waited for, and its bytes are never lost).
 std::vector<std::uint8_t> read_to_end(int fd, std::size_t cap, const fs::path& path,
-                                      std::size_t expected = 0) {
+                                      std::size_t expected = 0, bool pipe = false) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(std::min(expected, cap));
     std::uint8_t chunk[64 * 1024];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            raise_host(path, errno);
-        }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > cap)
-            refuse_size(path, static_cast<std::int64_t>(bytes.size()) + n, cap);
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    return bytes;
-}
-
-// Reads a pipe or FIFO (opened without waiting) as its writer writes it, to the writer's end: a
-// FIFO whose writer has not come yet is waited for, and its bytes are never lost.
-std::vector<std::uint8_t> read_pipe(int fd, std::size_t cap, const fs::path& path) {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[64 * 1024];
-    for (;;) {
         pollfd ready{fd, POLLIN, 0};
-        if (::poll(&ready, 1, -1) < 0) {
+        if (pipe && ::poll(&ready, 1, -1) < 0) {
             if (errno == EINTR) continue;
             raise_host(path, errno);
         }
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
+            if (errno == EINTR || (pipe && errno == EAGAIN)) continue;
             raise_host(path, errno);
         }
         if (n == 0) break;
@@ -180,7 +163,7 @@ std::vector<std::uint8_t> read_host_stream(const fs::path& path, std::size_t cap
     Descriptor file;
     struct stat st {};
     open_for_reading(path, file, st);
-    if (S_ISFIFO(st.st_mode)) return read_pipe(file.fd, cap, path);
+    if (S_ISFIFO(st.st_mode)) return read_to_end(file.fd, cap, path, 0, true);
     if (!S_ISREG(st.st_mode)) {
         refuse_kind(path, st.st_mode);
     } else if (static_cast<std::uint64_t>(st.st_size) > cap) {

@@ -2,8 +2,8 @@
 // tools, checked with those tools' own readers where there are some.
 #include <gtest/gtest.h>
 
-#include "editor/printout.hpp"
 #include "cli/palette_formats.hpp"
+#include "editor/printout.hpp"
 #include "state/program_state.hpp"
 #include "tests/batch/batch_test_support.hpp"
 #include "tests/support/test_pc.hpp"

@@ -72,7 +72,7 @@ class Workspace {
   public:
     Workspace() {
         drive_ = base_ / "drive";
-        fs::copy(kBuildDir / "demo", drive_, fs::copy_options::recursive);
+        fs::copy(kBuildDir / "test-demo", drive_, fs::copy_options::recursive);
         fs::remove(drive_ / ".stamp");
     }
     Workspace(const Workspace&) = delete;
@@ -413,7 +413,8 @@ Bytes strip_at(const Bytes& background, int offset) {
 }
 
 TEST_F(Journey, EditorBackgroundStripScrollsAndDialogsRestoreTheScreen) {
-    fs::copy_file(ws.file("starter.cdt"), ws.file("hills.cdt"));
+    fs::copy_file(ws.file("starter.cdt"), ws.file("hills.cdt"),
+                  fs::copy_options::overwrite_existing);
     std::string script = kPaletteTask + "R " + ws.dump("before") + " F3 Esc " + ws.dump("f3-esc") +
                          " F4 Esc " + ws.dump("f4-esc") + " F1 Space " + ws.dump("help") + " F3 " +
                          kPickFourth + ws.dump("loaded");
@@ -511,7 +512,7 @@ TEST_F(Journey, PrintoutHoldsTheUnsavedLevelsAndDescriptionEditingRewritesTheFil
     std::vector<std::string> expected = starter;
     expected[1] = edited;
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "demo" / "hills.prc"));
+    EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "test-demo" / "hills.prc"));
 }
 
 TEST_F(Journey, AFailingPrinterLeavesTheEditorRunningAndTheEditsSavable) {
@@ -519,7 +520,7 @@ TEST_F(Journey, AFailingPrinterLeavesTheEditorRunningAndTheEditsSavable) {
         ws.run(kPaletteTask + kPickFourth + "R F6 Space R Esc \"y\" Enter Esc",
                "--printer '" + ws.out("missing/dir/printer.txt").string() + "'");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    Bytes expected = read_bytes(kBuildDir / "demo" / "hills.prc");
+    Bytes expected = read_bytes(kBuildDir / "test-demo" / "hills.prc");
     expected[232] = static_cast<std::uint8_t>((expected[232] + 2) % 64);
     EXPECT_EQ(ws.bytes("hills.prc"), expected);
     EXPECT_FALSE(fs::exists(ws.out("missing")));
@@ -543,7 +544,7 @@ TEST_F(Journey, ExitStatusTellsHowTheRunEnded) {
         EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
     }
     // A run that ran out of keys in the editor saved nothing.
-    EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "demo" / "hills.prc"));
+    EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "test-demo" / "hills.prc"));
 }
 
 // The README's examples for the demo workspace (each shell block that starts with
@@ -581,7 +582,7 @@ TEST_F(Journey, ReadmeExamplesRunOnTheDemoAnyNumberOfTimes) {
         EXPECT_EQ(outcome.status, 0) << "run " << run << "\n" << outcome.errors;
         EXPECT_TRUE(fs::exists(ws.file("red.png")));
         // The key script raised red three times on entry 0 and did not save.
-        EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "demo" / "hills.prc"));
+        EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "test-demo" / "hills.prc"));
     }
 }
 
@@ -665,7 +666,7 @@ TEST_F(Journey, UndoAndRedoWalkThroughEveryPaletteChange) {
     Bytes green = tail(ws.dumped("raised"), kPaletteTail);
     green[3 * 17 + 1] = static_cast<std::uint8_t>((green[3 * 17 + 1] + 1) % 64);
     EXPECT_EQ(tail(ws.dumped("after-g"), kPaletteTail), green);  // the redo did nothing
-    EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "demo" / "hills.prc"));
+    EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "test-demo" / "hills.prc"));
 }
 
 TEST_F(Journey, CtrlZInTheDescriptionEditorRestoresTheTextOfIns) {

@@ -46,7 +46,7 @@ class LoadedFiles : public testing::Test {
     }
 
     void SetUp() override {
-        fs::copy(kBuildDir / "demo", dir_ / "drive", fs::copy_options::recursive);
+        fs::copy(kBuildDir / "test-demo", dir_ / "drive", fs::copy_options::recursive);
         std::ofstream(dir_ / "esc.keys") << "Enter Esc Down Down Down Enter\n";
     }
 };

@@ -116,7 +116,7 @@ TEST(Packaging, DesktopEntryOpensAFileInItsDirectory) {
     testing_support::TempDirectory temp("vgapal-open");
     const fs::path dir = temp.path() / "game";
     fs::create_directories(dir);
-    fs::copy_file(kBuildDir / "demo/hills.prc", dir / "hills.prc");
+    fs::copy_file(kBuildDir / "test-demo/hills.prc", dir / "hills.prc");
     const fs::path keys = temp.path() / "keys.txt";
     std::ofstream(keys) << "dump:title.dump Esc\n";
     const fs::path log = temp.path() / "log.txt";

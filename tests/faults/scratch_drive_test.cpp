@@ -16,6 +16,7 @@
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
 #include "tests/faults/fault_support.hpp"
+#include "tests/support/scoped_variable.hpp"
 #include "tests/support/temp_directory.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -23,30 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using fault_support::error_of;
+using testing_support::ScopedVariable;
 using testing_support::TempDirectory;
 using testing_support::TestPc;
-
-// Sets an environment variable for the life of the object.
-class Environment {
-  public:
-    Environment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~Environment() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    Environment(const Environment&) = delete;
-    Environment& operator=(const Environment&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::vector<fs::path> files_under(const fs::path& root) {
     std::vector<fs::path> files;
@@ -58,9 +38,9 @@ std::vector<fs::path> files_under(const fs::path& root) {
 TEST(ScratchDrive, ListingAndScreenSaveTouchNoTemporaryFolder) {
     TestPc pc("Esc Esc");  // its drive first, in the host's usual temporary folder
     TempDirectory runtime{"vgapal-runtime"};
-    const Environment xdg("XDG_RUNTIME_DIR", runtime.path().string());
+    const ScopedVariable xdg("XDG_RUNTIME_DIR", runtime.path().string());
     // A temporary folder that a tmp cleaner removed, or that was never there.
-    const Environment tmp("TMPDIR", (runtime.path() / "gone").string());
+    const ScopedVariable tmp("TMPDIR", (runtime.path() / "gone").string());
     pc.write_file("HILL.PRC", std::vector<std::uint8_t>(768, 1));
     const std::vector<fs::path> before = files_under(pc.root);
     state::selector().wanted_extension = "PRC";

@@ -16,6 +16,7 @@
 #include "platform/dos/machine.hpp"
 #include "platform/host/headless_host.hpp"
 #include "tests/platform_dos/dos_test_helpers.hpp"
+#include "tests/support/scoped_variable.hpp"
 #include "tests/support/test_pc.hpp"
 #include "tests/support/time_limit.hpp"
 
@@ -42,9 +43,7 @@ void print(const std::string& target, const std::string& text) {
 
 TEST(Printer, DefaultPrintoutsNeverOverwriteEachOther) {
     TestPc pc;
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("XDG_DATA_HOME", (pc.root / "data").c_str(), 1);
+    const testing_support::ScopedVariable data_home("XDG_DATA_HOME", (pc.root / "data").string());
     EXPECT_EQ(platform::default_printout_folder(), pc.root / "data" / "vgapal" / "printouts");
     print({}, "first\f");
     print({}, "second\f");
@@ -59,11 +58,6 @@ TEST(Printer, DefaultPrintoutsNeverOverwriteEachOther) {
     }
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"first\f", "second\f", "third\f"}));
-    if (old) {
-        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        ::unsetenv("XDG_DATA_HOME");
-    }
 }
 
 TEST(Printer, PathTargetIsAppendedTo) {

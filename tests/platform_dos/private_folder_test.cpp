@@ -9,37 +9,13 @@
 #include <string>
 
 #include "platform/pc/run_time_error.hpp"
+#include "tests/support/scoped_variable.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets or clears an environment variable for the life of the object.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedVariable;
 
 TEST(PrivateFolder, RootIsTheRuntimeFolderElseTmpdirElseTmp) {
     testing_support::TempDirectory runtime("vgapal-runtime");

@@ -162,9 +162,10 @@ class WindowTest : public ::testing::Test {
         for (const char* tool : {"xvfb-run", "xdotool", "import", "convert"}) {
             if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
         }
-        fs::copy(kBuildDir / "demo", drive_, fs::copy_options::recursive);
+        fs::copy(kBuildDir / "test-demo", drive_, fs::copy_options::recursive);
         fs::remove(drive_ / ".stamp");
-        fs::copy_file(drive_ / "starter.cdt", drive_ / "hills.cdt");
+        fs::copy_file(drive_ / "starter.cdt", drive_ / "hills.cdt",
+                      fs::copy_options::overwrite_existing);
     }
 
     fs::path out(const std::string& name) const { return base_ / name; }
