@@ -15,7 +15,8 @@ fi
 base_build=$(cd "$1" && pwd)
 new_build=$(cd "$2" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vgapal-compare.XXXXXX")
-# COMPARE_KEEP=1 keeps the runs for a look.
+# COMPARE_KEEP=1 keeps the runs for a look. COMPARE_NEW_OPTIONS adds options to the new build's
+# runs (-q, when only the new build shows notices on standard error).
 if [ -z "$COMPARE_KEEP" ]; then trap 'rm -rf "$work"' EXIT; else echo "runs kept in $work"; fi
 
 # Each script: a name, then the keys. D:NAME takes a dump named NAME.
@@ -39,14 +40,14 @@ export|Down Down Enter $PICK_4 D:exported Down Down Enter Esc D:export-esc Esc
 
 # Runs one script on one build; what it leaves goes to $work/NAME.WHICH/.
 run_script() {
-    build=$1 which=$2 name=$3 keys=$4
+    build=$1 which=$2 name=$3 keys=$4 options=$5
     out="$work/$name.$which"
     mkdir -p "$out/dumps"
     cp -R "$build/demo" "$out/drive"
     rm -f "$out/drive/.stamp"
     printf '%s\n' "$keys" | sed "s#D:\\([A-Za-z0-9_-]*\\)#dump:$out/dumps/\\1#g" >"$out/keys"
     status=0
-    (cd "$out/drive" && env -u DISPLAY -u WAYLAND_DISPLAY "$build/vgapal" --root "$out/drive" \
+    (cd "$out/drive" && env -u DISPLAY -u WAYLAND_DISPLAY "$build/vgapal" $options --root "$out/drive" \
         --printer "$out/printer" --headless --keys "$out/keys") >"$out/stdout" 2>"$out/stderr" ||
         status=$?
     echo "$status" >"$out/status"
@@ -62,7 +63,7 @@ runs=0
 echo "$SCRIPTS" | while IFS='|' read -r name keys; do
     [ -n "$name" ] || continue
     run_script "$base_build" base "$name" "$keys"
-    run_script "$new_build" new "$name" "$keys"
+    run_script "$new_build" new "$name" "$keys" "$COMPARE_NEW_OPTIONS"
     dumps=$(ls "$work/$name.new/dumps" | wc -l)
     if diff -r "$work/$name.base" "$work/$name.new" >"$work/$name.diff" 2>&1; then
         echo "same: $name ($dumps dumps, exit status $(cat "$work/$name.new/status"))"

@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 // What a memory directory holds: its free space as a listing shows it.
-constexpr std::int64_t kMemoryBytesFree = 64 * 1024 * 1024;
+constexpr std::int64_t kMemoryBytesFree = std::int64_t{64} * 1024 * 1024;
 
 struct MemoryPath {
     char letter = 'C';
