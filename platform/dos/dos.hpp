@@ -21,8 +21,8 @@ class Dos;
 // nothing. A line longer than 124 characters raises "Illegal function call".
 void run_command(const std::string& line);
 
-// DOS path of a file in the program's private scratch folder (gone when the program ends), for the
-// listing file and the screen-save file: never in the user's directories.
+// DOS path of a file on the program's scratch drive (kept in memory, gone when the program ends),
+// for the listing file and the screen-save file: never in the user's directories.
 std::string scratch_path(const std::string& name);
 
 // DOS path of a file in the folder the program is installed with (its data folder), e.g. the title

@@ -88,8 +88,6 @@ Drive::~Drive() {
 
 fs::path Drive::area_root(AreaKind area) {
     switch (area) {
-        case AreaKind::Scratch:
-            return scratch_.path();
         case AreaKind::Data:
             return data_dir_;
         case AreaKind::Drive:
@@ -125,15 +123,8 @@ const DirectoryNames* Drive::names_of(const Location& location) {
     return names_.names(directory, pinned_child(location));
 }
 
-std::string Drive::shown(const Entry& entry, std::string_view dos_path) {
-    if (entry.parent.area != AreaKind::Scratch) return std::string(dos_path);
-    return (host_directory(entry.parent) / entry.written).string();
-}
-
 std::string Drive::dos_path_of(const Location& location) {
-    const char letter = location.area == AreaKind::Scratch ? kScratchLetter
-                        : location.area == AreaKind::Data  ? kDataLetter
-                                                           : 'C';
+    const char letter = location.area == AreaKind::Data ? kDataLetter : 'C';
     std::string path = std::string(1, letter) + ":\\";
     Location prefix{location.area, {}};
     for (std::size_t i = 0; i < location.components.size(); ++i) {
@@ -159,9 +150,7 @@ std::string Drive::dos_path_of(const Location& location) {
 Drive::Location Drive::resolve_directory(std::string_view dos_path) {
     const ParsedPath parsed = parse_dos_path(dos_path);
     Location location;
-    if (parsed.letter && *parsed.letter == kScratchLetter) {
-        location.area = AreaKind::Scratch;
-    } else if (parsed.letter && *parsed.letter == kDataLetter && !data_dir_.empty()) {
+    if (parsed.letter && *parsed.letter == kDataLetter && !data_dir_.empty()) {
         location.area = AreaKind::Data;
     } else if (parsed.letter && *parsed.letter != 'C') {
         raise(ErrorCode::PathNotFound, std::string(dos_path));

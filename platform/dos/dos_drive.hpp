@@ -21,7 +21,6 @@
 #include "platform/dos/dos_names.hpp"
 #include "platform/dos/host_files_beneath.hpp"
 #include "platform/dos/printer.hpp"
-#include "platform/dos/scratch_folder.hpp"
 
 namespace platform {
 
@@ -38,7 +37,7 @@ class Drive {
     // empty.
     Drive(const std::filesystem::path& root, const std::filesystem::path& start_dir,
           const std::filesystem::path& data_dir);
-    ~Drive();  // drops unfinished files and removes the scratch folder
+    ~Drive();  // drops unfinished files
     Drive(const Drive&) = delete;
     Drive& operator=(const Drive&) = delete;
 
@@ -83,7 +82,7 @@ class Drive {
     ReadWindow* read_windows() { return windows_.data(); }
     // From now on drive C: is one directory kept in memory (see memory_area.hpp) instead of the
     // host directory: for a private PC whose files are the caller's, not the user's. The scratch
-    // drive and the data drive stay on the host.
+    // drive keeps its own memory directory; the data drive stays on the host.
     void keep_files_in_memory();
     // The memory directory of drive C:, or nullptr while the drive is a host directory.
     MemoryArea* memory() { return memory_.get(); }
@@ -96,7 +95,7 @@ class Drive {
     void forget_listings() { names_.forget_all(); }
 
   private:
-    enum class AreaKind { Drive, Scratch, Data };
+    enum class AreaKind { Drive, Data };
     // A host directory: the drive area and the host names below its root.
     struct Location {
         AreaKind area = AreaKind::Drive;
@@ -129,8 +128,6 @@ class Drive {
     int open_existing(AreaKind area, const std::filesystem::path& path, bool write, bool& writable);
     // Host paths of drive C: are confined beneath its root; the program's own areas are not.
     const HostRoot& root_of(AreaKind area) const;
-    // How a failure names the entry: its DOS path, or for the scratch drive its host path.
-    std::string shown(const Entry& entry, std::string_view dos_path);
 
     // A file of a directory kept in memory: the scratch drive's, or drive C:'s when it is kept in
     // memory.
@@ -172,7 +169,6 @@ class Drive {
     std::vector<std::string> start_components_;
     std::vector<std::string> current_;
     std::vector<std::string> current_aliases_;  // the aliases when last entered
-    ScratchFolder scratch_;
     ShortNameCache names_;
     std::array<std::unique_ptr<OpenFile>, kMaxFiles + 1> files_;
     // What of each file's window is published for read_byte_or_end (see take_window).

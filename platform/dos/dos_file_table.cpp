@@ -124,7 +124,7 @@ void Drive::open_binary(std::string_view path, FileNumber number, Missing missin
             open_existing(entry.parent.area, host, entry.parent.area != AreaKind::Data, writable);
         open->host = std::make_unique<HostFile>(fd, writable, host);
     } else {
-        if (missing == Missing::Fail) raise(ErrorCode::FileNotFound, shown(entry, path));
+        if (missing == Missing::Fail) raise(ErrorCode::FileNotFound, std::string(path));
         check_writable_area(entry.parent);
         const fs::path host = target_of_new_file(entry);
         const int fd =
@@ -142,7 +142,7 @@ void Drive::open_input(std::string_view path, FileNumber number) {
     if (const auto entry = memory_entry(path))
         return memory_open(*entry, number, Mode::Input, Missing::Fail);
     const Entry entry = resolve_entry(path);
-    if (!entry.host_name) raise(ErrorCode::FileNotFound, shown(entry, path));
+    if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
     auto open = std::make_unique<OpenFile>();
     open->mode = Mode::Input;
     open->directory = host_directory(entry.parent);
@@ -350,7 +350,7 @@ void Drive::delete_file(std::string_view path) {
         return entry->area->remove(entry->name);
     }
     const Entry entry = resolve_entry(path);
-    if (!entry.host_name) raise(ErrorCode::FileNotFound, shown(entry, path));
+    if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
     check_writable_area(entry.parent);
     const fs::path directory = host_directory(entry.parent);
     const fs::path host = directory / *entry.host_name;

@@ -318,19 +318,6 @@ void replace_host_file_tail(const fs::path& path, std::span<const std::uint8_t> 
     sync_folder(folder_of(file.target()));
 }
 
-void write_host_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    Descriptor file;
-    file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (file.fd < 0) raise_host(path, errno);
-    write_all(file.fd, bytes, path);
-    // Cut to length after writing over the old bytes: a file cut to nothing is written out at
-    // once by the file system, to guard a rewrite that was not synced.
-    if (::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0) raise_host(path, errno);
-    const int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0) raise_host(path, errno);
-}
-
 HostFileReplacements::HostFileReplacements() {
     // Each staged file holds its new file and its directory open until commit(): room for a
     // few hundred of them where the soft limit is lower than the hard one.

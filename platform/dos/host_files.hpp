@@ -1,7 +1,7 @@
 // The host-file layer of the batch commands and of the program's own reads outside the drive:
 // bounded reads of regular files only, the outputs of one call (never an input of it, never a
 // device or FIFO replaced, standard output written directly), atomic replacement that keeps what
-// the user set on a file, several replacements placed with one sync, private temporary folders
+// the user set on a file, several replacements synced together, private temporary folders
 // and case-free names. Failures raise HostFileError with the standard message and, as detail, a
 // clear account naming the path.
 #pragma once
@@ -107,10 +107,6 @@ void write_host_file_atomically(const std::filesystem::path& path,
 // copied file to file: memory stays bounded whatever the size. A file shorter than the tail
 // raises HostFileError ("Bad record number").
 void replace_host_file_tail(const std::filesystem::path& path, std::span<const std::uint8_t> tail);
-
-// Writes `bytes` as `path` directly, without syncing: only for private scratch copies that are
-// thrown away, never for the user's files.
-void write_host_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Replaces several host files, each as write_host_file_atomically does: each new file is staged
 // beside its target, and commit() syncs the staged files (several at once) before it puts each in

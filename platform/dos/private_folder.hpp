@@ -1,5 +1,5 @@
-// The program's private folders on the host: the scratch folder, the batch commands' drives and
-// the tests' folders are all made here, in one place and one way.
+// The program's private folders on the host: the batch commands' folder and the tests' folders
+// are all made here, in one place and one way.
 #pragma once
 
 #include <filesystem>

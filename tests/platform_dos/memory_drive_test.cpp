@@ -87,7 +87,7 @@ TEST(MemoryDrive, OneDirectoryAndTheErrorsOfMissingFilesAndPaths) {
     EXPECT_EQ(error_of([] { platform::open_binary("E:\\A.PRC", 1); }), ErrorCode::PathNotFound);
     EXPECT_EQ(error_of([] { platform::open_replacing("TOOLONGNAME.PRC", 1); }),
               ErrorCode::PathNotFound);
-    // The scratch drive stays on the host.
+    // The scratch drive is a memory directory of its own.
     platform::open_replacing(platform::scratch_path("VELKOR.VID"), 1);
     platform::close_file(1);
     EXPECT_TRUE(platform::file_exists(platform::scratch_path("VELKOR.VID")));
