@@ -45,7 +45,13 @@ fs::path related_path(const fs::path& file, std::string_view extension,
 }
 
 std::optional<fs::path> existing_related_path(const fs::path& file, std::string_view extension) {
-    fs::path path = related_path(file, extension);
+    platform::HostNamesIgnoringCase names;
+    return existing_related_path(file, extension, names);
+}
+
+std::optional<fs::path> existing_related_path(const fs::path& file, std::string_view extension,
+                                              platform::HostNamesIgnoringCase& names) {
+    fs::path path = related_path(file, extension, names);
     if (!platform::host_file_exists(path)) return std::nullopt;
     return path;
 }

@@ -24,6 +24,11 @@ std::filesystem::path related_path(const std::filesystem::path& file, std::strin
 // The same, only when that file exists.
 std::optional<std::filesystem::path> existing_related_path(const std::filesystem::path& file,
                                                            std::string_view extension);
+// The same, with the directories' names looked up in `names`: for many files of one directory,
+// which is then listed once, not once a file.
+std::optional<std::filesystem::path> existing_related_path(const std::filesystem::path& file,
+                                                           std::string_view extension,
+                                                           platform::HostNamesIgnoringCase& names);
 
 // The lines of a description file as the program reads them: up to a CR, a LF right after it
 // skipped, a LF elsewhere part of the text, a last line that may end at the end of the file.

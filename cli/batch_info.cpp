@@ -62,8 +62,9 @@ std::vector<std::uint8_t> levels_of(const files::ExchangePalette& palette) {
     return levels;
 }
 
-void add_description_file(InfoRecord& record, const fs::path& file) {
-    const auto descriptions = existing_related_path(file, "CDT");
+void add_description_file(InfoRecord& record, const fs::path& file,
+                          platform::HostNamesIgnoringCase& names) {
+    const auto descriptions = existing_related_path(file, "CDT", names);
     if (!descriptions) return;
     record.add("description_file", descriptions->string());
     // Lines are counted in a file of a real description file's size only.
@@ -151,18 +152,21 @@ void png_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     }
 }
 
-void palette_info(InfoRecord& record, const fs::path& file, const SourcePalette& source) {
+void palette_info(InfoRecord& record, const fs::path& file, const SourcePalette& source,
+                  platform::HostNamesIgnoringCase& names) {
     if (source.levels == SourcePalette::Levels::Six) {
         add_levels(record, {source.six.begin(), source.six.end()}, false, source.levels_told_by);
         const std::string bad = first_level_above_63(source.six);
         if (!bad.empty()) record.add("level_above_63", bad);
-        if (!is_standard_stream(file.string())) add_description_file(record, file);
+        if (!is_standard_stream(file.string())) add_description_file(record, file, names);
     } else {
         add_levels(record, levels_of(source.eight), true, source.levels_told_by);
     }
 }
 
-InfoRecord describe(BatchConsole& console, const std::string& name) {
+// `names`: the directories' names, listed once for all the files of a call (info writes nothing).
+InfoRecord describe(BatchConsole& console, const std::string& name,
+                    platform::HostNamesIgnoringCase& names) {
     InfoRecord record;
     record.add("file", name);
     std::vector<std::uint8_t> bytes;
@@ -176,7 +180,7 @@ InfoRecord describe(BatchConsole& console, const std::string& name) {
             record.add("size", ends.size);
             const SourcePalette source = read_host_palette(name);
             record.add("kind", source.kind);
-            palette_info(record, name, source);
+            palette_info(record, name, source, names);
             return record;
         }
         bytes = std::move(ends.head);
@@ -202,7 +206,7 @@ InfoRecord describe(BatchConsole& console, const std::string& name) {
             throw BatchError("not a picture, background or palette, and shorter than 768 bytes");
         default:
             record.add("kind", std::string(file_kind_name(kind)));
-            palette_info(record, name, read_source_palette(name, bytes));
+            palette_info(record, name, read_source_palette(name, bytes), names);
             break;
     }
     return record;
@@ -256,10 +260,11 @@ int batch_info(const BatchArguments& args, BatchConsole& console) {
     check_standard_input_once(args, {});
     int status = kBatchDone;
     std::vector<InfoRecord> records;
+    platform::HostNamesIgnoringCase names;
     for (const std::string& operand : args.operands) {
         std::string message;
         try {
-            records.push_back(describe(console, operand));
+            records.push_back(describe(console, operand, names));
             continue;
         } catch (const BatchError& error) {
             message = shown_name(operand) + ": " + error.what();

@@ -101,9 +101,10 @@ fs::path output_path(const BatchArguments& args, bool into_directory, const fs::
 
 // The palette file of the picture's name beside it, when there is one that holds a palette and
 // can be read (it serves only a warning).
-std::optional<NamedPalette> palette_beside(const fs::path& picture) {
+std::optional<NamedPalette> palette_beside(const fs::path& picture,
+                                           platform::HostNamesIgnoringCase& names) {
     try {
-        const auto path = existing_related_path(picture, "PRC");
+        const auto path = existing_related_path(picture, "PRC", names);
         if (!path) return std::nullopt;
         const auto palette = files::palette_of_file(palette_file_tail(*path));
         if (!palette) return std::nullopt;
@@ -210,7 +211,7 @@ std::map<std::string, std::string> refused_operands(
                                " is an input of this command; refusing to overwrite it";
             continue;
         }
-        by_output[platform::host_name_key(out)].push_back(operand);
+        by_output[inputs.key_of(out)].push_back(operand);
     }
     for (const auto& [key, sharing] : by_output) {
         if (sharing.size() < 2) continue;
@@ -289,7 +290,8 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
                     dzv = std::move(imported.dzv);
                 } else {
                     dzv = converter.import_picture(name, bytes);
-                    const auto beside = from_input ? std::nullopt : palette_beside(picture);
+                    const auto beside =
+                        from_input ? std::nullopt : palette_beside(picture, outputs.names());
                     for (const std::string& warning : index_import_warnings(name, bytes, beside)) {
                         progress.clear();
                         *console.errors << "vgapal import: warning: " << warning << "\n";

@@ -241,21 +241,21 @@ void sync_folder(const fs::path& folder) {
 
 }  // namespace
 
-std::pair<fs::path, std::string> host_name_key(const fs::path& path) {
-    std::map<fs::path, fs::path> directories;
-    return case_free_key(path, directories);
+std::pair<fs::path, std::string> HostInputs::key_of(const fs::path& path) const {
+    return case_free_key(path, directories_);
 }
 
 void HostInputs::add(const fs::path& path) {
-    inputs_.push_back(Input{path, id_of(path), host_name_key(path)});
+    if (const auto id = id_of(path)) by_id_.emplace(*id, path);
+    by_key_.emplace(key_of(path), path);
 }
 
 std::optional<fs::path> HostInputs::input_at(const fs::path& output) const {
-    const auto id = id_of(output);
-    const auto key = host_name_key(output);
-    for (const Input& input : inputs_) {
-        if ((id && input.id == id) || input.key == key) return input.path;
+    if (const auto id = id_of(output)) {
+        if (const auto found = by_id_.find(*id); found != by_id_.end()) return found->second;
     }
+    if (const auto found = by_key_.find(key_of(output)); found != by_key_.end())
+        return found->second;
     return std::nullopt;
 }
 
@@ -337,17 +337,13 @@ void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint
     // Its write-back starts now, so that the syncs of many files in commit() overlap instead of
     // waiting one after the other.
     ::sync_file_range(file->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    auto requested_key = case_free_key(path, directories_);
-    auto target_key = case_free_key(file->target(), directories_);
-    staged_.push_back(
-        Staged{path, std::move(file), std::move(requested_key), std::move(target_key)});
+    keys_.insert(case_free_key(path, directories_));
+    keys_.insert(case_free_key(file->target(), directories_));
+    staged_.push_back(Staged{path, std::move(file)});
 }
 
 bool HostFileReplacements::stages(const fs::path& path) const {
-    const auto key = case_free_key(path, directories_);
-    return std::any_of(staged_.begin(), staged_.end(), [&](const Staged& staged) {
-        return staged.requested_key == key || staged.target_key == key;
-    });
+    return keys_.count(case_free_key(path, directories_)) != 0;
 }
 
 std::vector<int> HostFileReplacements::sync_files(const std::vector<Staged>& staged) {
@@ -376,6 +372,7 @@ std::vector<int> HostFileReplacements::sync_files(const std::vector<Staged>& sta
 std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     std::vector<Staged> staged = std::move(staged_);
     staged_.clear();
+    keys_.clear();
     directories_.clear();
     std::vector<Failure> failures;
     // Only the program's own new files are synced, each before it is put in place, then each

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -70,19 +71,18 @@ class HostInputs {
     void add(const std::filesystem::path& path);
     // The input that `output` is (the same file, or its name in another case), if any.
     std::optional<std::filesystem::path> input_at(const std::filesystem::path& output) const;
+    // Where `path` lies and its name in upper case: two outputs with the same key are one file
+    // where names do not depend on case.
+    std::pair<std::filesystem::path, std::string> key_of(const std::filesystem::path& path) const;
 
   private:
-    struct Input {
-        std::filesystem::path path;
-        std::optional<std::pair<dev_t, ino_t>> id;
-        std::pair<std::filesystem::path, std::string> key;
-    };
-    std::vector<Input> inputs_;
+    // Each input by its file (device and inode) and by its directory and name in upper case;
+    // a lookup costs the same however many inputs a call has.
+    std::map<std::pair<dev_t, ino_t>, std::filesystem::path> by_id_;
+    std::map<std::pair<std::filesystem::path, std::string>, std::filesystem::path> by_key_;
+    // The absolute path of each directory named so far: found once, not for every file.
+    mutable std::map<std::filesystem::path, std::filesystem::path> directories_;
 };
-
-// Where an output lies and its name in upper case: two outputs with the same key are one file
-// where names do not depend on case.
-std::pair<std::filesystem::path, std::string> host_name_key(const std::filesystem::path& path);
 
 // The descriptor to write `path` to directly when it names what the program has open for
 // writing already as its standard output or error (-o /dev/stdout, /dev/stderr, "-"); else
@@ -138,13 +138,14 @@ class HostFileReplacements {
     struct Staged {
         std::filesystem::path requested;
         std::unique_ptr<PendingHostFile> file;
-        // Where the target lies and its name in upper case, as given and with a link followed.
-        std::pair<std::filesystem::path, std::string> requested_key, target_key;
     };
     // Syncs every staged file; the errno of each (0: synced).
     static std::vector<int> sync_files(const std::vector<Staged>& staged);
 
     std::vector<Staged> staged_;
+    // Where each staged file's target lies and its name in upper case, as given and with a link
+    // followed, for stages().
+    std::set<std::pair<std::filesystem::path, std::string>> keys_;
     // The absolute path of each directory named so far, until commit(): found once, not for
     // every file.
     mutable std::map<std::filesystem::path, std::filesystem::path> directories_;

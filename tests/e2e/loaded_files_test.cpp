@@ -1,7 +1,7 @@
 // What the built program loads and reads: batch and headless runs map no SDL library (the window
-// module and SDL are loaded only when a window is to open), and no run reads a font file (the
-// glyphs are built in). The dynamic loader's own report (LD_DEBUG=files) lists every object it
-// maps, those loaded on demand included.
+// module and SDL are loaded only when a window is to open), no run reads a font file (the glyphs
+// are built in), and a batch lists its directory a few times, not once a file. The dynamic loader's
+// own report (LD_DEBUG=files) lists every object it maps, those loaded on demand included.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -113,6 +113,41 @@ TEST_F(LoadedFiles, NoRunReadsAFontFile) {
     EXPECT_NE(opened.find("plumek.qz"), std::string::npos) << "the trace saw no file opened";
     EXPECT_EQ(opened.find("consolefonts"), std::string::npos);
     EXPECT_EQ(opened.find(".psf"), std::string::npos);
+}
+
+// The number of directory reads in a trace.
+std::size_t directory_reads(const std::string& trace) {
+    std::size_t count = 0;
+    for (std::size_t at = trace.find("getdents64("); at != std::string::npos;
+         at = trace.find("getdents64(", at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(LoadedFiles, ABatchListsItsDirectoryAFewTimesNotOnceAFile) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    constexpr int kFiles = 300;
+    std::string pictures, palettes;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string stem = "B" + std::to_string(1000 + i);
+        fs::copy_file(dir_ / "drive" / "hills.pcx", dir_ / "drive" / (stem + ".PCX"));
+        fs::copy_file(dir_ / "drive" / "hills.prc", dir_ / "drive" / (stem + ".PRC"));
+        pictures += " " + stem + ".PCX";
+        palettes += " " + stem + ".PRC";
+    }
+    // Each looks up names beside every file (the DZV to write, a palette or description file of
+    // the same name in any case), which a listing of the directory answers.
+    for (const std::string& command : {"import" + pictures, "info" + palettes}) {
+        const fs::path trace = dir_ / "trace.txt";
+        const Outcome r = run(
+            "strace -f -e trace=getdents64 -o '" + trace.string() + "' " + binary() + " " + command,
+            "ASAN_OPTIONS=detect_leaks=0");
+        ASSERT_EQ(r.status, 0) << r.loader.substr(0, 2000);
+        const std::size_t reads = directory_reads(read_text(trace));
+        EXPECT_GT(reads, 0u) << "the trace saw no directory read";
+        EXPECT_LT(reads, 40u) << command.substr(0, 6);
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "drive" / "B1299.DZV"));
 }
 
 }  // namespace
