@@ -368,9 +368,12 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
                     }
                 }
                 const auto dzv_bytes = read_operand(console, dzv.string());
-                platform::HostInputs these = inputs;
-                if (!is_standard_stream(dzv.string())) these.add(dzv);
-                platform::check_output(out, these);
+                platform::check_output(out, inputs);
+                if (!is_standard_stream(dzv.string())) {
+                    platform::HostInputs background;  // this palette's own input too
+                    background.add(dzv);
+                    platform::check_output(out, background);
+                }
                 std::vector<std::uint8_t> picture;
                 try {
                     picture = export_format(args, out) == PictureFormat::Png
