@@ -13,8 +13,8 @@ namespace shell {
 
 inline constexpr std::size_t kDescriptionWidth = 40;
 
-// UTF-8 text in code page 437; a character the code page lacks becomes '?', as does a byte that
-// is not UTF-8.
+// UTF-8 text in code page 437, the symbols of the control codes among it; an unknown (see
+// platform/pc/utf8.hpp) becomes '?'.
 std::string utf8_to_cp437(std::string_view text);
 
 // The description file for `names` (UTF-8; entry i names colour i): line i is name i in code page

@@ -18,61 +18,6 @@ namespace platform {
 
 namespace {
 
-// The code page 437 characters a name may hold (0 for the control codes 0..31 and 127, whose
-// screen symbols are not characters of names) and the way back.
-struct Cp437Table {
-    std::array<char32_t, 256> unicode{};
-    std::unordered_map<char32_t, std::uint8_t> byte_of;
-
-    Cp437Table() {
-        for (unsigned c = 0x20; c < 0x100; ++c) {
-            if (c == 0x7F) continue;
-            unicode[c] = cp437_to_unicode(static_cast<std::uint8_t>(c));
-            byte_of[unicode[c]] = static_cast<std::uint8_t>(c);
-        }
-    }
-};
-
-const Cp437Table& cp437() {
-    static const Cp437Table table;
-    return table;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool next_code_point(std::string_view s, std::size_t& i, char32_t& out) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    int extra = 0;
-    char32_t u = 0;
-    if (b0 < 0x80) {
-        out = b0;
-        ++i;
-        return true;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        extra = 1;
-        u = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        extra = 2;
-        u = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        extra = 3;
-        u = b0 & 0x07;
-    } else {
-        return false;
-    }
-    if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) return false;
-        u = (u << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (u < kMinimum[extra] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return false;
-    out = u;
-    i += static_cast<std::size_t>(extra) + 1;
-    return true;
-}
-
 unsigned char upper_char(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
     switch (c) {
@@ -298,29 +243,19 @@ std::vector<ShortName> named_candidates(std::vector<Candidate>& candidates) {
 }  // namespace
 
 std::optional<std::string> host_name_to_cp437(std::string_view host_name) {
-    const Cp437Table& table = cp437();
-    std::string out;
-    out.reserve(host_name.size());
-    std::size_t i = 0;
-    while (i < host_name.size()) {
-        char32_t u = 0;
-        if (!next_code_point(host_name, i, u)) return std::nullopt;
-        const auto found = table.byte_of.find(u);
-        if (found == table.byte_of.end()) return std::nullopt;
-        out += static_cast<char>(found->second);
-    }
-    return out;
+    // The control codes' symbols are not characters of names.
+    return exact_utf8_to_cp437(host_name, Cp437Controls::Unknown);
 }
 
 std::string cp437_to_host_name(std::string_view dos_text) {
-    const Cp437Table& table = cp437();
     std::string out;
     for (const char ch : dos_text) {
-        const char32_t u = table.unicode[static_cast<unsigned char>(ch)];
-        if (u == 0) {
+        // The control codes' symbols are not characters of names.
+        const auto code = static_cast<std::uint8_t>(ch);
+        if (code < 0x20 || code == 0x7F) {
             out += '_';
         } else {
-            append_utf8(out, u);
+            append_utf8(out, cp437_to_unicode(code));
         }
     }
     return out;

@@ -16,7 +16,8 @@ namespace platform {
 // arrives separately.
 std::optional<KeyCode> translate_key_down(const SDL_Keysym& keysym);
 
-// Typed text as code page 437 characters; characters the code page lacks are dropped.
+// Typed text as code page 437 characters; an unknown (see platform/pc/utf8.hpp) types nothing,
+// nor do the symbols of the control codes, which are keys.
 std::string text_to_cp437(const char* utf8);
 
 }  // namespace platform
