@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/format_error.hpp"
 #include "platform/dos/machine.hpp"
 
 namespace shell {
@@ -36,10 +37,9 @@ inline constexpr int kBatchUsage = 2;
 struct BatchUsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-// A file the command cannot work with (exit status 1).
-struct BatchError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// A file the command cannot work with (exit status 1): the error of the interchange formats too,
+// so a command meets the failures of a format and its own alike.
+using BatchError = interchange::FormatError;
 
 struct BatchArguments {
     std::vector<std::string> operands;

@@ -8,8 +8,8 @@
 #include "background/import.hpp"
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
-#include "cli/palette_formats.hpp"
-#include "cli/png_image.hpp"
+#include "interchange/palette_formats.hpp"
+#include "interchange/png_image.hpp"
 #include "state/program_state.hpp"
 
 namespace shell {
@@ -23,28 +23,29 @@ constexpr const char* kImportedDzv = "C:\\PICTURE.DZV";
 constexpr const char* kExportedPcx = "C:\\EXPORT.PCX";
 
 // The palette file's 6-bit palette, checked as the export checks it before it writes.
-files::ExchangePalette export_palette(std::span<const std::uint8_t> palette_file) {
-    const auto palette = files::palette_of_file(palette_file);
+interchange::ExchangePalette export_palette(std::span<const std::uint8_t> palette_file) {
+    const auto palette = interchange::palette_of_file(palette_file);
     if (!palette) throw BatchError("the palette file is shorter than 768 bytes");
     try {
-        return files::widen_palette(*palette);
-    } catch (const files::PaletteFormatError& error) {
+        return interchange::widen_palette(*palette);
+    } catch (const interchange::PaletteFormatError& error) {
         throw BatchError(std::string("the palette does not fit in 6 bits: ") + error.what());
     }
 }
 
 std::vector<std::uint8_t> import_png(const std::string& name,
                                      std::span<const std::uint8_t> picture) {
-    files::IndexedImage image;
+    interchange::IndexedImage image;
     try {
-        const files::PngInfo info = files::read_png_info(picture);
-        if (info.colour_type != files::PngColourType::Palette) throw BatchError(name + kNotIndexed);
+        const interchange::PngInfo info = interchange::read_png_info(picture);
+        if (info.colour_type != interchange::PngColourType::Palette)
+            throw BatchError(name + kNotIndexed);
         if (info.width != static_cast<int>(background::kBackgroundWidth) ||
             info.height != static_cast<int>(background::kBackgroundHeight)) {
             throw BatchError(name + background::kNotABackground);
         }
-        image = files::read_indexed_png(picture);
-    } catch (const files::PngError& error) {
+        image = interchange::read_indexed_png(picture);
+    } catch (const interchange::PngError& error) {
         throw BatchError(name + ": " + error.what());
     }
     return background::encode_dzv(image.pixels);
@@ -83,7 +84,7 @@ std::vector<std::uint8_t> PictureConverter::import_pcx(const std::string& name,
 
 std::vector<std::uint8_t> PictureConverter::import_picture(const std::string& name,
                                                            std::span<const std::uint8_t> picture) {
-    if (files::looks_like_png(picture)) return import_png(name, picture);
+    if (interchange::looks_like_png(picture)) return import_png(name, picture);
     return import_pcx(name, picture);
 }
 
@@ -102,7 +103,7 @@ std::vector<std::uint8_t> PictureConverter::export_pcx(std::span<const std::uint
 
 std::vector<std::uint8_t> PictureConverter::export_png(std::span<const std::uint8_t> palette_file,
                                                        std::span<const std::uint8_t> dzv) {
-    files::IndexedImage image;
+    interchange::IndexedImage image;
     image.width = static_cast<int>(background::kBackgroundWidth);
     image.height = static_cast<int>(background::kBackgroundHeight);
     image.palette = export_palette(palette_file).colours;
@@ -110,7 +111,7 @@ std::vector<std::uint8_t> PictureConverter::export_png(std::span<const std::uint
     std::vector<std::uint8_t> buffer(state::kBackgroundBufferBytes, 0);
     background::decode_dzv(dzv, buffer);
     image.pixels.assign(buffer.begin(), buffer.begin() + background::kBackgroundBytes);
-    return files::write_indexed_png(image);
+    return interchange::write_indexed_png(image);
 }
 
 }  // namespace shell

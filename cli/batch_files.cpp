@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "interchange/description_names.hpp"
 #include "platform/dos/host_files.hpp"
-#include "platform/pc/utf8.hpp"
 
 namespace shell {
 
@@ -56,31 +56,10 @@ std::optional<fs::path> existing_related_path(const fs::path& file, std::string_
     return path;
 }
 
-std::vector<std::string> description_lines(std::span<const std::uint8_t> bytes) {
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::string line;
-        const std::size_t start = i;
-        while (i < bytes.size() && bytes[i] != '\r') ++i;
-        // As the drive reads it: an overlong line keeps its first part.
-        line.assign(reinterpret_cast<const char*>(bytes.data()) + start,
-                    std::min(i - start, platform::kTextLineCap));
-        if (i < bytes.size()) ++i;                      // the CR
-        if (i < bytes.size() && bytes[i] == '\n') ++i;  // a LF right behind it
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
 DescriptionLines read_description_file(const fs::path& path) {
     const platform::HostFileEnds ends =
         platform::read_host_file_ends(path, platform::kTextFileCap, platform::kTextFileCap, 0);
-    return DescriptionLines{description_lines(ends.head), ends.whole};
-}
-
-std::string cp437_to_utf8(std::string_view text) {
-    return platform::cp437_text_to_utf8(text);
+    return DescriptionLines{interchange::description_lines(ends.head), ends.whole};
 }
 
 }  // namespace shell

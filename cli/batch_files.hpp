@@ -30,10 +30,6 @@ std::optional<std::filesystem::path> existing_related_path(const std::filesystem
                                                            std::string_view extension,
                                                            platform::HostNamesIgnoringCase& names);
 
-// The lines of a description file as the program reads them: up to a CR, a LF right after it
-// skipped, a LF elsewhere part of the text, a last line that may end at the end of the file.
-std::vector<std::string> description_lines(std::span<const std::uint8_t> bytes);
-
 // The lines of the description file at `path`, from at most its first kTextFileCap bytes (no
 // real one is longer); `whole` tells whether that was all of it.
 struct DescriptionLines {
@@ -41,8 +37,5 @@ struct DescriptionLines {
     bool whole = true;
 };
 DescriptionLines read_description_file(const std::filesystem::path& path);
-
-// Code page 437 text as UTF-8, control codes as the PC's symbols and byte 0 as a blank.
-std::string cp437_to_utf8(std::string_view text);
 
 }  // namespace shell

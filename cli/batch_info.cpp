@@ -10,12 +10,14 @@
 #include "background/pcx_reader.hpp"
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_files.hpp"
-#include "cli/batch_palettes.hpp"
 #include "cli/batch_streams.hpp"
-#include "cli/file_kind.hpp"
-#include "cli/json_text.hpp"
-#include "cli/picture_colours.hpp"
-#include "cli/png_image.hpp"
+#include "cli/host_palettes.hpp"
+#include "interchange/file_kind.hpp"
+#include "interchange/description_names.hpp"
+#include "interchange/json_text.hpp"
+#include "interchange/picture_colours.hpp"
+#include "interchange/png_image.hpp"
+#include "interchange/source_palette.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "state/program_state.hpp"
@@ -56,9 +58,10 @@ void add_levels(InfoRecord& record, const std::vector<std::uint8_t>& levels, boo
     record.add("fits_6_bits", fits);
 }
 
-std::vector<std::uint8_t> levels_of(const files::ExchangePalette& palette) {
+std::vector<std::uint8_t> levels_of(const interchange::ExchangePalette& palette) {
     std::vector<std::uint8_t> levels;
-    for (const files::Rgb8& c : palette.colours) levels.insert(levels.end(), c.begin(), c.end());
+    for (const interchange::Rgb8& c : palette.colours)
+        levels.insert(levels.end(), c.begin(), c.end());
     return levels;
 }
 
@@ -100,14 +103,15 @@ void pcx_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     const bool background_size = width == 1200 && height == 47;
     record.add("importable",
                background_size && h.bits_per_pixel == 8 && h.planes == 1 && bytes_per_line >= 1200);
-    record.add("importable_by_colour", background_size && looks_like_pcx(bytes) &&
-                                           readable_pcx_depth(h.bits_per_pixel, h.planes));
-    const bool marker = h.version == 5 && bytes.size() > files::kPaletteBytes &&
-                        bytes[bytes.size() - files::kPaletteBytes - 1] == 12;
+    record.add("importable_by_colour",
+               background_size && interchange::looks_like_pcx(bytes) &&
+                   interchange::readable_pcx_depth(h.bits_per_pixel, h.planes));
+    const bool marker = h.version == 5 && bytes.size() > interchange::kPaletteBytes &&
+                        bytes[bytes.size() - interchange::kPaletteBytes - 1] == 12;
     record.add("palette", std::string(marker ? "256 colours after the marker 12"
                                              : "16-colour map of the header"));
     try {
-        add_levels(record, levels_of(pcx_palette(bytes)), true, "the format");
+        add_levels(record, levels_of(interchange::pcx_palette(bytes)), true, "the format");
     } catch (const platform::RunTimeError& error) {
         record.add("palette_error", std::string(error.what()));
     }
@@ -136,27 +140,29 @@ void dzv_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
 
 void png_info(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     record.add("kind", std::string("PNG picture"));
-    const files::PngInfo info = files::read_png_info(bytes);
+    const interchange::PngInfo info = interchange::read_png_info(bytes);
     record.add("width", static_cast<std::int64_t>(info.width));
     record.add("height", static_cast<std::int64_t>(info.height));
     record.add("bit_depth", static_cast<std::int64_t>(info.bit_depth));
-    record.add("colour_type", std::string(files::colour_type_name(info.colour_type)));
+    record.add("colour_type", std::string(interchange::colour_type_name(info.colour_type)));
     record.add("interlaced", info.interlaced);
     const bool background_size = info.width == 1200 && info.height == 47;
-    record.add("importable", info.colour_type == files::PngColourType::Palette && background_size);
+    record.add("importable",
+               info.colour_type == interchange::PngColourType::Palette && background_size);
     record.add("importable_by_colour", background_size);
     if (!info.palette.empty()) {
-        files::ExchangePalette palette;
+        interchange::ExchangePalette palette;
         palette.colours = info.palette;
         add_levels(record, levels_of(palette), true, "the format");
     }
 }
 
-void palette_info(InfoRecord& record, const fs::path& file, const SourcePalette& source,
+void palette_info(InfoRecord& record, const fs::path& file,
+                  const interchange::SourcePalette& source,
                   platform::HostNamesIgnoringCase& names) {
-    if (source.levels == SourcePalette::Levels::Six) {
+    if (source.levels == interchange::SourcePalette::Levels::Six) {
         add_levels(record, {source.six.begin(), source.six.end()}, false, source.levels_told_by);
-        const std::string bad = first_level_above_63(source.six);
+        const std::string bad = interchange::first_level_above_63(source.six);
         if (!bad.empty()) record.add("level_above_63", bad);
         if (!is_standard_stream(file.string())) add_description_file(record, file, names);
     } else {
@@ -178,7 +184,7 @@ InfoRecord describe(BatchConsole& console, const std::string& name,
             platform::read_host_file_ends(name, platform::kPictureFileCap, 0, 0);
         if (!ends.whole) {
             record.add("size", ends.size);
-            const SourcePalette source = read_host_palette(name);
+            const interchange::SourcePalette source = read_host_palette(name);
             record.add("kind", source.kind);
             palette_info(record, name, source, names);
             return record;
@@ -186,34 +192,34 @@ InfoRecord describe(BatchConsole& console, const std::string& name,
         bytes = std::move(ends.head);
     }
     record.add("size", static_cast<std::int64_t>(bytes.size()));
-    const FileKind kind = file_kind(name, bytes);
+    const interchange::FileKind kind = interchange::file_kind(name, bytes);
     switch (kind) {
-        case FileKind::Png:
+        case interchange::FileKind::Png:
             png_info(record, bytes);
             break;
-        case FileKind::Pcx:
+        case interchange::FileKind::Pcx:
             pcx_info(record, bytes);
             break;
-        case FileKind::Dzv:
+        case interchange::FileKind::Dzv:
             dzv_info(record, bytes);
             break;
-        case FileKind::Descriptions:
-            record.add("kind", std::string(file_kind_name(kind)));
+        case interchange::FileKind::Descriptions:
+            record.add("kind", std::string(interchange::file_kind_name(kind)));
             record.add("description_lines",
-                       static_cast<std::int64_t>(description_lines(bytes).size()));
+                       static_cast<std::int64_t>(interchange::description_lines(bytes).size()));
             break;
-        case FileKind::TooShort:
+        case interchange::FileKind::TooShort:
             throw BatchError("not a picture, background or palette, and shorter than 768 bytes");
         default:
-            record.add("kind", std::string(file_kind_name(kind)));
-            palette_info(record, name, read_source_palette(name, bytes), names);
+            record.add("kind", std::string(interchange::file_kind_name(kind)));
+            palette_info(record, name, interchange::read_source_palette(name, bytes), names);
             break;
     }
     return record;
 }
 
 std::string json_value(const InfoValue& value) {
-    if (const auto* s = std::get_if<std::string>(&value)) return json_string(*s);
+    if (const auto* s = std::get_if<std::string>(&value)) return interchange::json_string(*s);
     if (const auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
     return std::to_string(std::get<std::int64_t>(value));
 }
@@ -233,7 +239,7 @@ std::string as_json(const std::vector<InfoRecord>& records) {
         out += r == 0 ? "\n  {" : ",\n  {";
         const auto& fields = records[r].fields;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            out += (i == 0 ? "" : ", ") + json_string(fields[i].first) + ": " +
+            out += (i == 0 ? "" : ", ") + interchange::json_string(fields[i].first) + ": " +
                    json_value(fields[i].second);
         }
         out += "}";

@@ -3,12 +3,14 @@
 
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_files.hpp"
-#include "cli/batch_palettes.hpp"
 #include "cli/batch_pc.hpp"
 #include "cli/batch_streams.hpp"
-#include "cli/description_names.hpp"
+#include "cli/host_palettes.hpp"
 #include "editor/printout.hpp"
+#include "interchange/description_names.hpp"
+#include "interchange/source_palette.hpp"
 #include "platform/dos/host_files.hpp"
+#include "platform/pc/utf8.hpp"
 #include "state/program_state.hpp"
 
 namespace shell {
@@ -17,27 +19,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The --levels option: Told when it is not given.
+interchange::LevelsChoice levels_choice(const BatchArguments& args) {
+    if (!args.has("--levels")) return interchange::LevelsChoice::Told;
+    if (args.value("--levels") == "6") return interchange::LevelsChoice::Six;
+    if (args.value("--levels") == "8") return interchange::LevelsChoice::Eight;
+    throw BatchUsageError("--levels is 6 or 8, not '" + args.value("--levels") + "'");
+}
+
 // The colour names of a GIMP palette: the description file beside `file`, when there is one.
 std::vector<std::string> colour_names(const fs::path& file) {
     if (is_standard_stream(file.string())) return {};
     const auto descriptions = existing_related_path(file, "CDT");
     if (!descriptions) return {};
     std::vector<std::string> lines = read_description_file(*descriptions).lines;
-    lines.resize(files::kPaletteEntries);
+    lines.resize(interchange::kPaletteEntries);
     std::vector<std::string> names;
     names.reserve(lines.size());
-    for (const std::string& line : lines) names.push_back(cp437_to_utf8(line));
+    for (const std::string& line : lines) names.push_back(platform::cp437_text_to_utf8(line));
     return names;
 }
 
 // The palette of the file `name` ("-": standard input); a failure names the file.
-SourcePalette read_palette_named(BatchConsole& console, const std::string& name,
-                                 LevelsChoice levels) {
+interchange::SourcePalette read_palette_named(BatchConsole& console, const std::string& name,
+                                              interchange::LevelsChoice levels) {
     try {
         if (!is_standard_stream(name)) return read_host_palette(name, levels);
-        return read_source_palette(name, read_operand(console, name), levels);
+        return interchange::read_source_palette(name, read_operand(console, name), levels);
     } catch (const BatchUsageError&) {
         throw;
+    } catch (const interchange::LevelsChoiceError& error) {
+        throw BatchUsageError(error.what());
     } catch (const platform::HostFileError&) {
         throw;
     } catch (const std::exception& error) {
@@ -47,20 +59,21 @@ SourcePalette read_palette_named(BatchConsole& console, const std::string& name,
 
 // The output format of palette get: --format, else the extension of `out` (standard output:
 // GIMP).
-PaletteFormat output_format(const BatchArguments& args, const std::string& out) {
+interchange::PaletteFormat output_format(const BatchArguments& args, const std::string& out) {
     if (args.has("--format")) {
-        const auto named = palette_format_named(args.value("--format"));
+        const auto named = interchange::palette_format_named(args.value("--format"));
         if (!named) {
             throw BatchUsageError("unknown --format '" + args.value("--format") +
                                   "': use gpl, jasc, riff, act, raw or png");
         }
         return *named;
     }
-    if (is_standard_stream(out) || platform::open_output_stream(out)) return PaletteFormat::Gpl;
-    const auto chosen = palette_format_of(out);
+    if (is_standard_stream(out) || platform::open_output_stream(out))
+        return interchange::PaletteFormat::Gpl;
+    const auto chosen = interchange::palette_format_of(out);
     if (!chosen) {
         throw BatchUsageError("cannot tell the format of " + out + " from its extension: use " +
-                              palette_formats_text());
+                              interchange::palette_formats_text());
     }
     return *chosen;
 }
@@ -74,21 +87,22 @@ std::string output_of(const BatchArguments& args) {
 int batch_palette_get(const BatchArguments& args, BatchConsole& console) {
     if (args.operands.size() != 1) throw BatchUsageError("needs one FILE");
     const std::string out = output_of(args);
-    const PaletteFormat format = output_format(args, out);
+    const interchange::PaletteFormat format = output_format(args, out);
     const std::string file = args.operands[0];
     OutputFiles outputs(console, args, "palette get");
     outputs.reads(file);
     if (outputs.keeps(out)) return kBatchDone;
-    const SourcePalette source = read_palette_named(console, file, levels_choice(args));
+    const interchange::SourcePalette source =
+        read_palette_named(console, file, levels_choice(args));
     std::vector<std::string> names;
-    if (format == PaletteFormat::Gpl) names = colour_names(file);
+    if (format == interchange::PaletteFormat::Gpl) names = colour_names(file);
     std::vector<std::uint8_t> encoded;
     const std::string title =
         is_standard_stream(file) ? std::string("standard input") : fs::path(file).stem().string();
     try {
-        encoded = encode_palette(source, format, title, names);
+        encoded = interchange::encode_palette(source, format, title, names);
     } catch (const BatchError& error) {
-        const std::string hint = source.levels == SourcePalette::Levels::Six
+        const std::string hint = source.levels == interchange::SourcePalette::Levels::Six
                                      ? " (its levels are taken as 6-bit by " +
                                            source.levels_told_by +
                                            "; --levels 8 takes them as 8-bit)"
@@ -112,23 +126,25 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
     // Of a host file only the palette is read here: the bytes in front are copied file to file.
     const std::vector<std::uint8_t> streamed =
         to_output ? read_operand(console, file) : std::vector<std::uint8_t>{};
-    const auto old_palette = files::palette_of_file(to_output ? streamed : palette_file_tail(file));
+    const auto old_palette =
+        interchange::palette_of_file(to_output ? streamed : palette_file_tail(file));
     if (!old_palette) {
         throw BatchError(shown_name(file) + " holds no palette: it is shorter than 768 bytes");
     }
-    const SourcePalette source = read_palette_named(console, from, levels_choice(args));
-    if (source.levels == SourcePalette::Levels::Six) {
-        const std::string bad = first_level_above_63(source.six);
+    const interchange::SourcePalette source =
+        read_palette_named(console, from, levels_choice(args));
+    if (source.levels == interchange::SourcePalette::Levels::Six) {
+        const std::string bad = interchange::first_level_above_63(source.six);
         if (!bad.empty()) {
             throw BatchError(shown_name(from) + ": " + bad + ", above 63, the largest 6-bit " +
                              "level (its levels are taken as 6-bit by " + source.levels_told_by +
                              "; --levels 8 takes them as 8-bit)");
         }
     }
-    const platform::PaletteImage palette = six_bit_palette(source, *old_palette);
+    const platform::PaletteImage palette = interchange::six_bit_palette(source, *old_palette);
     OutputFiles outputs(console, args, "palette put");
     if (to_output) {
-        outputs.write(file, files::with_palette(streamed, palette));
+        outputs.write(file, interchange::with_palette(streamed, palette));
         return kBatchDone;
     }
     if (!args.flag("--names")) {
@@ -143,10 +159,10 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
     // The palette and its descriptions are replaced together: both or neither.
     const fs::path descriptions = related_path(file, "CDT");
     platform::HostFileReplacements both;
-    both.stage(file, files::with_palette(platform::read_whole_host_file(file), palette));
+    both.stage(file, interchange::with_palette(platform::read_whole_host_file(file), palette));
     both.stage(descriptions,
-               descriptions_with_names(source.eight.names,
-                                       platform::read_host_file_if_present(descriptions)));
+               interchange::descriptions_with_names(
+                   source.eight.names, platform::read_host_file_if_present(descriptions)));
     const auto failures = both.commit();
     for (const auto& failure : failures) {
         report_batch_error(console, "palette put", failure_text(failure.error, ""));
@@ -164,7 +180,7 @@ int batch_print(const BatchArguments& args, BatchConsole& console) {
     OutputFiles outputs(console, args, "print");
     outputs.reads(file);
     if (outputs.keeps(out)) return kBatchDone;
-    const auto palette = files::palette_of_file(
+    const auto palette = interchange::palette_of_file(
         is_standard_stream(file) ? read_operand(console, file) : palette_file_tail(file));
     if (!palette) {
         throw BatchError(shown_name(file) + " holds no palette: it is shorter than 768 bytes");

@@ -11,10 +11,11 @@
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_conversions.hpp"
 #include "cli/batch_files.hpp"
-#include "cli/batch_palettes.hpp"
 #include "cli/batch_streams.hpp"
-#include "cli/colour_import.hpp"
-#include "cli/file_kind.hpp"
+#include "cli/host_palettes.hpp"
+#include "interchange/colour_import.hpp"
+#include "interchange/file_kind.hpp"
+#include "interchange/source_palette.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/run_time_error.hpp"
 
@@ -40,7 +41,7 @@ PictureFormat export_format(const BatchArguments& args, const fs::path& out) {
     if (is_standard_stream(out.string()) || platform::open_output_stream(out)) {
         return PictureFormat::Pcx;
     }
-    const std::string ext = lower_extension(out);
+    const std::string ext = interchange::lower_extension(out);
     if (ext == ".pcx") return PictureFormat::Pcx;
     if (ext == ".png") return PictureFormat::Png;
     throw BatchUsageError("cannot tell the format of " + out.string() +
@@ -56,23 +57,24 @@ void check_import_output(const BatchArguments& args, bool into_directory) {
         platform::open_output_stream(args.value("-o"))) {
         return;
     }
-    if (lower_extension(args.value("-o")) != ".dzv" && !args.has("--format")) {
+    if (interchange::lower_extension(args.value("-o")) != ".dzv" && !args.has("--format")) {
         throw BatchUsageError("cannot tell the format of " + args.value("-o") +
                               " from its extension: import writes .dzv (or give --format dzv)");
     }
 }
 
 // The palette of --palette: the 6-bit palette of any file palette put reads.
-NamedPalette import_palette(BatchConsole& console, const std::string& name) {
+interchange::NamedPalette import_palette(BatchConsole& console, const std::string& name) {
     const auto bytes = read_operand(console, name);
-    SourcePalette source;
+    interchange::SourcePalette source;
     try {
-        source = read_source_palette(name, bytes);
+        source = interchange::read_source_palette(name, bytes);
     } catch (const BatchError& error) {
         throw BatchError(failure_text(error, shown_name(name)));
     }
-    NamedPalette palette{shown_name(name), six_bit_palette(source, platform::PaletteImage{})};
-    const std::string bad = first_level_above_63(palette.palette);
+    interchange::NamedPalette palette{
+        shown_name(name), interchange::six_bit_palette(source, platform::PaletteImage{})};
+    const std::string bad = interchange::first_level_above_63(palette.palette);
     if (!bad.empty()) {
         throw BatchError(palette.name + ": " + bad + ", above 63: not a palette of 6-bit levels");
     }
@@ -101,14 +103,14 @@ fs::path output_path(const BatchArguments& args, bool into_directory, const fs::
 
 // The palette file of the picture's name beside it, when there is one that holds a palette and
 // can be read (it serves only a warning).
-std::optional<NamedPalette> palette_beside(const fs::path& picture,
-                                           platform::HostNamesIgnoringCase& names) {
+std::optional<interchange::NamedPalette> palette_beside(const fs::path& picture,
+                                                        platform::HostNamesIgnoringCase& names) {
     try {
         const auto path = existing_related_path(picture, "PRC", names);
         if (!path) return std::nullopt;
-        const auto palette = files::palette_of_file(palette_file_tail(*path));
+        const auto palette = interchange::palette_of_file(palette_file_tail(*path));
         if (!palette) return std::nullopt;
-        return NamedPalette{path->string(), *palette};
+        return interchange::NamedPalette{path->string(), *palette};
     } catch (const platform::RunTimeError&) {
         return std::nullopt;
     }
@@ -252,7 +254,7 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
         throw BatchUsageError("--nearest goes with --palette PRC");
     }
     check_import_output(args, into_directory);
-    std::optional<NamedPalette> palette;
+    std::optional<interchange::NamedPalette> palette;
     if (args.has("--palette")) palette = import_palette(console, args.value("--palette"));
     PictureConverter converter;
     ProgressLine progress(console, "import", args.operands.size());
@@ -279,7 +281,7 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
                 const auto bytes = read_operand(console, operand);
                 std::vector<std::uint8_t> dzv;
                 if (palette) {
-                    ColourImport imported = import_by_colour(
+                    interchange::ColourImport imported = interchange::import_by_colour(
                         name, bytes, palette->name, palette->palette, args.flag("--nearest"));
                     if (imported.moved != 0) {
                         progress.clear();
@@ -292,7 +294,8 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
                     dzv = converter.import_picture(name, bytes);
                     const auto beside =
                         from_input ? std::nullopt : palette_beside(picture, outputs.names());
-                    for (const std::string& warning : index_import_warnings(name, bytes, beside)) {
+                    for (const std::string& warning :
+                         interchange::index_import_warnings(name, bytes, beside)) {
                         progress.clear();
                         *console.errors << "vgapal import: warning: " << warning << "\n";
                     }

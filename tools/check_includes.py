@@ -13,11 +13,13 @@ import sys
 import tempfile
 
 # The layers from the top down. Each folder may include its own headers and those of the folders
-# listed for it, nothing else. platform/host is a side branch: only cli/ uses it, and it uses
-# only platform/pc/ (it implements the PC's host interface).
+# listed for it, nothing else. interchange/ (the formats of other tools) lies beneath cli/ and
+# above the program. platform/host is a side branch: only cli/ uses it, and it uses only
+# platform/pc/ (it implements the PC's host interface).
 PROGRAM = ["shell", "editor", "background", "files", "state", "platform/dos", "platform/pc"]
 ALLOWED = {
-    "cli": PROGRAM + ["platform/host"],
+    "cli": ["interchange"] + PROGRAM + ["platform/host"],
+    "interchange": PROGRAM,
     "shell": ["editor", "background", "files", "state", "platform/dos", "platform/pc"],
     "editor": ["background", "files", "state", "platform/dos", "platform/pc"],
     "background": ["files", "state", "platform/dos", "platform/pc"],
@@ -27,8 +29,8 @@ ALLOWED = {
     "platform/host": ["platform/pc"],
     "platform/pc": [],
     # Above every layer: the generators and the tests may use any of them.
-    "tools": ["cli"] + PROGRAM + ["platform/host"],
-    "tests": ["cli"] + PROGRAM + ["platform/host"],
+    "tools": ["cli", "interchange"] + PROGRAM + ["platform/host"],
+    "tests": ["cli", "interchange"] + PROGRAM + ["platform/host"],
 }
 
 # Headers of the host system that only some folders may include: the program above platform/
@@ -101,6 +103,12 @@ def self_test():
         ("platform/dos/a.cpp", '"platform/host/b.hpp"', False),
         ("shell/a.cpp", '"platform/host/b.hpp"', False),
         ("cli/a.cpp", '"platform/host/b.hpp"', True),
+        ("cli/a.cpp", '"interchange/b.hpp"', True),
+        ("interchange/a.cpp", '"background/b.hpp"', True),
+        ("interchange/a.cpp", '"cli/b.hpp"', False),
+        ("interchange/a.cpp", '"platform/host/b.hpp"', False),
+        ("shell/a.cpp", '"interchange/b.hpp"', False),
+        ("interchange/a.cpp", "<filesystem>", False),
         ("editor/a.cpp", "<SDL.h>", False),
         ("platform/host/a.cpp", "<SDL.h>", True),
         ("background/a.cpp", "<filesystem>", False),
@@ -112,7 +120,8 @@ def self_test():
         with tempfile.TemporaryDirectory() as temp:
             root = pathlib.Path(temp)
             for name in ["background/b.hpp", "editor/b.hpp", "shell/b.hpp", "files/b.hpp",
-                         "platform/dos/b.hpp", "platform/pc/b.hpp", "platform/host/b.hpp"]:
+                         "platform/dos/b.hpp", "platform/pc/b.hpp", "platform/host/b.hpp",
+                         "cli/b.hpp", "interchange/b.hpp"]:
                 (root / name).parent.mkdir(parents=True, exist_ok=True)
                 (root / name).write_text("#pragma once\n")
             (root / path).parent.mkdir(parents=True, exist_ok=True)

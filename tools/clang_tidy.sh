@@ -9,10 +9,11 @@ BUILD=${TIDY_BUILD:-build-tidy}
 cmake -S . -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 command -v clang-tidy >/dev/null || { echo "clang-tidy: not installed" >&2; exit 1; }
 root=$(pwd)
-ls platform/*/*.cpp state/*.cpp files/*.cpp background/*.cpp editor/*.cpp shell/*.cpp cli/*.cpp \
+ls platform/*/*.cpp state/*.cpp files/*.cpp background/*.cpp editor/*.cpp shell/*.cpp \
+    interchange/*.cpp cli/*.cpp \
     tools/*.cpp |
     xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -quiet -p "$BUILD" \
-        --header-filter="^$root/(platform|state|files|background|editor|shell|cli|tools)/" \
+        --header-filter="^$root/(platform|state|files|background|editor|shell|interchange|cli|tools)/" \
         >"$BUILD/clang-tidy.txt" 2>"$BUILD/clang-tidy.err" || status=$?
 # clang-tidy exits non-zero on a finding; the findings themselves are on standard output.
 if grep -q 'error:\|warning:' "$BUILD/clang-tidy.txt" || [ -n "$status" ]; then

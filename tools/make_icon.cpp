@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/png_image.hpp"
+#include "interchange/png_image.hpp"
 #include "platform/dos/host_files.hpp"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr int kFrame = kCells * kCells;  // palette index of the frame
 constexpr int kCursor = kFrame + 1;      // palette index of the cursor
 
 // Column c walks round the colour wheel, row r from light to dark.
-files::Rgb8 cell_colour(int row, int column) {
+interchange::Rgb8 cell_colour(int row, int column) {
     const double hue = 6.0 * column / kCells;
     const double value = 1.0 - 0.6 * row / (kCells - 1);
     const double saturation = row == 0 ? 0.35 : 0.9;
@@ -52,10 +52,10 @@ files::Rgb8 cell_colour(int row, int column) {
     return {level(r), level(g), level(b)};
 }
 
-files::IndexedImage draw_icon(int size) {
+interchange::IndexedImage draw_icon(int size) {
     const int cell = size / (kCells + 2);
     const int margin = (size - cell * kCells) / 2;
-    files::IndexedImage icon;
+    interchange::IndexedImage icon;
     icon.width = size;
     icon.height = size;
     for (int row = 0; row < kCells; ++row) {
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        platform::write_host_file_atomically(argv[2], files::write_indexed_png(draw_icon(size)));
+        platform::write_host_file_atomically(argv[2],
+                                             interchange::write_indexed_png(draw_icon(size)));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_icon: %s\n", error.what());
         return 1;

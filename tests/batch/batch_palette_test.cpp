@@ -2,8 +2,8 @@
 // tools, checked with those tools' own readers where there are some.
 #include <gtest/gtest.h>
 
-#include "cli/palette_formats.hpp"
 #include "editor/printout.hpp"
+#include "interchange/palette_formats.hpp"
 #include "state/program_state.hpp"
 #include "tests/batch/batch_test_support.hpp"
 #include "tests/support/test_pc.hpp"
@@ -14,7 +14,7 @@ using batch_test::run;
 using batch_test::Scratch;
 
 // A palette in GIMP's own layout, as GIMP writes it.
-std::string gimp_palette(const std::vector<files::Rgb8>& colours) {
+std::string gimp_palette(const std::vector<interchange::Rgb8>& colours) {
     std::string text = "GIMP Palette\nName: From GIMP\nColumns: 16\n#\n";
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const auto field = [](int v) {
@@ -27,8 +27,8 @@ std::string gimp_palette(const std::vector<files::Rgb8>& colours) {
     return text;
 }
 
-std::vector<files::Rgb8> spread_colours(std::size_t count) {
-    std::vector<files::Rgb8> colours;
+std::vector<interchange::Rgb8> spread_colours(std::size_t count) {
+    std::vector<interchange::Rgb8> colours;
     for (std::size_t i = 0; i < count; ++i) {
         colours.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                            static_cast<std::uint8_t>(i * 97 % 256)});
@@ -56,7 +56,7 @@ TEST(PalettePut, GimpPaletteIntoAPrcGivesTheLevelsDividedBy4AndKeepsTheFront) {
     // Read back as GIMP's format, the levels widened: v / 4 * 4 + 3 (0 stays 0).
     const auto back = run({"palette", "get", "HILL.PRC"}, s.dir);
     ASSERT_EQ(back.status, 0) << back.errors;
-    const files::ExchangePalette gpl = files::read_gpl(back.output);
+    const interchange::ExchangePalette gpl = interchange::read_gpl(back.output);
     ASSERT_EQ(gpl.colours.size(), 256u);
     for (std::size_t i = 0; i < 256; ++i) {
         for (std::size_t c = 0; c < 3; ++c) {
@@ -159,7 +159,7 @@ TEST(PaletteGet, GplNamesTheColoursByTheDescriptionFileBesideThePalette) {
     const auto r = run({"palette", "get", "hill.prc", "-o", "hill.gpl"}, s.dir);
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(r.output.empty());
-    const files::ExchangePalette gpl = files::read_gpl(s.read_text("hill.gpl"));
+    const interchange::ExchangePalette gpl = interchange::read_gpl(s.read_text("hill.gpl"));
     EXPECT_EQ(gpl.title, "hill");
     ASSERT_EQ(gpl.names.size(), 256u);
     EXPECT_EQ(gpl.names[0], "sky ☺ étΘ");
@@ -207,8 +207,8 @@ TEST(PaletteGet, EachFormatByItsExtension) {
     for (const char* out : {"f.pal", "f.act", "f.raw", "f.VGA"}) {
         ASSERT_EQ(run({"palette", "get", "F.PRC", "-o", out}, s.dir).status, 0) << out;
     }
-    const auto jasc = files::read_jasc(s.read_text("f.pal"));
-    const auto act = files::read_act(s.read("f.act"));
+    const auto jasc = interchange::read_jasc(s.read_text("f.pal"));
+    const auto act = interchange::read_act(s.read("f.act"));
     ASSERT_EQ(jasc.colours.size(), 256u);
     EXPECT_EQ(jasc.colours, act.colours);
     EXPECT_EQ(jasc.colours[1][0], palette[3] == 0 ? 0 : 4 * palette[3] + 3);

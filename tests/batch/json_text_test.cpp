@@ -1,5 +1,5 @@
 // JSON strings of any bytes: valid UTF-8 kept, everything else escaped so the text stays valid.
-#include "cli/json_text.hpp"
+#include "interchange/json_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ TEST(JsonText, KeepsValidUtf8AndEscapesEverythingElse) {
         {"\xe2\x98", "\"\\udce2\\udc98\""},                        // cut short
         {"\xe2\x98x", "\"\\udce2\\udc98x\""},
     };
-    for (const auto& [bytes, json] : cases) EXPECT_EQ(shell::json_string(bytes), json) << json;
+    for (const auto& [bytes, json] : cases)
+        EXPECT_EQ(interchange::json_string(bytes), json) << json;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The palette exchange formats and the level conversions, checked against hand-made texts and
 // against Pillow's own reader of GIMP palettes.
-#include "cli/palette_formats.hpp"
+#include "interchange/palette_formats.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-using files::ExchangePalette;
-using files::PaletteFormatError;
+using interchange::ExchangePalette;
+using interchange::PaletteFormatError;
 
 TEST(LevelConversion, WidensEverySixBitLevelAsTheExportAndNarrowsItBack) {
     for (int v = 0; v < 64; ++v) {
@@ -28,7 +28,7 @@ TEST(WidenPalette, NamesTheFirstEntryAbove63) {
     palette[3 * 17 + 2] = 64;
     palette[3 * 40] = 200;
     try {
-        files::widen_palette(palette);
+        interchange::widen_palette(palette);
         FAIL() << "a level of 64 was widened";
     } catch (const PaletteFormatError& error) {
         EXPECT_NE(std::string(error.what()).find("colour 17"), std::string::npos) << error.what();
@@ -40,7 +40,7 @@ TEST(NarrowInto, ReplacesOnlyTheEntriesTheSourceHas) {
     palette.fill(9);
     ExchangePalette source;
     source.colours = {{255, 128, 3}, {7, 131, 252}};
-    files::narrow_into(source, palette);
+    interchange::narrow_into(source, palette);
     EXPECT_EQ(palette[0], 63);
     EXPECT_EQ(palette[1], 32);
     EXPECT_EQ(palette[2], 0);
@@ -53,20 +53,21 @@ TEST(NarrowInto, ReplacesOnlyTheEntriesTheSourceHas) {
 TEST(PaletteOfFile, IsTheLast768BytesAndReplacingKeepsTheFront) {
     std::vector<std::uint8_t> file(1000);
     for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7);
-    const auto palette = files::palette_of_file(file);
+    const auto palette = interchange::palette_of_file(file);
     ASSERT_TRUE(palette);
     EXPECT_TRUE(std::equal(palette->begin(), palette->end(), file.begin() + 232));
 
     platform::PaletteImage fresh{};
     fresh.fill(5);
-    const auto written = files::with_palette(file, fresh);
+    const auto written = interchange::with_palette(file, fresh);
     ASSERT_EQ(written.size(), 1000u);
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + 232, written.begin()));
     EXPECT_TRUE(std::all_of(written.begin() + 232, written.end(), [](auto b) { return b == 5; }));
 
-    EXPECT_FALSE(files::palette_of_file(std::vector<std::uint8_t>(767)));
-    EXPECT_THROW(files::with_palette(std::vector<std::uint8_t>(767), fresh), PaletteFormatError);
-    EXPECT_TRUE(files::palette_of_file(std::vector<std::uint8_t>(768)));
+    EXPECT_FALSE(interchange::palette_of_file(std::vector<std::uint8_t>(767)));
+    EXPECT_THROW(interchange::with_palette(std::vector<std::uint8_t>(767), fresh),
+                 PaletteFormatError);
+    EXPECT_TRUE(interchange::palette_of_file(std::vector<std::uint8_t>(768)));
 }
 
 TEST(Gpl, WritesGimpsLayoutWithNamesAndReadsItBack) {
@@ -74,22 +75,22 @@ TEST(Gpl, WritesGimpsLayoutWithNamesAndReadsItBack) {
     palette.title = "hill";
     palette.colours = {{0, 7, 255}, {131, 131, 3}};
     palette.names = {"sky blue", ""};
-    const std::string text = files::write_gpl(palette);
+    const std::string text = interchange::write_gpl(palette);
     EXPECT_EQ(text,
               "GIMP Palette\nName: hill\nColumns: 16\n#\n"
               "  0   7 255\tsky blue\n131 131   3\tIndex 1\n");
-    const ExchangePalette back = files::read_gpl(text);
+    const ExchangePalette back = interchange::read_gpl(text);
     EXPECT_EQ(back.title, "hill");
     EXPECT_EQ(back.colours, palette.colours);
     EXPECT_EQ(back.names[0], "sky blue");
 }
 
 TEST(Gpl, ReadsCommentsCrLfAndColoursWithoutNames) {
-    const ExchangePalette p = files::read_gpl(
+    const ExchangePalette p = interchange::read_gpl(
         "GIMP Palette\r\nName: x\r\nColumns: 4\r\n# a comment\r\n\r\n 10 20 30\r\n1 2 3 two "
         "words\r\n");
     ASSERT_EQ(p.colours.size(), 2u);
-    EXPECT_EQ(p.colours[0], (files::Rgb8{10, 20, 30}));
+    EXPECT_EQ(p.colours[0], (interchange::Rgb8{10, 20, 30}));
     EXPECT_EQ(p.names[0], "");
     EXPECT_EQ(p.names[1], "two words");
 }
@@ -108,7 +109,7 @@ TEST(Gpl, RefusesWhatIsNotAGimpPalette) {
         too_many,
     };
     for (const std::string& text : bad) {
-        EXPECT_THROW(files::read_gpl(text), PaletteFormatError) << text.substr(0, 40);
+        EXPECT_THROW(interchange::read_gpl(text), PaletteFormatError) << text.substr(0, 40);
     }
 }
 
@@ -121,7 +122,7 @@ TEST(Gpl, OurFileParsesInPillowsGimpPaletteReader) {
     }
     palette.names.assign(256, "name with ÄÖ ☺");
     batch_test::Scratch scratch;
-    scratch.write_text("p.gpl", files::write_gpl(palette));
+    scratch.write_text("p.gpl", interchange::write_gpl(palette));
     std::string expected;
     for (const auto& c : palette.colours) {
         for (auto level : c) expected += std::to_string(level) + ",";
@@ -132,35 +133,35 @@ TEST(Gpl, OurFileParsesInPillowsGimpPaletteReader) {
 TEST(Jasc, RoundTripsWithCrLfAndChecksItsCount) {
     ExchangePalette palette;
     palette.colours = {{1, 2, 3}, {255, 0, 128}};
-    const std::string text = files::write_jasc(palette);
+    const std::string text = interchange::write_jasc(palette);
     EXPECT_EQ(text, "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n255 0 128\r\n");
-    EXPECT_EQ(files::read_jasc(text).colours, palette.colours);
-    EXPECT_EQ(files::read_jasc("JASC-PAL\n0100\n1\n9 8 7\n").colours.size(), 1u);
+    EXPECT_EQ(interchange::read_jasc(text).colours, palette.colours);
+    EXPECT_EQ(interchange::read_jasc("JASC-PAL\n0100\n1\n9 8 7\n").colours.size(), 1u);
 
     for (const char* bad : {"JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n",
                             "JASC-PAL\r\n0200\r\n1\r\n1 2 3\r\n", "JASC-PAL\r\n0100\r\n257\r\n",
                             "JASC-PAL\r\n0100\r\n1\r\n1 2 300\r\n", "GIMP Palette\r\n"}) {
-        EXPECT_THROW(files::read_jasc(bad), PaletteFormatError) << bad;
+        EXPECT_THROW(interchange::read_jasc(bad), PaletteFormatError) << bad;
     }
 }
 
 TEST(Act, Is768BytesAndReadsTheCountOfA772ByteFile) {
     ExchangePalette palette;
     palette.colours = {{10, 20, 30}, {40, 50, 60}};
-    const auto bytes = files::write_act(palette);
+    const auto bytes = interchange::write_act(palette);
     ASSERT_EQ(bytes.size(), 768u);
     EXPECT_EQ(bytes[3], 40);
     EXPECT_EQ(bytes[767], 0);
-    EXPECT_EQ(files::read_act(bytes).colours.size(), 256u);
+    EXPECT_EQ(interchange::read_act(bytes).colours.size(), 256u);
 
     auto with_count = bytes;
     with_count.insert(with_count.end(), {0x00, 0x02, 0xFF, 0xFF});
-    const auto two = files::read_act(with_count);
+    const auto two = interchange::read_act(with_count);
     ASSERT_EQ(two.colours.size(), 2u);
-    EXPECT_EQ(two.colours[1], (files::Rgb8{40, 50, 60}));
+    EXPECT_EQ(two.colours[1], (interchange::Rgb8{40, 50, 60}));
 
-    EXPECT_THROW(files::read_act(std::vector<std::uint8_t>(767)), PaletteFormatError);
-    EXPECT_THROW(files::read_act(std::vector<std::uint8_t>(770)), PaletteFormatError);
+    EXPECT_THROW(interchange::read_act(std::vector<std::uint8_t>(767)), PaletteFormatError);
+    EXPECT_THROW(interchange::read_act(std::vector<std::uint8_t>(770)), PaletteFormatError);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The colours of PCX pictures of every depth that tools write, decoded for the import by colour,
 // on small pictures made byte by byte.
-#include "cli/picture_colours.hpp"
+#include "interchange/picture_colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using files::Rgb8;
+using interchange::Rgb8;
 
 // A PCX header (version 3 unless told: a version-5 file shorter than a palette fails as the
 // program's reader fails) of `width` x `height` pixels, `bits` x `planes`, with the 16-colour map
@@ -72,7 +72,7 @@ TEST(PictureColours, PcxOfEveryDepthGivesItsColours) {
         {"1 bit black and white", pcx(3, 1, 1, 1, 1, {0xA0}), {white, black, white}},
     };
     for (const Case& c : cases) {
-        const shell::ColourPicture picture = shell::read_colour_picture(c.file);
+        const interchange::ColourPicture picture = interchange::read_colour_picture(c.file);
         EXPECT_EQ(picture.colours, c.colours) << c.what;
         EXPECT_EQ(static_cast<std::size_t>(picture.width * picture.height), c.colours.size())
             << c.what;
@@ -80,10 +80,10 @@ TEST(PictureColours, PcxOfEveryDepthGivesItsColours) {
 }
 
 TEST(PictureColours, RefusesDepthsNoToolWritesAndFilesThatAreNoPicture) {
-    EXPECT_THROW(shell::read_colour_picture(pcx(2, 1, 4, 2, 1, {0, 0})), shell::BatchError);
-    EXPECT_THROW(shell::read_colour_picture(Bytes(300, 7)), shell::BatchError);
+    EXPECT_THROW(interchange::read_colour_picture(pcx(2, 1, 4, 2, 1, {0, 0})), shell::BatchError);
+    EXPECT_THROW(interchange::read_colour_picture(Bytes(300, 7)), shell::BatchError);
     // A truncated picture: the missing bytes are 0, nothing is read beyond the file.
-    const auto cut = shell::read_colour_picture(pcx(4, 2, 8, 3, 4, {1, 2}));
+    const auto cut = interchange::read_colour_picture(pcx(4, 2, 8, 3, 4, {1, 2}));
     EXPECT_EQ(cut.colours[0], (Rgb8{1, 0, 0}));
     EXPECT_EQ(cut.colours[7], (Rgb8{0, 0, 0}));
 }

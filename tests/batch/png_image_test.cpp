@@ -1,6 +1,6 @@
 // Indexed PNG reading and writing through libpng, checked against pictures Pillow writes and
 // reads.
-#include "cli/png_image.hpp"
+#include "interchange/png_image.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-files::IndexedImage sample_image() {
-    files::IndexedImage image;
+interchange::IndexedImage sample_image() {
+    interchange::IndexedImage image;
     image.width = 37;
     image.height = 5;
     for (int i = 0; i < 256; ++i) {
@@ -23,9 +23,9 @@ files::IndexedImage sample_image() {
 }
 
 TEST(PngImage, WrittenPictureReadsBackAndPillowSeesTheSameIndicesAndColours) {
-    const files::IndexedImage image = sample_image();
-    const auto bytes = files::write_indexed_png(image);
-    const files::IndexedImage back = files::read_indexed_png(bytes);
+    const interchange::IndexedImage image = sample_image();
+    const auto bytes = interchange::write_indexed_png(image);
+    const interchange::IndexedImage back = interchange::read_indexed_png(bytes);
     EXPECT_EQ(back.width, 37);
     EXPECT_EQ(back.height, 5);
     EXPECT_EQ(back.pixels, image.pixels);
@@ -63,9 +63,9 @@ TEST(PngImage, ReadsPillowsPicturesOfTwoAndEightBitIndices) {
         batch_test::quoted(scratch.dir) + " + '/' + name)\n");
     for (const auto& [name, colours] : {std::pair{"four.png", 4}, std::pair{"full.png", 256}}) {
         const auto bytes = scratch.read(name);
-        const files::PngInfo info = files::read_png_info(bytes);
+        const interchange::PngInfo info = interchange::read_png_info(bytes);
         EXPECT_EQ(info.bit_depth, colours == 4 ? 2 : 8) << name;
-        const files::IndexedImage image = files::read_indexed_png(bytes);
+        const interchange::IndexedImage image = interchange::read_indexed_png(bytes);
         ASSERT_EQ(image.pixels.size(), 57u);
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 19; ++x) {
@@ -74,7 +74,7 @@ TEST(PngImage, ReadsPillowsPicturesOfTwoAndEightBitIndices) {
             }
         }
         ASSERT_GE(image.palette.size(), static_cast<std::size_t>(colours));
-        EXPECT_EQ(image.palette[3], (files::Rgb8{3, 6, 252})) << name;
+        EXPECT_EQ(image.palette[3], (interchange::Rgb8{3, 6, 252})) << name;
     }
 }
 
@@ -83,23 +83,23 @@ TEST(PngImage, RefusesPicturesWithoutPaletteAndBrokenFiles) {
     batch_test::python("from PIL import Image\nImage.new('RGB', (4, 4), (9, 8, 7)).save(" +
                        batch_test::quoted(scratch.path("rgb.png")) + ")\n");
     const auto rgb = scratch.read("rgb.png");
-    EXPECT_EQ(files::read_png_info(rgb).colour_type, files::PngColourType::Rgb);
-    EXPECT_THROW(files::read_indexed_png(rgb), files::PngError);
+    EXPECT_EQ(interchange::read_png_info(rgb).colour_type, interchange::PngColourType::Rgb);
+    EXPECT_THROW(interchange::read_indexed_png(rgb), interchange::PngError);
 
-    auto cut = files::write_indexed_png(sample_image());
+    auto cut = interchange::write_indexed_png(sample_image());
     cut.resize(cut.size() / 2);
-    EXPECT_THROW(files::read_indexed_png(cut), files::PngError);
-    EXPECT_THROW(files::read_png_info(batch_test::bytes_of("GIF89a")), files::PngError);
-    EXPECT_FALSE(files::looks_like_png(batch_test::bytes_of("\x89PN")));
+    EXPECT_THROW(interchange::read_indexed_png(cut), interchange::PngError);
+    EXPECT_THROW(interchange::read_png_info(batch_test::bytes_of("GIF89a")), interchange::PngError);
+    EXPECT_FALSE(interchange::looks_like_png(batch_test::bytes_of("\x89PN")));
 }
 
 TEST(PngImage, WritingRefusesAPictureItsPixelsDoNotFill) {
-    files::IndexedImage image = sample_image();
+    interchange::IndexedImage image = sample_image();
     image.pixels.pop_back();
-    EXPECT_THROW(files::write_indexed_png(image), files::PngError);
+    EXPECT_THROW(interchange::write_indexed_png(image), interchange::PngError);
     image = sample_image();
     image.palette.clear();
-    EXPECT_THROW(files::write_indexed_png(image), files::PngError);
+    EXPECT_THROW(interchange::write_indexed_png(image), interchange::PngError);
 }
 
 }  // namespace

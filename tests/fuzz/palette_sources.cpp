@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "cli/batch_console.hpp"
-#include "cli/batch_palettes.hpp"
-#include "cli/json_text.hpp"
-#include "cli/picture_colours.hpp"
-#include "cli/riff_palette.hpp"
+#include "interchange/json_text.hpp"
+#include "interchange/picture_colours.hpp"
+#include "interchange/riff_palette.hpp"
+#include "interchange/source_palette.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char* kNames[] = {"x.prc", "x.raw", "x.act", "x.cdt", "x.bin", "-"};
     const char* name = kNames[size == 0 ? 0 : data[0] % 6];
     try {
-        const shell::SourcePalette source = shell::read_source_palette(name, bytes);
-        if (source.levels == shell::SourcePalette::Levels::Eight &&
+        const interchange::SourcePalette source = interchange::read_source_palette(name, bytes);
+        if (source.levels == interchange::SourcePalette::Levels::Eight &&
             (source.eight.colours.empty() || source.eight.colours.size() > 256)) {
             std::abort();
         }
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const platform::RunTimeError&) {  // the PCX reader's own refusal
     }
     try {
-        const shell::ColourPicture picture = shell::read_colour_picture(bytes);
+        const interchange::ColourPicture picture = interchange::read_colour_picture(bytes);
         if (picture.colours.size() !=
             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
             std::abort();
@@ -39,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const platform::RunTimeError&) {
     }
     try {
-        files::read_riff_palette(bytes);
-    } catch (const files::PaletteFormatError&) {
+        interchange::read_riff_palette(bytes);
+    } catch (const interchange::PaletteFormatError&) {
     }
     const std::string json =
-        shell::json_string(std::string_view(reinterpret_cast<const char*>(data), size));
+        interchange::json_string(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const char c : json) {
         if (static_cast<unsigned char>(c) < 0x20) std::abort();
     }

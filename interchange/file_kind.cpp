@@ -1,24 +1,27 @@
 // Telling files apart by their content.
-#include "cli/file_kind.hpp"
+#include "interchange/file_kind.hpp"
 
 #include <algorithm>
 
 #include "background/dzv.hpp"
 #include "background/pcx_reader.hpp"
-#include "cli/palette_formats.hpp"
-#include "cli/png_image.hpp"
-#include "cli/riff_palette.hpp"
+#include "interchange/palette_formats.hpp"
+#include "interchange/png_image.hpp"
+#include "interchange/riff_palette.hpp"
 
-namespace shell {
+namespace interchange {
 
 namespace {
 
-constexpr std::size_t kActWithTrailer = files::kPaletteBytes + 4;
+constexpr std::size_t kActWithTrailer = kPaletteBytes + 4;
 
 }  // namespace
 
-std::string lower_extension(const std::filesystem::path& path) {
-    std::string ext = path.extension().string();
+std::string lower_extension(const std::string& name) {
+    const std::string_view last = std::string_view(name).substr(name.rfind('/') + 1);
+    const std::size_t dot = last.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || last == "..") return {};
+    std::string ext(last.substr(dot));
     for (char& c : ext) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     }
@@ -55,20 +58,20 @@ bool looks_like_pcx(std::span<const std::uint8_t> bytes) {
     return h.bytes_per_plane_line >= (width * h.bits_per_pixel + 7) / 8;
 }
 
-FileKind file_kind(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (files::looks_like_png(bytes)) return FileKind::Png;
+FileKind file_kind(const std::string& name, std::span<const std::uint8_t> bytes) {
+    if (looks_like_png(bytes)) return FileKind::Png;
     if (starts_with_text(bytes, "GIMP Palette")) return FileKind::Gpl;
     if (starts_with_text(bytes, "JASC-PAL")) return FileKind::Jasc;
-    if (files::looks_like_riff_palette(bytes)) return FileKind::RiffPalette;
+    if (looks_like_riff_palette(bytes)) return FileKind::RiffPalette;
     if (has_dzv_header(bytes)) return FileKind::Dzv;
-    const std::string ext = lower_extension(path);
-    const bool act_size = bytes.size() == files::kPaletteBytes || bytes.size() == kActWithTrailer;
+    const std::string ext = lower_extension(name);
+    const bool act_size = bytes.size() == kPaletteBytes || bytes.size() == kActWithTrailer;
     if ((ext == ".act" && act_size) || bytes.size() == kActWithTrailer) return FileKind::Act;
     // 768 bytes are a raw palette far more often than a picture of a few pixels.
-    if (bytes.size() != files::kPaletteBytes && looks_like_pcx(bytes)) return FileKind::Pcx;
+    if (bytes.size() != kPaletteBytes && looks_like_pcx(bytes)) return FileKind::Pcx;
     if (ext == ".cdt") return FileKind::Descriptions;
-    if (bytes.size() == files::kPaletteBytes) return FileKind::RawPalette;
-    if (bytes.size() > files::kPaletteBytes) return FileKind::PaletteInFile;
+    if (bytes.size() == kPaletteBytes) return FileKind::RawPalette;
+    if (bytes.size() > kPaletteBytes) return FileKind::PaletteInFile;
     return FileKind::TooShort;
 }
 
@@ -100,4 +103,4 @@ const char* file_kind_name(FileKind kind) {
     return "unknown";
 }
 
-}  // namespace shell
+}  // namespace interchange

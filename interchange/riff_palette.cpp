@@ -1,12 +1,12 @@
 // RIFF "PAL " palettes: chunks of a four-letter id and a 32-bit little-endian size, the colours in
 // the "data" chunk.
-#include "cli/riff_palette.hpp"
+#include "interchange/riff_palette.hpp"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-namespace files {
+namespace interchange {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::vector<std::uint8_t> write_riff_palette(const ExchangePalette& palette) {
     return out;
 }
 
-}  // namespace files
+}  // namespace interchange

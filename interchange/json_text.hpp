@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace interchange {
 
 std::string json_string(std::string_view bytes);
 
-}  // namespace shell
+}  // namespace interchange

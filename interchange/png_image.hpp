@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/palette_formats.hpp"
+#include "interchange/palette_formats.hpp"
 
-namespace files {
+namespace interchange {
 
 struct PngError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -57,4 +57,4 @@ RgbImage read_rgb_png(std::span<const std::uint8_t> bytes);
 // An 8-bit indexed PNG with the image's palette.
 std::vector<std::uint8_t> write_indexed_png(const IndexedImage& image);
 
-}  // namespace files
+}  // namespace interchange

@@ -10,7 +10,7 @@
 
 #include "platform/pc/types.hpp"
 
-namespace shell {
+namespace interchange {
 
 struct ColourImport {
     std::vector<std::uint8_t> dzv;
@@ -19,7 +19,7 @@ struct ColourImport {
 
 // The DZV background of a 1200 x 47 picture, each pixel the entry of `palette` of its colour
 // (see match_colours). `name` and `palette_name` name the two files in messages. A pixel with no
-// entry of its colour fails the picture (BatchError with the count and the first position)
+// entry of its colour fails the picture (FormatError with the count and the first position)
 // unless `nearest`.
 ColourImport import_by_colour(const std::string& name, std::span<const std::uint8_t> picture,
                               const std::string& palette_name,
@@ -36,4 +36,4 @@ std::vector<std::string> index_import_warnings(const std::string& name,
                                                std::span<const std::uint8_t> picture,
                                                const std::optional<NamedPalette>& beside);
 
-}  // namespace shell
+}  // namespace interchange

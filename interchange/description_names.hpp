@@ -1,5 +1,6 @@
-// GIMP colour names as the lines of a description file: code page 437, 40 characters each as the
-// editor keeps them, 256 lines ending in CR LF.
+// Description files as text: their lines as the program reads them, and GIMP colour names as the
+// lines of a description file (code page 437, 40 characters each as the editor keeps them, 256
+// lines ending in CR LF).
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,13 @@
 #include <string_view>
 #include <vector>
 
-namespace shell {
+namespace interchange {
 
 inline constexpr std::size_t kDescriptionWidth = 40;
+
+// The lines of a description file as the program reads them: up to a CR, a LF right after it
+// skipped, a LF elsewhere part of the text, a last line that may end at the end of the file.
+std::vector<std::string> description_lines(std::span<const std::uint8_t> bytes);
 
 // UTF-8 text in code page 437, the symbols of the control codes among it; an unknown (see
 // platform/pc/utf8.hpp) becomes '?'.
@@ -23,4 +28,4 @@ std::string utf8_to_cp437(std::string_view text);
 std::vector<std::uint8_t> descriptions_with_names(
     const std::vector<std::string>& names, const std::optional<std::vector<std::uint8_t>>& old);
 
-}  // namespace shell
+}  // namespace interchange

@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "cli/picture_colours.hpp"
+#include "interchange/picture_colours.hpp"
 #include "platform/pc/types.hpp"
 
-namespace shell {
+namespace interchange {
 
 struct ColourMatch {
     std::vector<std::uint8_t> indices;  // one palette entry per pixel
     std::size_t unmatched = 0;          // pixels with no entry of their colour
     std::size_t moved = 0;              // of those, pixels given the nearest entry (--nearest)
     int first_x = -1, first_y = -1;     // the first of them, counted row by row from the top
-    files::Rgb8 first_colour{};         // its colour, 8-bit levels
+    Rgb8 first_colour{};                // its colour, 8-bit levels
 };
 
 // An entry of exactly the pixel's colour: the picture's own index when that entry has the
@@ -26,4 +26,4 @@ struct ColourMatch {
 ColourMatch match_colours(const ColourPicture& picture, const platform::PaletteImage& palette,
                           bool nearest);
 
-}  // namespace shell
+}  // namespace interchange

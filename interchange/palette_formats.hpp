@@ -15,7 +15,7 @@
 #include "files/palette_levels.hpp"
 #include "platform/pc/types.hpp"
 
-namespace files {
+namespace interchange {
 
 inline constexpr std::size_t kPaletteEntries = 256;
 inline constexpr std::size_t kPaletteBytes = 768;
@@ -61,4 +61,4 @@ ExchangePalette read_jasc(std::string_view text);
 std::vector<std::uint8_t> write_act(const ExchangePalette& palette);
 ExchangePalette read_act(std::span<const std::uint8_t> bytes);
 
-}  // namespace files
+}  // namespace interchange

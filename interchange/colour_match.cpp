@@ -1,9 +1,9 @@
 // Matching pixel colours to palette entries through a table of all 2^18 colours of 6 bits.
-#include "cli/colour_match.hpp"
+#include "interchange/colour_match.hpp"
 
 #include <limits>
 
-namespace shell {
+namespace interchange {
 
 namespace {
 
@@ -48,7 +48,7 @@ ColourMatch match_colours(const ColourPicture& picture, const platform::PaletteI
     ColourMatch match;
     match.indices.resize(picture.colours.size(), 0);
     for (std::size_t p = 0; p < picture.colours.size(); ++p) {
-        const files::Rgb8& c = picture.colours[p];
+        const Rgb8& c = picture.colours[p];
         const std::uint8_t r = files::narrow_level(c[0]);
         const std::uint8_t g = files::narrow_level(c[1]);
         const std::uint8_t b = files::narrow_level(c[2]);
@@ -78,4 +78,4 @@ ColourMatch match_colours(const ColourPicture& picture, const platform::PaletteI
     return match;
 }
 
-}  // namespace shell
+}  // namespace interchange

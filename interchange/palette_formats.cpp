@@ -1,11 +1,11 @@
 // GPL, JASC-PAL, ACT and raw palettes, and the 6-bit <-> 8-bit level conversions.
-#include "cli/palette_formats.hpp"
+#include "interchange/palette_formats.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 
-namespace files {
+namespace interchange {
 
 namespace {
 
@@ -76,7 +76,7 @@ ExchangePalette widen_palette(const platform::PaletteImage& palette) {
     ExchangePalette out;
     out.colours.resize(kPaletteEntries);
     for (std::size_t i = 0; i < kPaletteBytes; ++i) {
-        const auto wide = widen_level(palette[i]);
+        const auto wide = files::widen_level(palette[i]);
         if (!wide) {
             throw PaletteFormatError("colour " + std::to_string(i / 3) + " has a level of " +
                                      std::to_string(palette[i]) + ", more than 6 bits hold");
@@ -89,7 +89,7 @@ ExchangePalette widen_palette(const platform::PaletteImage& palette) {
 void narrow_into(const ExchangePalette& source, platform::PaletteImage& palette) {
     const std::size_t n = std::min(source.colours.size(), kPaletteEntries);
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t c = 0; c < 3; ++c) palette[3 * i + c] = narrow_level(source.colours[i][c]);
+        for (std::size_t c = 0; c < 3; ++c) palette[3 * i + c] = files::narrow_level(source.colours[i][c]);
     }
 }
 
@@ -207,4 +207,4 @@ ExchangePalette read_act(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-}  // namespace files
+}  // namespace interchange

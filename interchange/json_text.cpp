@@ -1,9 +1,9 @@
 // JSON string escaping with undecodable bytes kept as \udcXX.
-#include "cli/json_text.hpp"
+#include "interchange/json_text.hpp"
 
 #include "platform/pc/utf8.hpp"
 
-namespace shell {
+namespace interchange {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::string json_string(std::string_view bytes) {
     return out + "\"";
 }
 
-}  // namespace shell
+}  // namespace interchange

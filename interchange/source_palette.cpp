@@ -1,22 +1,16 @@
-// Reading a palette from any of the files the batch commands accept and writing it in a chosen
-// format.
-#include "cli/batch_palettes.hpp"
+// Reading a palette from any of the files the commands accept and writing it in a chosen format.
+#include "interchange/source_palette.hpp"
 
 #include <algorithm>
 #include <string_view>
 
 #include "background/pcx_reader.hpp"
-#include "cli/batch_console.hpp"
-#include "cli/batch_pc.hpp"
-#include "cli/file_kind.hpp"
-#include "cli/png_image.hpp"
-#include "cli/riff_palette.hpp"
-#include "platform/dos/host_files.hpp"
+#include "interchange/file_kind.hpp"
+#include "interchange/png_image.hpp"
+#include "interchange/riff_palette.hpp"
 #include "platform/pc/run_time_error.hpp"
 
-namespace shell {
-
-namespace fs = std::filesystem;
+namespace interchange {
 
 namespace {
 
@@ -28,7 +22,7 @@ std::string_view as_text(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-SourcePalette eight_bit_source(files::ExchangePalette palette, FileKind kind, const char* told_by) {
+SourcePalette eight_bit_source(ExchangePalette palette, FileKind kind, const char* told_by) {
     SourcePalette source;
     source.levels = SourcePalette::Levels::Eight;
     source.eight = std::move(palette);
@@ -38,12 +32,12 @@ SourcePalette eight_bit_source(files::ExchangePalette palette, FileKind kind, co
 }
 
 // The last 768 bytes of a raw palette or of a longer file, 6-bit or 8-bit as told.
-SourcePalette raw_source(const fs::path& path, std::span<const std::uint8_t> bytes, FileKind kind,
-                         LevelsChoice levels) {
-    const platform::PaletteImage palette = *files::palette_of_file(bytes);
+SourcePalette raw_source(const std::string& name, std::span<const std::uint8_t> bytes,
+                         FileKind kind, LevelsChoice levels) {
+    const platform::PaletteImage palette = *palette_of_file(bytes);
     bool eight = false;
     std::string told_by;
-    const std::string ext = lower_extension(path);
+    const std::string ext = lower_extension(name);
     if (levels != LevelsChoice::Told) {
         eight = levels == LevelsChoice::Eight;
         told_by = eight ? "--levels 8" : "--levels 6";
@@ -61,7 +55,7 @@ SourcePalette raw_source(const fs::path& path, std::span<const std::uint8_t> byt
     source.levels_told_by = told_by;
     if (eight) {
         source.levels = SourcePalette::Levels::Eight;
-        for (std::size_t i = 0; i < files::kPaletteEntries; ++i) {
+        for (std::size_t i = 0; i < kPaletteEntries; ++i) {
             source.eight.colours.push_back(
                 {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]});
         }
@@ -73,31 +67,24 @@ SourcePalette raw_source(const fs::path& path, std::span<const std::uint8_t> byt
 
 }  // namespace
 
-files::ExchangePalette pcx_palette(std::span<const std::uint8_t> bytes) {
+ExchangePalette pcx_palette(std::span<const std::uint8_t> bytes) {
     // As the PCX reader takes it: the 16-colour map and zeros, or the last 768 bytes of a
     // version-5 file behind the marker 12. A version-5 file too short for the marker fails as
     // the reader's positioning fails.
     const background::PcxHeader h = background::parse_pcx_header(bytes);
-    std::vector<std::uint8_t> levels(files::kPaletteBytes, 0);
+    std::vector<std::uint8_t> levels(kPaletteBytes, 0);
     std::copy(h.colour_map.begin(), h.colour_map.end(), levels.begin());
     if (h.version == 5) {
-        if (bytes.size() <= files::kPaletteBytes) raise(platform::ErrorCode::BadRecordNumber);
-        if (bytes[bytes.size() - files::kPaletteBytes - 1] == 12) {
-            levels.assign(bytes.end() - files::kPaletteBytes, bytes.end());
+        if (bytes.size() <= kPaletteBytes) raise(platform::ErrorCode::BadRecordNumber);
+        if (bytes[bytes.size() - kPaletteBytes - 1] == 12) {
+            levels.assign(bytes.end() - kPaletteBytes, bytes.end());
         }
     }
-    files::ExchangePalette palette;
-    for (std::size_t i = 0; i < files::kPaletteEntries; ++i) {
+    ExchangePalette palette;
+    for (std::size_t i = 0; i < kPaletteEntries; ++i) {
         palette.colours.push_back({levels[3 * i], levels[3 * i + 1], levels[3 * i + 2]});
     }
     return palette;
-}
-
-LevelsChoice levels_choice(const BatchArguments& args) {
-    if (!args.has("--levels")) return LevelsChoice::Told;
-    if (args.value("--levels") == "6") return LevelsChoice::Six;
-    if (args.value("--levels") == "8") return LevelsChoice::Eight;
-    throw BatchUsageError("--levels is 6 or 8, not '" + args.value("--levels") + "'");
 }
 
 std::string first_level_above_63(const platform::PaletteImage& palette) {
@@ -111,98 +98,80 @@ std::string first_level_above_63(const platform::PaletteImage& palette) {
     return {};
 }
 
-SourcePalette read_source_palette(const fs::path& path, std::span<const std::uint8_t> bytes,
+SourcePalette read_source_palette(const std::string& name, std::span<const std::uint8_t> bytes,
                                   LevelsChoice levels) {
-    const FileKind kind = file_kind(path, bytes);
+    const FileKind kind = file_kind(name, bytes);
     // A picture named PCX without a PCX header has no palette to take: zeros would replace the
     // colours.
-    if (kind != FileKind::Pcx && lower_extension(path) == ".pcx") {
-        throw BatchError("is not a PCX picture: it has no PCX header (" +
-                         std::to_string(bytes.size()) + " bytes)");
+    if (kind != FileKind::Pcx && lower_extension(name) == ".pcx") {
+        throw FormatError("is not a PCX picture: it has no PCX header (" +
+                          std::to_string(bytes.size()) + " bytes)");
     }
     const bool raw = kind == FileKind::RawPalette || kind == FileKind::PaletteInFile;
     if (levels != LevelsChoice::Told && !raw) {
-        throw BatchUsageError(std::string("--levels goes with a raw palette; ") + path.string() +
-                              " is a " + file_kind_name(kind) + " of 8-bit levels");
+        throw LevelsChoiceError(std::string("--levels goes with a raw palette; ") + name +
+                                " is a " + file_kind_name(kind) + " of 8-bit levels");
     }
     try {
         switch (kind) {
             case FileKind::Png: {
-                const files::PngInfo info = files::read_png_info(bytes);
-                if (info.palette.empty()) throw BatchError("the PNG picture has no palette");
-                files::ExchangePalette palette;
+                const PngInfo info = read_png_info(bytes);
+                if (info.palette.empty()) throw FormatError("the PNG picture has no palette");
+                ExchangePalette palette;
                 palette.colours = info.palette;
                 return eight_bit_source(std::move(palette), kind, "the format");
             }
             case FileKind::Gpl:
-                return eight_bit_source(files::read_gpl(as_text(bytes)), kind, "the format");
+                return eight_bit_source(read_gpl(as_text(bytes)), kind, "the format");
             case FileKind::Jasc:
-                return eight_bit_source(files::read_jasc(as_text(bytes)), kind, "the format");
+                return eight_bit_source(read_jasc(as_text(bytes)), kind, "the format");
             case FileKind::RiffPalette:
-                return eight_bit_source(files::read_riff_palette(bytes), kind, "the format");
+                return eight_bit_source(read_riff_palette(bytes), kind, "the format");
             case FileKind::Act:
-                return eight_bit_source(files::read_act(bytes), kind, "the format");
+                return eight_bit_source(read_act(bytes), kind, "the format");
             case FileKind::Pcx:
                 return eight_bit_source(pcx_palette(bytes), kind, "the format");
             case FileKind::RawPalette:
             case FileKind::PaletteInFile:
-                return raw_source(path, bytes, kind, levels);
+                return raw_source(name, bytes, kind, levels);
             case FileKind::Dzv:
-                throw BatchError("is a DZV background, which holds no palette");
+                throw FormatError("is a DZV background, which holds no palette");
             case FileKind::Descriptions:
-                throw BatchError("is a description file, which holds no palette");
+                throw FormatError("is a description file, which holds no palette");
             case FileKind::TooShort:
                 break;
         }
-    } catch (const files::PaletteFormatError& error) {
-        throw BatchError(error.what());
-    } catch (const files::PngError& error) {
-        throw BatchError(error.what());
+    } catch (const PaletteFormatError& error) {
+        throw FormatError(error.what());
+    } catch (const PngError& error) {
+        throw FormatError(error.what());
     }
-    throw BatchError("holds no palette: it is shorter than 768 bytes (" +
-                     std::to_string(bytes.size()) + ")");
+    throw FormatError("holds no palette: it is shorter than 768 bytes (" +
+                      std::to_string(bytes.size()) + ")");
 }
 
-SourcePalette read_host_palette(const fs::path& path, LevelsChoice levels) {
-    constexpr std::size_t kHead = 128;  // enough for every signature file_kind() reads
-    const platform::HostFileEnds ends =
-        platform::read_host_file_ends(path, platform::kPictureFileCap, kHead, files::kPaletteBytes);
-    if (ends.whole) return read_source_palette(path, ends.head, levels);
-    // Past the cap only a palette in the last 768 bytes is read; any other kind is too large.
-    const FileKind kind = file_kind(path, ends.head);
-    const std::string ext = lower_extension(path);
-    if (kind != FileKind::TooShort || ext == ".pcx" || ext == ".dzv" || ext == ".png") {
-        throw BatchError("too large to read as a " +
-                         ext.substr(std::min<std::size_t>(1, ext.size())) + " file (" +
-                         std::to_string(ends.size) + " bytes; at most " +
-                         std::to_string(platform::kPictureFileCap >> 20) + " MiB are read)");
-    }
-    return raw_source(path, ends.tail, FileKind::PaletteInFile, levels);
+SourcePalette read_tail_palette(const std::string& name, std::span<const std::uint8_t> tail,
+                                LevelsChoice levels) {
+    return raw_source(name, tail, FileKind::PaletteInFile, levels);
 }
 
-std::vector<std::uint8_t> palette_file_tail(const fs::path& path) {
-    platform::HostFileEnds ends =
-        platform::read_host_file_ends(path, files::kPaletteBytes, 0, files::kPaletteBytes);
-    return ends.whole ? std::move(ends.head) : std::move(ends.tail);
-}
-
-files::ExchangePalette eight_bit_palette(const SourcePalette& source) {
+ExchangePalette eight_bit_palette(const SourcePalette& source) {
     if (source.levels == SourcePalette::Levels::Eight) return source.eight;
     try {
-        return files::widen_palette(source.six);
-    } catch (const files::PaletteFormatError& error) {
-        throw BatchError(error.what());
+        return widen_palette(source.six);
+    } catch (const PaletteFormatError& error) {
+        throw FormatError(error.what());
     }
 }
 
 platform::PaletteImage six_bit_palette(const SourcePalette& source, platform::PaletteImage base) {
     if (source.levels == SourcePalette::Levels::Six) return source.six;
-    files::narrow_into(source.eight, base);
+    narrow_into(source.eight, base);
     return base;
 }
 
-std::optional<PaletteFormat> palette_format_of(const fs::path& path) {
-    const std::string ext = lower_extension(path);
+std::optional<PaletteFormat> palette_format_of(const std::string& name) {
+    const std::string ext = lower_extension(name);
     if (ext == ".gpl") return PaletteFormat::Gpl;
     if (ext == ".pal") return PaletteFormat::Jasc;
     if (ext == ".act") return PaletteFormat::Act;
@@ -234,21 +203,21 @@ std::vector<std::uint8_t> encode_palette(const SourcePalette& source, PaletteFor
         const platform::PaletteImage six = six_bit_palette(source, platform::PaletteImage{});
         return {six.begin(), six.end()};
     }
-    files::ExchangePalette palette = eight_bit_palette(source);
+    ExchangePalette palette = eight_bit_palette(source);
     palette.title = title;
     if (!names.empty()) palette.names = names;
     std::string text;
     switch (format) {
         case PaletteFormat::Gpl:
-            text = files::write_gpl(palette);
+            text = write_gpl(palette);
             break;
         case PaletteFormat::Jasc:
-            text = files::write_jasc(palette);
+            text = write_jasc(palette);
             break;
         case PaletteFormat::Act:
-            return files::write_act(palette);
+            return write_act(palette);
         case PaletteFormat::Riff:
-            return files::write_riff_palette(palette);
+            return write_riff_palette(palette);
         case PaletteFormat::Png:
             return swatch_sheet_png(palette);
         case PaletteFormat::Raw:
@@ -257,12 +226,12 @@ std::vector<std::uint8_t> encode_palette(const SourcePalette& source, PaletteFor
     return {text.begin(), text.end()};
 }
 
-std::vector<std::uint8_t> swatch_sheet_png(const files::ExchangePalette& palette) {
-    files::IndexedImage sheet;
+std::vector<std::uint8_t> swatch_sheet_png(const ExchangePalette& palette) {
+    IndexedImage sheet;
     sheet.width = kSwatchCells * kSwatchPixels;
     sheet.height = kSwatchCells * kSwatchPixels;
     sheet.palette = palette.colours;
-    sheet.palette.resize(files::kPaletteEntries);
+    sheet.palette.resize(kPaletteEntries);
     sheet.pixels.resize(static_cast<std::size_t>(sheet.width) * sheet.height);
     for (int y = 0; y < sheet.height; ++y) {
         for (int x = 0; x < sheet.width; ++x) {
@@ -271,7 +240,7 @@ std::vector<std::uint8_t> swatch_sheet_png(const files::ExchangePalette& palette
                 static_cast<std::uint8_t>(index);
         }
     }
-    return files::write_indexed_png(sheet);
+    return write_indexed_png(sheet);
 }
 
-}  // namespace shell
+}  // namespace interchange

@@ -1,14 +1,14 @@
 // Indexed PNG pictures through libpng, read from and written to memory. libpng reports errors by
 // a long jump back into the function that set it up; every object such a jump passes over is kept
 // in the Session, outside the jumping frames, so no destructor is skipped.
-#include "cli/png_image.hpp"
+#include "interchange/png_image.hpp"
 
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
 
-namespace files {
+namespace interchange {
 
 namespace {
 
@@ -240,4 +240,4 @@ std::vector<std::uint8_t> write_indexed_png(const IndexedImage& image) {
     return std::move(s.output);
 }
 
-}  // namespace files
+}  // namespace interchange

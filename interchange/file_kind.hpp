@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace interchange {
 
 enum class FileKind {
     Png,
@@ -26,11 +25,13 @@ enum class FileKind {
     TooShort,       // none of these, and shorter than 768 bytes
 };
 
-FileKind file_kind(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// `name`: the file's name or path, for the kinds its extension tells.
+FileKind file_kind(const std::string& name, std::span<const std::uint8_t> bytes);
 const char* file_kind_name(FileKind kind);
 
-// The extension in lower case with its dot (".pcx"), or empty.
-std::string lower_extension(const std::filesystem::path& path);
+// The extension of the last component of a name or path, in lower case with its dot (".pcx"), or
+// empty; a leading dot (".profile") starts no extension.
+std::string lower_extension(const std::string& name);
 // Whether the bytes begin with `text`, after a UTF-8 byte order mark.
 bool starts_with_text(std::span<const std::uint8_t> bytes, std::string_view text);
 bool has_dzv_header(std::span<const std::uint8_t> bytes);
@@ -38,4 +39,4 @@ bool has_dzv_header(std::span<const std::uint8_t> bytes);
 // scan line long enough for the width.
 bool looks_like_pcx(std::span<const std::uint8_t> bytes);
 
-}  // namespace shell
+}  // namespace interchange

@@ -7,24 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "cli/palette_formats.hpp"
+#include "interchange/palette_formats.hpp"
 
-namespace shell {
+namespace interchange {
 
 struct ColourPicture {
     int width = 0;
     int height = 0;
-    std::vector<files::Rgb8> colours;   // 8-bit levels, pixel (x, y) at width * y + x
+    std::vector<Rgb8> colours;          // 8-bit levels, pixel (x, y) at width * y + x
     std::vector<std::uint8_t> indices;  // an indexed picture's own colour indices, else empty
-    std::vector<files::Rgb8> palette;   // an indexed picture's palette, else empty
+    std::vector<Rgb8> palette;          // an indexed picture's palette, else empty
 };
 
 // Whether the colours of a PCX picture of that depth can be read: 8 bits in 1, 3 or 4 planes, 1
 // bit in 1 to 4 planes, 2 or 4 bits in 1 plane.
 bool readable_pcx_depth(int bits, int planes);
-// Width and height of a PNG or PCX picture without decoding it. Raises BatchError.
+// Width and height of a PNG or PCX picture without decoding it. Raises FormatError.
 std::pair<int, int> picture_size(std::span<const std::uint8_t> bytes);
-// Raises BatchError for a picture that cannot be read or a PCX depth no tool writes.
+// Raises FormatError for a picture that cannot be read or a PCX depth no tool writes.
 ColourPicture read_colour_picture(std::span<const std::uint8_t> bytes);
 
-}  // namespace shell
+}  // namespace interchange

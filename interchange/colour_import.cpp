@@ -1,28 +1,28 @@
 // The import by colour and the warnings of the import by index.
-#include "cli/colour_import.hpp"
+#include "interchange/colour_import.hpp"
 
 #include "background/dzv.hpp"
 #include "background/import.hpp"
-#include "cli/batch_console.hpp"
-#include "cli/batch_palettes.hpp"
-#include "cli/colour_match.hpp"
-#include "cli/file_kind.hpp"
-#include "cli/png_image.hpp"
+#include "interchange/colour_match.hpp"
+#include "interchange/file_kind.hpp"
+#include "interchange/format_error.hpp"
+#include "interchange/png_image.hpp"
+#include "interchange/source_palette.hpp"
 
-namespace shell {
+namespace interchange {
 
 namespace {
 
-std::string colour_text(const files::Rgb8& c) {
+std::string colour_text(const Rgb8& c) {
     return "red " + std::to_string(c[0]) + ", green " + std::to_string(c[1]) + ", blue " +
            std::to_string(c[2]);
 }
 
 // The palette an indexed picture's indices refer to; nothing for a picture without one.
-std::optional<std::vector<files::Rgb8>> own_palette(std::span<const std::uint8_t> picture) {
-    if (files::looks_like_png(picture)) {
-        const files::PngInfo info = files::read_png_info(picture);
-        if (info.colour_type != files::PngColourType::Palette) return std::nullopt;
+std::optional<std::vector<Rgb8>> own_palette(std::span<const std::uint8_t> picture) {
+    if (looks_like_png(picture)) {
+        const PngInfo info = read_png_info(picture);
+        if (info.colour_type != PngColourType::Palette) return std::nullopt;
         return info.palette;
     }
     if (!looks_like_pcx(picture)) return std::nullopt;
@@ -40,22 +40,22 @@ ColourImport import_by_colour(const std::string& name, std::span<const std::uint
         size = picture_size(picture);
         if (size.first != static_cast<int>(background::kBackgroundWidth) ||
             size.second != static_cast<int>(background::kBackgroundHeight)) {
-            throw BatchError(name + background::kNotABackground);
+            throw FormatError(name + background::kNotABackground);
         }
         colours = read_colour_picture(picture);
-    } catch (const BatchError& error) {
+    } catch (const FormatError& error) {
         const std::string what = error.what();
-        throw BatchError(what.rfind(name, 0) == 0 ? what : name + ": " + what);
+        throw FormatError(what.rfind(name, 0) == 0 ? what : name + ": " + what);
     }
     const ColourMatch match = match_colours(colours, palette, nearest);
     if (match.unmatched != 0 && !nearest) {
-        throw BatchError(name + ": " + std::to_string(match.unmatched) + " of " +
-                         std::to_string(colours.colours.size()) +
-                         (match.unmatched == 1 ? " pixels has" : " pixels have") +
-                         " no colour of " + palette_name + ", the first at x " +
-                         std::to_string(match.first_x) + ", y " + std::to_string(match.first_y) +
-                         " (" + colour_text(match.first_colour) +
-                         "); --nearest takes the nearest colours");
+        throw FormatError(name + ": " + std::to_string(match.unmatched) + " of " +
+                          std::to_string(colours.colours.size()) +
+                          (match.unmatched == 1 ? " pixels has" : " pixels have") +
+                          " no colour of " + palette_name + ", the first at x " +
+                          std::to_string(match.first_x) + ", y " + std::to_string(match.first_y) +
+                          " (" + colour_text(match.first_colour) +
+                          "); --nearest takes the nearest colours");
     }
     return {background::encode_dzv(match.indices), match.moved};
 }
@@ -64,14 +64,14 @@ std::vector<std::string> index_import_warnings(const std::string& name,
                                                std::span<const std::uint8_t> picture,
                                                const std::optional<NamedPalette>& beside) {
     std::vector<std::string> warnings;
-    std::optional<std::vector<files::Rgb8>> colours;
+    std::optional<std::vector<Rgb8>> colours;
     try {
         colours = own_palette(picture);
     } catch (const std::exception&) {
         return warnings;  // the import itself says what is wrong
     }
     if (!colours) return warnings;
-    if (colours->size() != files::kPaletteEntries) {
+    if (colours->size() != kPaletteEntries) {
         warnings.push_back(name + ": its palette has " + std::to_string(colours->size()) +
                            " colours, not 256: a tool may have dropped or reordered colours, " +
                            "and the colour indices are taken as they stand (--palette PRC " +
@@ -79,7 +79,7 @@ std::vector<std::string> index_import_warnings(const std::string& name,
     }
     if (beside) {
         for (std::size_t i = 0; i < colours->size(); ++i) {
-            const files::Rgb8& c = (*colours)[i];
+            const Rgb8& c = (*colours)[i];
             bool same = true;
             for (std::size_t k = 0; k < 3; ++k) {
                 same = same && files::narrow_level(c[k]) == beside->palette[3 * i + k];
@@ -95,4 +95,4 @@ std::vector<std::string> index_import_warnings(const std::string& name,
     return warnings;
 }
 
-}  // namespace shell
+}  // namespace interchange

@@ -6,13 +6,13 @@
 #include <span>
 #include <vector>
 
-#include "cli/palette_formats.hpp"
+#include "interchange/palette_formats.hpp"
 
-namespace files {
+namespace interchange {
 
 bool looks_like_riff_palette(std::span<const std::uint8_t> bytes);
 // Raises PaletteFormatError for a broken file or a count of 0 or more than 256.
 ExchangePalette read_riff_palette(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> write_riff_palette(const ExchangePalette& palette);
 
-}  // namespace files
+}  // namespace interchange

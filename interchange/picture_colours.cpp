@@ -1,21 +1,21 @@
 // Decoding PNG and PCX pictures to colours. The PCX data is decoded as the program's reader
 // decodes it (a control byte 192..255 repeats the next byte c - 192 times, at least once, and a
 // run may go on into the next scan line); bytes missing at the end of the file count as 0.
-#include "cli/picture_colours.hpp"
+#include "interchange/picture_colours.hpp"
 
 #include "background/pcx_reader.hpp"
-#include "cli/batch_console.hpp"
-#include "cli/batch_palettes.hpp"
-#include "cli/file_kind.hpp"
-#include "cli/png_image.hpp"
+#include "interchange/file_kind.hpp"
+#include "interchange/format_error.hpp"
+#include "interchange/png_image.hpp"
+#include "interchange/source_palette.hpp"
 
-namespace shell {
+namespace interchange {
 
 namespace {
 
 constexpr std::uint8_t kRunMarker = 0xC0;
 constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 26;
-static_assert(sizeof(files::Rgb8) == 3, "RGB rows are read into Rgb8 arrays");
+static_assert(sizeof(Rgb8) == 3, "RGB rows are read into Rgb8 arrays");
 
 // The decoded bytes of `count` scan lines of `bytes_per_line` bytes each.
 std::vector<std::uint8_t> decode_pcx_data(std::span<const std::uint8_t> bytes,
@@ -49,8 +49,8 @@ ColourPicture read_pcx_colours(std::span<const std::uint8_t> bytes) {
     picture.width = h.xmax - h.xmin + 1;
     picture.height = h.ymax - h.ymin + 1;
     if (std::int64_t{picture.width} * picture.height > kLargestPixelCount) {
-        throw BatchError("the picture is too large (" + std::to_string(picture.width) + " x " +
-                         std::to_string(picture.height) + ")");
+        throw FormatError("the picture is too large (" + std::to_string(picture.width) + " x " +
+                          std::to_string(picture.height) + ")");
     }
     const int bits = h.bits_per_pixel;
     const int planes = h.planes;
@@ -61,8 +61,8 @@ ColourPicture read_pcx_colours(std::span<const std::uint8_t> bytes) {
     const bool true_colour = bits == 8 && planes >= 3;
     const bool indexed = !true_colour && readable_pcx_depth(bits, planes);
     if (!true_colour && !indexed) {
-        throw BatchError("a PCX picture of " + std::to_string(bits) + " bits in " +
-                         std::to_string(planes) + " planes cannot be read");
+        throw FormatError("a PCX picture of " + std::to_string(bits) + " bits in " +
+                          std::to_string(planes) + " planes cannot be read");
     }
     if (indexed) {
         picture.palette = pcx_palette(bytes).colours;
@@ -101,9 +101,9 @@ ColourPicture read_pcx_colours(std::span<const std::uint8_t> bytes) {
 
 ColourPicture read_png_colours(std::span<const std::uint8_t> bytes) {
     ColourPicture picture;
-    const files::PngInfo info = files::read_png_info(bytes);
-    if (info.colour_type == files::PngColourType::Palette) {
-        files::IndexedImage image = files::read_indexed_png(bytes);
+    const PngInfo info = read_png_info(bytes);
+    if (info.colour_type == PngColourType::Palette) {
+        IndexedImage image = read_indexed_png(bytes);
         picture.width = image.width;
         picture.height = image.height;
         picture.palette = image.palette;
@@ -111,15 +111,15 @@ ColourPicture read_png_colours(std::span<const std::uint8_t> bytes) {
         picture.colours.reserve(picture.indices.size());
         for (const std::uint8_t index : picture.indices) {
             if (index >= picture.palette.size()) {
-                throw BatchError("a colour index of " + std::to_string(index) +
-                                 " lies beyond the picture's palette of " +
-                                 std::to_string(picture.palette.size()) + " colours");
+                throw FormatError("a colour index of " + std::to_string(index) +
+                                  " lies beyond the picture's palette of " +
+                                  std::to_string(picture.palette.size()) + " colours");
             }
             picture.colours.push_back(picture.palette[index]);
         }
         return picture;
     }
-    files::RgbImage image = files::read_rgb_png(bytes);
+    RgbImage image = read_rgb_png(bytes);
     picture.width = image.width;
     picture.height = image.height;
     picture.colours = std::move(image.pixels);
@@ -135,27 +135,27 @@ bool readable_pcx_depth(int bits, int planes) {
 }
 
 std::pair<int, int> picture_size(std::span<const std::uint8_t> bytes) {
-    if (files::looks_like_png(bytes)) {
+    if (looks_like_png(bytes)) {
         try {
-            const files::PngInfo info = files::read_png_info(bytes);
+            const PngInfo info = read_png_info(bytes);
             return {info.width, info.height};
-        } catch (const files::PngError& error) {
-            throw BatchError(error.what());
+        } catch (const PngError& error) {
+            throw FormatError(error.what());
         }
     }
-    if (!looks_like_pcx(bytes)) throw BatchError("is neither a PNG nor a PCX picture");
+    if (!looks_like_pcx(bytes)) throw FormatError("is neither a PNG nor a PCX picture");
     const background::PcxHeader h = background::parse_pcx_header(bytes);
     return {h.xmax - h.xmin + 1, h.ymax - h.ymin + 1};
 }
 
 ColourPicture read_colour_picture(std::span<const std::uint8_t> bytes) {
     try {
-        if (files::looks_like_png(bytes)) return read_png_colours(bytes);
-    } catch (const files::PngError& error) {
-        throw BatchError(error.what());
+        if (looks_like_png(bytes)) return read_png_colours(bytes);
+    } catch (const PngError& error) {
+        throw FormatError(error.what());
     }
-    if (!looks_like_pcx(bytes)) throw BatchError("is neither a PNG nor a PCX picture");
+    if (!looks_like_pcx(bytes)) throw FormatError("is neither a PNG nor a PCX picture");
     return read_pcx_colours(bytes);
 }
 
-}  // namespace shell
+}  // namespace interchange

@@ -1,0 +1,40 @@
+// Reading the palettes of host files, past the picture cap from their last 768 bytes alone.
+#include "cli/host_palettes.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "cli/batch_console.hpp"
+#include "interchange/file_kind.hpp"
+#include "platform/dos/host_files.hpp"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+interchange::SourcePalette read_host_palette(const fs::path& path,
+                                             interchange::LevelsChoice levels) {
+    constexpr std::size_t kHead = 128;  // enough for every signature file_kind() reads
+    const platform::HostFileEnds ends = platform::read_host_file_ends(
+        path, platform::kPictureFileCap, kHead, interchange::kPaletteBytes);
+    if (ends.whole) return interchange::read_source_palette(path, ends.head, levels);
+    // Past the cap only a palette in the last 768 bytes is read; any other kind is too large.
+    const interchange::FileKind kind = interchange::file_kind(path, ends.head);
+    const std::string ext = interchange::lower_extension(path);
+    if (kind != interchange::FileKind::TooShort || ext == ".pcx" || ext == ".dzv" ||
+        ext == ".png") {
+        throw BatchError("too large to read as a " +
+                         ext.substr(std::min<std::size_t>(1, ext.size())) + " file (" +
+                         std::to_string(ends.size) + " bytes; at most " +
+                         std::to_string(platform::kPictureFileCap >> 20) + " MiB are read)");
+    }
+    return interchange::read_tail_palette(path, ends.tail, levels);
+}
+
+std::vector<std::uint8_t> palette_file_tail(const fs::path& path) {
+    platform::HostFileEnds ends = platform::read_host_file_ends(path, interchange::kPaletteBytes, 0,
+                                                                interchange::kPaletteBytes);
+    return ends.whole ? std::move(ends.head) : std::move(ends.tail);
+}
+
+}  // namespace shell

@@ -1,0 +1,13 @@
+// The one error of the interchange formats: a file that cannot be read or written as asked. Its
+// text says why; it may begin with the file's name, and then it is the whole message.
+#pragma once
+
+#include <stdexcept>
+
+namespace interchange {
+
+struct FormatError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace interchange
