@@ -4,7 +4,7 @@
 
 #include "cli/batch_console.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace {
 
@@ -64,4 +64,4 @@ BatchArguments parse_batch_arguments(const std::vector<std::string>& args,
     return out;
 }
 
-}  // namespace shell
+}  // namespace cli

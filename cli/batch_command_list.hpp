@@ -7,7 +7,7 @@
 
 #include "cli/batch_console.hpp"
 
-namespace shell {
+namespace cli {
 
 int batch_import(const BatchArguments& args, BatchConsole& console);
 int batch_export(const BatchArguments& args, BatchConsole& console);
@@ -31,4 +31,4 @@ std::string failure_text(const std::exception& error, const std::string& file);
 // Writes "vgapal COMMAND: what" to the console's errors.
 void report_batch_error(BatchConsole& console, const std::string& command, const std::string& what);
 
-}  // namespace shell
+}  // namespace cli

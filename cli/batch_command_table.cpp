@@ -1,7 +1,7 @@
 // The table of batch commands: names, options and help texts.
 #include "cli/batch_command_list.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace {
 
@@ -136,4 +136,4 @@ const std::vector<BatchCommand>& batch_command_table() {
     return table;
 }
 
-}  // namespace shell
+}  // namespace cli

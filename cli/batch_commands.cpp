@@ -11,7 +11,7 @@
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/run_time_error.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::optional<int> run_batch_command(int argc, char** argv) {
     return run_batch(std::vector<std::string>(argv + 1, argv + argc), console);
 }
 
-}  // namespace shell
+}  // namespace cli

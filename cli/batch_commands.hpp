@@ -8,7 +8,7 @@
 
 #include "cli/batch_console.hpp"
 
-namespace shell {
+namespace cli {
 
 // Nothing when argv[1] names no command (the program proper then starts); otherwise the
 // command's exit status: 0 done, 1 failed, 2 wrong arguments.
@@ -21,4 +21,4 @@ bool is_batch_command(const std::string& name);
 // The commands' part of `vgapal --help`.
 std::string batch_commands_help();
 
-}  // namespace shell
+}  // namespace cli

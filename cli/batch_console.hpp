@@ -15,7 +15,7 @@
 #include "interchange/format_error.hpp"
 #include "platform/dos/machine.hpp"
 
-namespace shell {
+namespace cli {
 
 struct BatchConsole {
     std::function<void(std::span<const std::uint8_t>)> write_output;
@@ -61,4 +61,4 @@ struct BatchArguments {
 BatchArguments parse_batch_arguments(const std::vector<std::string>& args,
                                      const std::vector<std::string>& allowed);
 
-}  // namespace shell
+}  // namespace cli

@@ -12,7 +12,7 @@
 #include "interchange/png_image.hpp"
 #include "state/program_state.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace {
 
@@ -114,4 +114,4 @@ std::vector<std::uint8_t> PictureConverter::export_png(std::span<const std::uint
     return interchange::write_indexed_png(image);
 }
 
-}  // namespace shell
+}  // namespace cli

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace cli {
 
 class BatchPc;
 
@@ -45,4 +45,4 @@ class PictureConverter {
     std::unique_ptr<BatchPc> pc_;
 };
 
-}  // namespace shell
+}  // namespace cli

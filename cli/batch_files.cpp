@@ -6,7 +6,7 @@
 #include "interchange/description_names.hpp"
 #include "platform/dos/host_files.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace fs = std::filesystem;
 
@@ -62,4 +62,4 @@ DescriptionLines read_description_file(const fs::path& path) {
     return DescriptionLines{interchange::description_lines(ends.head), ends.whole};
 }
 
-}  // namespace shell
+}  // namespace cli

@@ -12,7 +12,7 @@
 
 #include "platform/dos/host_files.hpp"
 
-namespace shell {
+namespace cli {
 
 // `file` with its extension replaced by `extension` (e.g. "DZV"), in the case of the old one
 // (hill.pcx gives hill.dzv, HILL.PCX gives HILL.DZV). A file of that name in another case that
@@ -38,4 +38,4 @@ struct DescriptionLines {
 };
 DescriptionLines read_description_file(const std::filesystem::path& path);
 
-}  // namespace shell
+}  // namespace cli

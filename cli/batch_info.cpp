@@ -12,8 +12,8 @@
 #include "cli/batch_files.hpp"
 #include "cli/batch_streams.hpp"
 #include "cli/host_palettes.hpp"
-#include "interchange/file_kind.hpp"
 #include "interchange/description_names.hpp"
+#include "interchange/file_kind.hpp"
 #include "interchange/json_text.hpp"
 #include "interchange/picture_colours.hpp"
 #include "interchange/png_image.hpp"
@@ -22,7 +22,7 @@
 #include "platform/pc/run_time_error.hpp"
 #include "state/program_state.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace fs = std::filesystem;
 
@@ -298,4 +298,4 @@ int batch_info(const BatchArguments& args, BatchConsole& console) {
     return status;
 }
 
-}  // namespace shell
+}  // namespace cli

@@ -13,7 +13,7 @@
 #include "platform/pc/utf8.hpp"
 #include "state/program_state.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace fs = std::filesystem;
 
@@ -197,4 +197,4 @@ int batch_print(const BatchArguments& args, BatchConsole& console) {
     return kBatchDone;
 }
 
-}  // namespace shell
+}  // namespace cli

@@ -9,7 +9,7 @@
 #include "platform/host/key_script.hpp"
 #include "state/program_state.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace fs = std::filesystem;
 
@@ -97,4 +97,4 @@ std::vector<std::uint8_t> BatchPc::printed() const {
         .value_or(std::vector<std::uint8_t>{});
 }
 
-}  // namespace shell
+}  // namespace cli

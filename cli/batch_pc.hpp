@@ -18,7 +18,7 @@
 #include "platform/dos/host_files.hpp"
 #include "platform/dos/machine.hpp"
 
-namespace shell {
+namespace cli {
 
 class BatchPc {
   public:
@@ -50,4 +50,4 @@ class BatchPc {
     std::unique_ptr<platform::Machine> machine_;
 };
 
-}  // namespace shell
+}  // namespace cli

@@ -19,7 +19,7 @@
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/run_time_error.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace fs = std::filesystem;
 
@@ -401,4 +401,4 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
     return outputs.finish() ? status : kBatchFailed;
 }
 
-}  // namespace shell
+}  // namespace cli

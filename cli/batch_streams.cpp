@@ -4,7 +4,7 @@
 #include "cli/batch_command_list.hpp"
 #include "platform/dos/host_files.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace fs = std::filesystem;
 
@@ -98,4 +98,4 @@ void ProgressLine::step(std::size_t done) {
     shown_width_ = std::max(shown_width_, line.size());
 }
 
-}  // namespace shell
+}  // namespace cli

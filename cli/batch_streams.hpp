@@ -12,7 +12,7 @@
 #include "cli/batch_console.hpp"
 #include "platform/dos/host_files.hpp"
 
-namespace shell {
+namespace cli {
 
 inline constexpr const char* kStandardStream = "-";
 
@@ -68,4 +68,4 @@ class ProgressLine {
     std::size_t shown_width_ = 0;
 };
 
-}  // namespace shell
+}  // namespace cli

@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-namespace shell {
+namespace cli {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::string version_text() {
     return "vgapal 1.0\n";
 }
 
-}  // namespace shell
+}  // namespace cli

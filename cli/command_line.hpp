@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace cli {
 
 struct CommandLine {
     bool headless = false;
@@ -32,4 +32,4 @@ CommandLine parse_command_line(const std::vector<std::string>& args);
 std::string usage_text();
 std::string version_text();
 
-}  // namespace shell
+}  // namespace cli

@@ -8,7 +8,7 @@
 #include "interchange/file_kind.hpp"
 #include "platform/dos/host_files.hpp"
 
-namespace shell {
+namespace cli {
 
 namespace fs = std::filesystem;
 
@@ -37,4 +37,4 @@ std::vector<std::uint8_t> palette_file_tail(const fs::path& path) {
     return ends.whole ? std::move(ends.head) : std::move(ends.tail);
 }
 
-}  // namespace shell
+}  // namespace cli

@@ -8,7 +8,7 @@
 
 #include "interchange/source_palette.hpp"
 
-namespace shell {
+namespace cli {
 
 // The palette of a host file: the whole file when it is at most the picture cap, else only its
 // last 768 bytes (a larger file can hold nothing else the commands read). Raises BatchError,
@@ -19,4 +19,4 @@ interchange::SourcePalette read_host_palette(
 // The last 768 bytes of a host file (all of a shorter one): all that the palette rule reads.
 std::vector<std::uint8_t> palette_file_tail(const std::filesystem::path& path);
 
-}  // namespace shell
+}  // namespace cli

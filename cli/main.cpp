@@ -67,7 +67,7 @@ fs::path find_data_dir() {
     return {};
 }
 
-platform::MachineConfig machine_config(const shell::CommandLine& options) {
+platform::MachineConfig machine_config(const cli::CommandLine& options) {
     std::error_code ec;
     platform::MachineConfig config;
     const fs::path root = fs::canonical(options.root, ec);
@@ -115,7 +115,7 @@ void show_error_until_key(const platform::RunTimeError& error) {
     }
 }
 
-int run(const shell::CommandLine& options) {
+int run(const cli::CommandLine& options) {
     const platform::MachineConfig config = machine_config(options);
 
     std::unique_ptr<platform::Host> host;
@@ -188,20 +188,20 @@ int run(const shell::CommandLine& options) {
 int main(int argc, char** argv) {
     // What a killed run of the program left in the temporary folder goes first.
     platform::remove_abandoned_scratch_folders();
-    if (const auto status = shell::run_batch_command(argc, argv)) return *status;
+    if (const auto status = cli::run_batch_command(argc, argv)) return *status;
     try {
-        const shell::CommandLine options =
-            shell::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+        const cli::CommandLine options =
+            cli::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
-            std::cout << shell::usage_text() << "\n" << shell::batch_commands_help();
+            std::cout << cli::usage_text() << "\n" << cli::batch_commands_help();
             return kExitQuit;
         }
         if (options.version) {
-            std::cout << shell::version_text();
+            std::cout << cli::version_text();
             return kExitQuit;
         }
         return run(options);
-    } catch (const shell::CommandLineError& error) {
+    } catch (const cli::CommandLineError& error) {
         std::cerr << "vgapal: " << error.what() << "\nTry 'vgapal --help' for more information.\n";
         return kExitUsage;
     } catch (const SetupError& error) {

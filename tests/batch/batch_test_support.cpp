@@ -65,7 +65,7 @@ BatchRun run(const std::vector<std::string>& args, const fs::path& cwd,
     fs::current_path(cwd);
     BatchRun result;
     std::ostringstream errors;
-    shell::BatchConsole console;
+    cli::BatchConsole console;
     console.write_output = [&](std::span<const std::uint8_t> bytes) {
         result.output.append(bytes.begin(), bytes.end());
     };
@@ -75,7 +75,7 @@ BatchRun run(const std::vector<std::string>& args, const fs::path& cwd,
     console.errors_are_terminal = setting.terminal;
     double now = 0;
     console.seconds = [&] { return now += setting.seconds_per_reading; };
-    result.status = shell::run_batch(args, console);
+    result.status = cli::run_batch(args, console);
     result.errors = errors.str();
     fs::current_path(before);
     return result;

@@ -24,7 +24,7 @@ std::string in_roff(const std::string& option) {
 TEST(ManualPage, DocumentsEveryCommandAndOption) {
     const std::string page = manual_page();
     ASSERT_FALSE(page.empty());
-    for (const shell::BatchCommand& command : shell::batch_command_table()) {
+    for (const cli::BatchCommand& command : cli::batch_command_table()) {
         EXPECT_NE(page.find(std::string(".SS ") + command.name + " "), std::string::npos)
             << command.name;
         const std::size_t at = page.find(std::string(".SS ") + command.name + " ");
@@ -38,7 +38,7 @@ TEST(ManualPage, DocumentsEveryCommandAndOption) {
                 << command.name << " " << option;
         }
     }
-    const std::string usage = shell::usage_text();
+    const std::string usage = cli::usage_text();
     const std::regex long_option("--[a-z]+");
     for (auto it = std::sregex_iterator(usage.begin(), usage.end(), long_option);
          it != std::sregex_iterator(); ++it) {

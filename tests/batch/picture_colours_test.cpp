@@ -80,8 +80,9 @@ TEST(PictureColours, PcxOfEveryDepthGivesItsColours) {
 }
 
 TEST(PictureColours, RefusesDepthsNoToolWritesAndFilesThatAreNoPicture) {
-    EXPECT_THROW(interchange::read_colour_picture(pcx(2, 1, 4, 2, 1, {0, 0})), shell::BatchError);
-    EXPECT_THROW(interchange::read_colour_picture(Bytes(300, 7)), shell::BatchError);
+    EXPECT_THROW(interchange::read_colour_picture(pcx(2, 1, 4, 2, 1, {0, 0})),
+                 interchange::FormatError);
+    EXPECT_THROW(interchange::read_colour_picture(Bytes(300, 7)), interchange::FormatError);
     // A truncated picture: the missing bytes are 0, nothing is read beyond the file.
     const auto cut = interchange::read_colour_picture(pcx(4, 2, 8, 3, 4, {1, 2}));
     EXPECT_EQ(cut.colours[0], (Rgb8{1, 0, 0}));

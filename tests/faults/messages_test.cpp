@@ -10,8 +10,8 @@
 namespace {
 
 TEST(Messages, MemoryExhaustionIsOutOfMemory) {
-    EXPECT_EQ(shell::failure_text(std::bad_alloc(), "hill.pcx"), "hill.pcx: Out of memory");
-    EXPECT_EQ(shell::failure_text(std::bad_alloc(), ""), "Out of memory");
+    EXPECT_EQ(cli::failure_text(std::bad_alloc(), "hill.pcx"), "hill.pcx: Out of memory");
+    EXPECT_EQ(cli::failure_text(std::bad_alloc(), ""), "Out of memory");
 }
 
 }  // namespace

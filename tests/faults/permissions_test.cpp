@@ -144,7 +144,7 @@ fault_support::ProgramRun run_command_in(const fs::path& dir,
                                          const std::vector<std::string>& args) {
     fault_support::ProgramRun run;
     std::ostringstream errors;
-    shell::BatchConsole console;
+    cli::BatchConsole console;
     console.write_output = [&](std::span<const std::uint8_t> bytes) {
         run.output.append(bytes.begin(), bytes.end());
     };
@@ -155,7 +155,7 @@ fault_support::ProgramRun run_command_in(const fs::path& dir,
     ::unsetenv("XDG_RUNTIME_DIR");
     const fs::path cwd = fs::current_path();
     fs::current_path(dir);
-    run.status = shell::run_batch(args, console);
+    run.status = cli::run_batch(args, console);
     fs::current_path(cwd);
     run.errors = errors.str();
     return run;

@@ -1,6 +1,6 @@
 // Fuzz target: the readers behind palette get and put, info and the import by colour. Any file is
 // told apart and read as a palette, as a picture's colours and as a RIFF palette without a crash
-// or a read beyond it; a refusal is a BatchError. Its name, escaped for JSON, is valid UTF-8.
+// or a read beyond it; a refusal is a FormatError. Its name, escaped for JSON, is valid UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/batch_console.hpp"
+#include "interchange/format_error.hpp"
 #include "interchange/json_text.hpp"
 #include "interchange/picture_colours.hpp"
 #include "interchange/riff_palette.hpp"
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (source.eight.colours.empty() || source.eight.colours.size() > 256)) {
             std::abort();
         }
-    } catch (const shell::BatchError&) {
+    } catch (const interchange::FormatError&) {
     } catch (const platform::RunTimeError&) {  // the PCX reader's own refusal
     }
     try {
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
             std::abort();
         }
-    } catch (const shell::BatchError&) {
+    } catch (const interchange::FormatError&) {
     } catch (const platform::RunTimeError&) {
     }
     try {

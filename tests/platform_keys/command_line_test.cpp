@@ -8,11 +8,11 @@
 
 namespace {
 
-using shell::CommandLineError;
-using shell::parse_command_line;
+using cli::CommandLineError;
+using cli::parse_command_line;
 
 TEST(CommandLine, DefaultsOpenTheWindowOnTheWholeFileSystem) {
-    const shell::CommandLine options = parse_command_line({});
+    const cli::CommandLine options = parse_command_line({});
     EXPECT_FALSE(options.headless);
     EXPECT_EQ(options.root, "/");
     EXPECT_EQ(options.printer, "");
@@ -23,9 +23,9 @@ TEST(CommandLine, DefaultsOpenTheWindowOnTheWholeFileSystem) {
 }
 
 TEST(CommandLine, TakesEveryOptionInBothForms) {
-    const shell::CommandLine a = parse_command_line(
-        {"--headless", "--keys", "k.txt", "--root", "/tmp", "--printer", "|lpr -P x", "--scale",
-         "2", "--fullscreen", "--integer-scale", "--quiet"});
+    const cli::CommandLine a = parse_command_line({"--headless", "--keys", "k.txt", "--root",
+                                                   "/tmp", "--printer", "|lpr -P x", "--scale", "2",
+                                                   "--fullscreen", "--integer-scale", "--quiet"});
     EXPECT_TRUE(a.headless);
     EXPECT_EQ(a.keys_path, "k.txt");
     EXPECT_EQ(a.root, "/tmp");
@@ -36,7 +36,7 @@ TEST(CommandLine, TakesEveryOptionInBothForms) {
     EXPECT_TRUE(a.quiet);
     EXPECT_TRUE(parse_command_line({"-q"}).quiet);
 
-    const shell::CommandLine b =
+    const cli::CommandLine b =
         parse_command_line({"--keys=a=b.txt", "--headless", "--scale=5", "--printer=out.txt"});
     EXPECT_EQ(b.keys_path, "a=b.txt");
     EXPECT_EQ(b.scale, 5);
