@@ -1,5 +1,7 @@
 // The table of batch commands: names, options and help texts.
 #include "cli/batch_command_list.hpp"
+#include "cli/help_text.hpp"
+#include "interchange/file_formats.hpp"
 
 namespace cli {
 
@@ -8,6 +10,7 @@ namespace {
 constexpr const char* kWriteOptions =
     "  -n, --no-clobber   keep an output file that exists (outputs are replaced otherwise)\n"
     "  -v, --verbose      name each file written on standard error\n";
+constexpr std::size_t kGetColumn = 19;  // where the text of palette get's options begins
 
 }  // namespace
 
@@ -58,16 +61,17 @@ const std::vector<BatchCommand>& batch_command_table() {
             "its content (see 'vgapal palette put --help' for raw palettes). 6-bit levels become\n"
             "8-bit ones as the export widens them (0 stays 0, v becomes 4v + 3). In a GIMP\n"
             "palette the lines of the description file beside FILE (its name with the extension\n"
-            "CDT) name the colours.\n"
-            "  -o OUT           the file to write, its format chosen by the extension: .gpl\n"
-            "                   (GIMP), .pal (JASC-PAL), .act (ACT), .raw or .vga (768 bytes of\n"
-            "                   6-bit levels), .png (a swatch sheet of 16 x 16 colours); another\n"
-            "                   extension is refused. Without -o, or with -o -, the palette goes\n"
-            "                   to standard output, as a GIMP palette unless --format says\n"
-            "  --format NAME    gpl, jasc, riff (a RIFF palette), act, raw or png, whatever the\n"
-            "                   extension\n"
-            "  --levels 6|8     the width of the levels of a raw FILE\n") +
-        kWriteOptions;
+            "CDT) name the colours.\n") +
+        option_help("-o OUT",
+                    "the file to write, its format chosen by the extension: " +
+                        interchange::palette_extensions_text() +
+                        "; another extension is refused. Without -o, or with -o -, the palette "
+                        "goes to standard output, as a GIMP palette unless --format says",
+                    kGetColumn) +
+        option_help("--format NAME",
+                    interchange::palette_words_text(true) + ", whatever the extension",
+                    kGetColumn) +
+        "  --levels 6|8     the width of the levels of a raw FILE\n" + kWriteOptions;
     static const std::string put_help =
         "Replaces the palette in the last 768 bytes of FILE by the palette of SOURCE (any file\n"
         "'palette get' reads). 8-bit levels are divided by 4 as the PCX reader divides them; a\n"

@@ -8,7 +8,7 @@
 #include "background/import.hpp"
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
-#include "interchange/palette_formats.hpp"
+#include "interchange/exchange_palette.hpp"
 #include "interchange/png_image.hpp"
 #include "state/program_state.hpp"
 

@@ -8,6 +8,7 @@
 #include "cli/host_palettes.hpp"
 #include "editor/printout.hpp"
 #include "interchange/description_names.hpp"
+#include "interchange/file_formats.hpp"
 #include "interchange/source_palette.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/utf8.hpp"
@@ -57,23 +58,25 @@ interchange::SourcePalette read_palette_named(BatchConsole& console, const std::
     }
 }
 
-// The output format of palette get: --format, else the extension of `out` (standard output:
-// GIMP).
-interchange::PaletteFormat output_format(const BatchArguments& args, const std::string& out) {
+// The output format of palette get: --format, else the extension of `out` (standard output: a
+// GIMP palette).
+const interchange::FileFormat& output_format(const BatchArguments& args, const std::string& out) {
     if (args.has("--format")) {
-        const auto named = interchange::palette_format_named(args.value("--format"));
+        const auto* named = interchange::palette_format_named(args.value("--format"));
         if (!named) {
-            throw BatchUsageError("unknown --format '" + args.value("--format") +
-                                  "': use gpl, jasc, riff, act, raw or png");
+            throw BatchUsageError("unknown --format '" + args.value("--format") + "': use " +
+                                  interchange::palette_words_text(false));
         }
         return *named;
     }
-    if (is_standard_stream(out) || platform::open_output_stream(out))
-        return interchange::PaletteFormat::Gpl;
-    const auto chosen = interchange::palette_format_of(out);
+    if (is_standard_stream(out) || platform::open_output_stream(out)) {
+        return *interchange::palette_format_named("gpl");
+    }
+    const auto* chosen = interchange::palette_format_of(out);
     if (!chosen) {
         throw BatchUsageError("cannot tell the format of " + out + " from its extension: use " +
-                              interchange::palette_formats_text());
+                              interchange::palette_extensions_text() + "; or --format " +
+                              interchange::palette_words_text(true));
     }
     return *chosen;
 }
@@ -87,7 +90,7 @@ std::string output_of(const BatchArguments& args) {
 int batch_palette_get(const BatchArguments& args, BatchConsole& console) {
     if (args.operands.size() != 1) throw BatchUsageError("needs one FILE");
     const std::string out = output_of(args);
-    const interchange::PaletteFormat format = output_format(args, out);
+    const interchange::FileFormat& format = output_format(args, out);
     const std::string file = args.operands[0];
     OutputFiles outputs(console, args, "palette get");
     outputs.reads(file);
@@ -95,7 +98,7 @@ int batch_palette_get(const BatchArguments& args, BatchConsole& console) {
     const interchange::SourcePalette source =
         read_palette_named(console, file, levels_choice(args));
     std::vector<std::string> names;
-    if (format == interchange::PaletteFormat::Gpl) names = colour_names(file);
+    if (format.keeps_names) names = colour_names(file);
     std::vector<std::uint8_t> encoded;
     const std::string title =
         is_standard_stream(file) ? std::string("standard input") : fs::path(file).stem().string();

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "cli/batch_console.hpp"
-#include "interchange/file_kind.hpp"
+#include "interchange/file_formats.hpp"
+#include "interchange/file_names.hpp"
 #include "platform/dos/host_files.hpp"
 
 namespace cli {
@@ -14,15 +15,14 @@ namespace fs = std::filesystem;
 
 interchange::SourcePalette read_host_palette(const fs::path& path,
                                              interchange::LevelsChoice levels) {
-    constexpr std::size_t kHead = 128;  // enough for every signature file_kind() reads
+    constexpr std::size_t kHead = 128;  // enough for every signature of a format
     const platform::HostFileEnds ends = platform::read_host_file_ends(
         path, platform::kPictureFileCap, kHead, interchange::kPaletteBytes);
     if (ends.whole) return interchange::read_source_palette(path, ends.head, levels);
     // Past the cap only a palette in the last 768 bytes is read; any other kind is too large.
-    const interchange::FileKind kind = interchange::file_kind(path, ends.head);
+    const interchange::FileFormat* format = interchange::file_format_of(path, ends.head);
     const std::string ext = interchange::lower_extension(path);
-    if (kind != interchange::FileKind::TooShort || ext == ".pcx" || ext == ".dzv" ||
-        ext == ".png") {
+    if (format || ext == ".pcx" || ext == ".dzv" || ext == ".png") {
         throw BatchError("too large to read as a " +
                          ext.substr(std::min<std::size_t>(1, ext.size())) + " file (" +
                          std::to_string(ends.size) + " bytes; at most " +

@@ -21,7 +21,7 @@ endif()
 install(TARGETS vgapal RUNTIME DESTINATION bin)
 install(TARGETS vgapal_window LIBRARY DESTINATION lib/vgapal)
 install(FILES ${CMAKE_BINARY_DIR}/plumek.qz DESTINATION share/vgapal)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/vgapal.1 DESTINATION share/man/man1)
+install(FILES ${CMAKE_BINARY_DIR}/vgapal.1 DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/vgapal.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/vgapal-mime.xml DESTINATION share/mime/packages
     RENAME vgapal.xml)

@@ -3,6 +3,8 @@
 
 #include <limits>
 
+#include "files/palette_levels.hpp"
+
 namespace interchange {
 
 namespace {

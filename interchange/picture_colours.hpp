@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "interchange/palette_formats.hpp"
+#include "interchange/exchange_palette.hpp"
 
 namespace interchange {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "interchange/palette_formats.hpp"
+#include "interchange/exchange_palette.hpp"
 
 namespace interchange {
 

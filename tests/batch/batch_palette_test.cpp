@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/printout.hpp"
-#include "interchange/palette_formats.hpp"
+#include "interchange/act_palette.hpp"
+#include "interchange/exchange_palette.hpp"
+#include "interchange/gpl_palette.hpp"
+#include "interchange/jasc_palette.hpp"
 #include "state/program_state.hpp"
 #include "tests/batch/batch_test_support.hpp"
 #include "tests/support/test_pc.hpp"
@@ -56,7 +59,8 @@ TEST(PalettePut, GimpPaletteIntoAPrcGivesTheLevelsDividedBy4AndKeepsTheFront) {
     // Read back as GIMP's format, the levels widened: v / 4 * 4 + 3 (0 stays 0).
     const auto back = run({"palette", "get", "HILL.PRC"}, s.dir);
     ASSERT_EQ(back.status, 0) << back.errors;
-    const interchange::ExchangePalette gpl = interchange::read_gpl(back.output);
+    const interchange::ExchangePalette gpl =
+        interchange::read_gpl(batch_test::bytes_of(back.output));
     ASSERT_EQ(gpl.colours.size(), 256u);
     for (std::size_t i = 0; i < 256; ++i) {
         for (std::size_t c = 0; c < 3; ++c) {
@@ -159,7 +163,7 @@ TEST(PaletteGet, GplNamesTheColoursByTheDescriptionFileBesideThePalette) {
     const auto r = run({"palette", "get", "hill.prc", "-o", "hill.gpl"}, s.dir);
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(r.output.empty());
-    const interchange::ExchangePalette gpl = interchange::read_gpl(s.read_text("hill.gpl"));
+    const interchange::ExchangePalette gpl = interchange::read_gpl(s.read("hill.gpl"));
     EXPECT_EQ(gpl.title, "hill");
     ASSERT_EQ(gpl.names.size(), 256u);
     EXPECT_EQ(gpl.names[0], "sky ☺ étΘ");
@@ -207,7 +211,7 @@ TEST(PaletteGet, EachFormatByItsExtension) {
     for (const char* out : {"f.pal", "f.act", "f.raw", "f.VGA"}) {
         ASSERT_EQ(run({"palette", "get", "F.PRC", "-o", out}, s.dir).status, 0) << out;
     }
-    const auto jasc = interchange::read_jasc(s.read_text("f.pal"));
+    const auto jasc = interchange::read_jasc(s.read("f.pal"));
     const auto act = interchange::read_act(s.read("f.act"));
     ASSERT_EQ(jasc.colours.size(), 256u);
     EXPECT_EQ(jasc.colours, act.colours);

@@ -8,11 +8,12 @@
 
 #include "cli/batch_command_list.hpp"
 #include "cli/command_line.hpp"
+#include "interchange/file_formats.hpp"
 
 namespace {
 
 std::string manual_page() {
-    std::ifstream in(std::string(VGAPAL_SOURCE_DIR) + "/docs/vgapal.1");
+    std::ifstream in(std::string(VGAPAL_BINARY_DIR) + "/vgapal.1");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -48,6 +49,24 @@ TEST(ManualPage, DocumentsEveryCommandAndOption) {
          {".SH ENVIRONMENT", ".B XDG_DATA_HOME", ".B XDG_RUNTIME_DIR", ".B TMPDIR", ".SH FILES",
           ".SH EXIT STATUS", "Outputs are replaced"}) {
         EXPECT_NE(page.find(heading), std::string::npos) << heading;
+    }
+}
+
+TEST(ManualPage, PaletteGetNamesEveryFormatItWrites) {
+    const std::string page = manual_page();
+    const std::size_t at = page.find(".SS palette get ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string section = page.substr(at, page.find(".SS ", at + 1) - at);
+    for (const interchange::FileFormat& format : interchange::file_formats()) {
+        if (!format.write) continue;
+        SCOPED_TRACE(format.kind);
+        EXPECT_NE(section.find(std::string(" ") + format.word + " "), std::string::npos);
+        EXPECT_NE(section.find(format.written_as), std::string::npos);
+        for (const char* extension : format.extensions) {
+            if (extension) {
+                EXPECT_NE(section.find(extension), std::string::npos) << extension;
+            }
+        }
     }
 }
 

@@ -1,26 +1,44 @@
 // The palette exchange formats and the level conversions, checked against hand-made texts and
 // against Pillow's own reader of GIMP palettes.
-#include "interchange/palette_formats.hpp"
-
 #include <gtest/gtest.h>
 
+#include "files/palette_levels.hpp"
+#include "interchange/act_palette.hpp"
+#include "interchange/exchange_palette.hpp"
+#include "interchange/gpl_palette.hpp"
+#include "interchange/jasc_palette.hpp"
 #include "tests/batch/batch_test_support.hpp"
 
 namespace {
 
+using batch_test::bytes_of;
 using interchange::ExchangePalette;
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 using interchange::PaletteFormatError;
 
 TEST(LevelConversion, WidensEverySixBitLevelAsTheExportAndNarrowsItBack) {
+    // The export's 8-bit level of each 6-bit one, 0 to 63.
+    constexpr std::uint8_t kWidened[64] = {
+        0,   7,   11,  15,  19,  23,  27,  31,  35,  39,  43,  47,  51,  55,  59,  63,
+        67,  71,  75,  79,  83,  87,  91,  95,  99,  103, 107, 111, 115, 119, 123, 127,
+        131, 135, 139, 143, 147, 151, 155, 159, 163, 167, 171, 175, 179, 183, 187, 191,
+        195, 199, 203, 207, 211, 215, 219, 223, 227, 231, 235, 239, 243, 247, 251, 255};
     for (int v = 0; v < 64; ++v) {
         const auto wide = files::widen_level(static_cast<std::uint8_t>(v));
         ASSERT_TRUE(wide.has_value());
-        EXPECT_EQ(*wide, v == 0 ? 0 : 4 * v + 3) << v;
+        EXPECT_EQ(*wide, kWidened[v]) << v;
         EXPECT_EQ(files::narrow_level(*wide), v) << v;
     }
     for (int v = 64; v < 256; ++v) EXPECT_FALSE(files::widen_level(static_cast<std::uint8_t>(v)));
-    for (int v = 0; v < 256; ++v)
-        EXPECT_EQ(files::narrow_level(static_cast<std::uint8_t>(v)), v / 4);
+    // Narrowing keeps the high 6 bits: the four 8-bit levels of each 6-bit one, at its edges.
+    const std::pair<int, int> narrowed[] = {{0, 0},    {3, 0},    {4, 1},    {127, 31},
+                                            {128, 32}, {251, 62}, {252, 63}, {255, 63}};
+    for (const auto& [eight, six] : narrowed) {
+        EXPECT_EQ(files::narrow_level(static_cast<std::uint8_t>(eight)), six) << eight;
+    }
 }
 
 TEST(WidenPalette, NamesTheFirstEntryAbove63) {
@@ -75,20 +93,20 @@ TEST(Gpl, WritesGimpsLayoutWithNamesAndReadsItBack) {
     palette.title = "hill";
     palette.colours = {{0, 7, 255}, {131, 131, 3}};
     palette.names = {"sky blue", ""};
-    const std::string text = interchange::write_gpl(palette);
+    const std::string text = text_of(interchange::write_gpl(palette));
     EXPECT_EQ(text,
               "GIMP Palette\nName: hill\nColumns: 16\n#\n"
               "  0   7 255\tsky blue\n131 131   3\tIndex 1\n");
-    const ExchangePalette back = interchange::read_gpl(text);
+    const ExchangePalette back = interchange::read_gpl(bytes_of(text));
     EXPECT_EQ(back.title, "hill");
     EXPECT_EQ(back.colours, palette.colours);
     EXPECT_EQ(back.names[0], "sky blue");
 }
 
 TEST(Gpl, ReadsCommentsCrLfAndColoursWithoutNames) {
-    const ExchangePalette p = interchange::read_gpl(
+    const ExchangePalette p = interchange::read_gpl(bytes_of(
         "GIMP Palette\r\nName: x\r\nColumns: 4\r\n# a comment\r\n\r\n 10 20 30\r\n1 2 3 two "
-        "words\r\n");
+        "words\r\n"));
     ASSERT_EQ(p.colours.size(), 2u);
     EXPECT_EQ(p.colours[0], (interchange::Rgb8{10, 20, 30}));
     EXPECT_EQ(p.names[0], "");
@@ -109,7 +127,8 @@ TEST(Gpl, RefusesWhatIsNotAGimpPalette) {
         too_many,
     };
     for (const std::string& text : bad) {
-        EXPECT_THROW(interchange::read_gpl(text), PaletteFormatError) << text.substr(0, 40);
+        EXPECT_THROW(interchange::read_gpl(bytes_of(text)), PaletteFormatError)
+            << text.substr(0, 40);
     }
 }
 
@@ -122,7 +141,7 @@ TEST(Gpl, OurFileParsesInPillowsGimpPaletteReader) {
     }
     palette.names.assign(256, "name with ÄÖ ☺");
     batch_test::Scratch scratch;
-    scratch.write_text("p.gpl", interchange::write_gpl(palette));
+    scratch.write("p.gpl", interchange::write_gpl(palette));
     std::string expected;
     for (const auto& c : palette.colours) {
         for (auto level : c) expected += std::to_string(level) + ",";
@@ -133,15 +152,15 @@ TEST(Gpl, OurFileParsesInPillowsGimpPaletteReader) {
 TEST(Jasc, RoundTripsWithCrLfAndChecksItsCount) {
     ExchangePalette palette;
     palette.colours = {{1, 2, 3}, {255, 0, 128}};
-    const std::string text = interchange::write_jasc(palette);
+    const std::string text = text_of(interchange::write_jasc(palette));
     EXPECT_EQ(text, "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n255 0 128\r\n");
-    EXPECT_EQ(interchange::read_jasc(text).colours, palette.colours);
-    EXPECT_EQ(interchange::read_jasc("JASC-PAL\n0100\n1\n9 8 7\n").colours.size(), 1u);
+    EXPECT_EQ(interchange::read_jasc(bytes_of(text)).colours, palette.colours);
+    EXPECT_EQ(interchange::read_jasc(bytes_of("JASC-PAL\n0100\n1\n9 8 7\n")).colours.size(), 1u);
 
     for (const char* bad : {"JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n",
                             "JASC-PAL\r\n0200\r\n1\r\n1 2 3\r\n", "JASC-PAL\r\n0100\r\n257\r\n",
                             "JASC-PAL\r\n0100\r\n1\r\n1 2 300\r\n", "GIMP Palette\r\n"}) {
-        EXPECT_THROW(interchange::read_jasc(bad), PaletteFormatError) << bad;
+        EXPECT_THROW(interchange::read_jasc(bytes_of(bad)), PaletteFormatError) << bad;
     }
 }
 

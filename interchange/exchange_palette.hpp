@@ -1,6 +1,6 @@
-// Palettes as other tools exchange them: GIMP GPL, JASC-PAL, ACT and the raw 768 bytes of 6-bit
-// levels, built on the level conversions of files/palette_levels.hpp. Pure functions over text
-// and bytes.
+// A palette as other tools exchange it (8-bit levels, names), its conversions from and to the
+// program's 6-bit palettes (built on those of files/palette_levels.hpp), and the palette-in-a-file
+// rule. Pure functions over bytes.
 #pragma once
 
 #include <array>
@@ -9,10 +9,8 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "files/palette_levels.hpp"
 #include "platform/pc/types.hpp"
 
 namespace interchange {
@@ -42,23 +40,16 @@ ExchangePalette widen_palette(const platform::PaletteImage& palette);
 // their levels.
 void narrow_into(const ExchangePalette& source, platform::PaletteImage& palette);
 
+// The colours of a run of levels (red, green, blue of each colour in turn), a whole colour for
+// every three levels.
+ExchangePalette palette_of_levels(std::span<const std::uint8_t> levels);
+// The colours' levels as 768 bytes, red, green, blue of each entry; entries it lacks are 0.
+std::vector<std::uint8_t> levels_of_palette(const ExchangePalette& palette);
+
 // The palette-in-a-file rule: a file's last 768 bytes. A file shorter than that has none: nothing.
 std::optional<platform::PaletteImage> palette_of_file(std::span<const std::uint8_t> file);
 // The file with its last 768 bytes replaced and every byte in front of them kept.
 std::vector<std::uint8_t> with_palette(std::span<const std::uint8_t> file,
                                        const platform::PaletteImage& palette);
-
-// GIMP palette: "GIMP Palette", "Name:", "Columns: 16", then "R G B<tab>name" per colour.
-std::string write_gpl(const ExchangePalette& palette);
-ExchangePalette read_gpl(std::string_view text);
-
-// JASC-PAL: "JASC-PAL", "0100", the count, then "R G B" per colour; CR LF line ends.
-std::string write_jasc(const ExchangePalette& palette);
-ExchangePalette read_jasc(std::string_view text);
-
-// ACT: 256 x red, green, blue of 8-bit levels (768 bytes); read also with the 4-byte trailer of
-// colour count and transparent index (772 bytes).
-std::vector<std::uint8_t> write_act(const ExchangePalette& palette);
-ExchangePalette read_act(std::span<const std::uint8_t> bytes);
 
 }  // namespace interchange

@@ -1,0 +1,20 @@
+// ACT palettes: 256 x red, green, blue of 8-bit levels (768 bytes), read also with the 4-byte
+// trailer of colour count and transparent index (772 bytes). Told by the name .act with either
+// size, or by the size of 772 bytes alone.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "interchange/exchange_palette.hpp"
+
+namespace interchange {
+
+bool looks_like_act(const std::string& name, std::span<const std::uint8_t> bytes);
+// Raises PaletteFormatError for a size of neither 768 nor 772 bytes.
+ExchangePalette read_act(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> write_act(const ExchangePalette& palette);
+
+}  // namespace interchange

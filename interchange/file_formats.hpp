@@ -1,0 +1,65 @@
+// The formats of the files the commands tell apart, read and write, one row each in one table
+// (file_format_table.cpp): how a file of the format is told, what palette it holds and how that
+// is read, what info says of it, and how a palette is written in it. Every list of formats the
+// commands show (the kinds of info, the help texts, the messages, the manual page's list) comes
+// from the table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "interchange/exchange_palette.hpp"
+#include "interchange/file_info.hpp"
+
+namespace interchange {
+
+// What a file of a format holds as its palette.
+enum class PaletteHeld {
+    None,       // no palette: a background, a description file
+    EightBit,   // 8-bit levels, read by the format's reader
+    LastBytes,  // 6-bit levels in its last 768 bytes (a file longer than those)
+    Told,       // 768 bytes of levels, 6-bit or 8-bit as its name and content tell
+};
+
+struct FileFormat {
+    const char* kind = "";  // how info and the messages name a file of it: "GIMP palette"
+    // How a file of it is told: by a signature at its start, or by its size and name. Every
+    // signature is tried before any size and name, as no two formats share a signature; sizes
+    // and names are tried in the table's order.
+    bool (*signature)(std::span<const std::uint8_t> bytes) = nullptr;
+    bool (*shape)(const std::string& name, std::span<const std::uint8_t> bytes) = nullptr;
+    PaletteHeld palette = PaletteHeld::None;
+    ExchangePalette (*read)(std::span<const std::uint8_t> bytes) = nullptr;  // EightBit only
+    // What info says of a file that is not a palette file; nothing for a palette file.
+    void (*describe)(InfoRecord& record, std::span<const std::uint8_t> bytes) = nullptr;
+    // Writing a palette in the format (palette get); a format without a word is not written.
+    const char* word = nullptr;               // its name for --format
+    std::array<const char*, 2> extensions{};  // output names that choose it (none: --format only)
+    const char* written_as = nullptr;         // how the lists of formats call it: "GIMP"
+    bool six_bit = false;  // written in the program's 6-bit levels, not in 8-bit ones
+    std::vector<std::uint8_t> (*write)(const ExchangePalette& palette) = nullptr;
+    bool keeps_names = false;  // writes the colours' names
+};
+
+std::span<const FileFormat> file_formats();
+
+// The format of a file, told by its bytes and (for some formats) its name; nothing when it is
+// none of them (a file shorter than 768 bytes without a signature).
+const FileFormat* file_format_of(const std::string& name, std::span<const std::uint8_t> bytes);
+// The kind of info and the messages; "unknown" for none.
+const char* kind_name(const FileFormat* format);
+
+// The format written to an output of that name (by its extension), or nothing.
+const FileFormat* palette_format_of(const std::string& name);
+// The format --format names, or nothing.
+const FileFormat* palette_format_named(const std::string& word);
+// ".gpl (GIMP), .pal (JASC-PAL), ...": the formats an output's extension chooses.
+std::string palette_extensions_text();
+// "gpl, jasc, riff (a RIFF palette), ... or png": the words of --format, with what a format
+// without an extension is when `explained`.
+std::string palette_words_text(bool explained);
+
+}  // namespace interchange

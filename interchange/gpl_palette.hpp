@@ -1,0 +1,19 @@
+// GIMP palettes: "GIMP Palette", "Name:", "Columns: 16", then "R G B<tab>name" per colour, 8-bit
+// levels; the one format that names its colours.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "interchange/exchange_palette.hpp"
+
+namespace interchange {
+
+bool looks_like_gpl(std::span<const std::uint8_t> bytes);
+// Raises PaletteFormatError naming the line that is not a colour.
+ExchangePalette read_gpl(std::span<const std::uint8_t> bytes);
+// A colour without a name is named "Index N".
+std::vector<std::uint8_t> write_gpl(const ExchangePalette& palette);
+
+}  // namespace interchange

@@ -1,0 +1,36 @@
+// What the palette formats of text share: the bytes as text, lines, blanks, and "R G B" colour
+// lines of decimal 8-bit levels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "interchange/exchange_palette.hpp"
+
+namespace interchange {
+
+std::string_view as_text(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> bytes_of_text(std::string_view text);
+// Whether the bytes begin with `text`, after a UTF-8 byte order mark.
+bool starts_with_text(std::span<const std::uint8_t> bytes, std::string_view text);
+
+// The lines of a text at LF, a CR before it dropped; a last line without LF counts.
+std::vector<std::string_view> split_lines(std::string_view text);
+// Without blanks (space, tab, CR, FF, VT) at either end.
+std::string_view trim(std::string_view s);
+// "R G B" and what follows (the name, trimmed), or nothing when the line does not start with 3
+// levels of 0..255.
+std::optional<std::pair<Rgb8, std::string_view>> parse_colour_line(std::string_view line);
+// "line N" for the line at `index` (counted from 0).
+std::string line_number_text(std::size_t index);
+// The three levels of `c` through a printf format such as "%u %u %u".
+std::string three_levels(const Rgb8& c, const char* format);
+// Raises PaletteFormatError for a count of more than 256 colours.
+void check_count(std::size_t count);
+
+}  // namespace interchange

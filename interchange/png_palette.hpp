@@ -1,0 +1,19 @@
+// PNG pictures as palettes: the palette of a PNG picture, and a palette drawn as a sheet of
+// swatches.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "interchange/exchange_palette.hpp"
+
+namespace interchange {
+
+// The picture's own palette (PLTE); FormatError when it has none, PngError when it is broken.
+ExchangePalette read_png_palette(std::span<const std::uint8_t> bytes);
+// A 256 x 256 indexed PNG of 16 x 16 swatches of 16 x 16 pixels, colour i at column i % 16 and
+// row i / 16, with the palette as its own.
+std::vector<std::uint8_t> swatch_sheet_png(const ExchangePalette& palette);
+
+}  // namespace interchange
