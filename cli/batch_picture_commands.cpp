@@ -1,18 +1,18 @@
 // vgapal import and vgapal export. Each converts its files on one headless PC and places the new
 // files together: staged beside their targets, synced together, then put into place. A file
 // read from standard input is written to standard output unless -o names a file.
-#include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_conversions.hpp"
 #include "cli/batch_files.hpp"
+#include "cli/batch_outputs.hpp"
 #include "cli/batch_streams.hpp"
 #include "cli/host_palettes.hpp"
+#include "cli/operand_loop.hpp"
 #include "interchange/colour_import.hpp"
 #include "interchange/file_names.hpp"
 #include "interchange/pcx_palette.hpp"
@@ -25,10 +25,6 @@ namespace cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Staged files placed at most this many at a time, so that an interrupted command leaves a
-// bounded number of temporaries (and open descriptors) behind.
-constexpr std::size_t kFilesPerSync = 256;
 
 enum class PictureFormat { Pcx, Png };
 
@@ -117,129 +113,84 @@ std::optional<interchange::NamedPalette> palette_beside(const fs::path& picture,
     }
 }
 
-// The new files of one command. A file is read, and a name that depends on the files present
-// is looked up, only after any staged file that would replace it is in place, so the command
-// does what converting the files one after the other does.
-class Outputs {
-  public:
-    Outputs(BatchConsole& console, const BatchArguments& args, const char* command,
-            ProgressLine& progress)
-        : console_(console),
-          command_(command),
-          files_(console, args, command),
-          no_clobber_(args.flag("-n")),
-          progress_(progress) {}
-    ~Outputs() = default;
-    Outputs(const Outputs&) = delete;
-    Outputs& operator=(const Outputs&) = delete;
-
-    // Places the staged files first when one of them is to replace `path`; true when it did.
-    bool settle(const fs::path& path) {
-        if (!staged_.stages(path)) return false;
-        place();
-        return true;
-    }
-    // The names of the files in a directory, as they are with the files placed so far.
-    platform::HostNamesIgnoringCase& names() { return names_; }
-    // With -n, whether `path` exists or is staged already and is kept.
-    bool keeps(const fs::path& path) {
-        if (!no_clobber_) return false;
-        if (staged_.stages(path)) return true;
-        progress_.clear();  // -v names a file kept
-        return files_.keeps(path);
-    }
-    void stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
-        if (is_standard_stream(path.string())) {
-            console_.write_output(bytes);
-            return;
+// The DZV background of one picture: by colour with --palette, else by its colour indices (with a
+// warning when its palette is not the one its indices belong to).
+std::vector<std::uint8_t> import_one(const BatchArguments& args, BatchConsole& console,
+                                     PictureConverter& converter,
+                                     const std::optional<interchange::NamedPalette>& palette,
+                                     const std::string& operand, BatchOutputs& outputs) {
+    const std::string name = shown_name(operand);
+    const auto bytes = read_operand(console, operand);
+    if (palette) {
+        interchange::ColourImport imported = interchange::import_by_colour(
+            name, bytes, palette->name, palette->palette, args.flag("--nearest"));
+        if (imported.moved != 0) {
+            outputs.tell("vgapal import: " + name + ": " + std::to_string(imported.moved) +
+                         (imported.moved == 1 ? " pixel" : " pixels") +
+                         " took the nearest colour of " + palette->name);
         }
-        // A stream the user named (-o /dev/stdout) is written at once, never replaced.
-        if (platform::open_output_stream(path)) {
-            platform::write_host_output(path, bytes, platform::HostInputs{});
-            return;
-        }
-        staged_.stage(path, bytes);
-        pending_.push_back(path);
-        if (staged_.size() >= kFilesPerSync) place();
+        return std::move(imported.dzv);
     }
-    // Places what is still staged; false when any file could not be placed.
-    bool finish() {
-        place();
-        return all_placed_;
+    std::vector<std::uint8_t> dzv = converter.import_picture(name, bytes);
+    const auto beside =
+        is_standard_stream(operand) ? std::nullopt : palette_beside(operand, outputs.names());
+    for (const std::string& warning : interchange::index_import_warnings(name, bytes, beside)) {
+        outputs.tell("vgapal import: warning: " + warning);
     }
-
-  private:
-    BatchConsole& console_;
-    const char* command_;
-    OutputFiles files_;
-    bool no_clobber_;
-    ProgressLine& progress_;  // taken off the screen for the messages
-    platform::HostFileReplacements staged_;
-    std::vector<fs::path> pending_;  // staged, in order
-    platform::HostNamesIgnoringCase names_;
-    bool all_placed_ = true;
-
-    // Each file that could not be placed is reported; with -v each placed one is named.
-    void place() {
-        progress_.clear();
-        std::vector<fs::path> failed;
-        for (const auto& failure : staged_.commit()) {
-            report_batch_error(console_, command_, failure_text(failure.error, ""));
-            failed.push_back(failure.path);
-            all_placed_ = false;
-        }
-        for (const fs::path& path : pending_) {
-            if (std::find(failed.begin(), failed.end(), path) == failed.end()) files_.written(path);
-        }
-        pending_.clear();
-        names_.clear();  // the directories have new entries
-    }
-};
-
-// What refuses an operand before anything is written: its output is one of the call's inputs,
-// or the output of another operand as well (names apart from case are one name). Each refused
-// operand maps to its message.
-std::map<std::string, std::string> refused_operands(
-    const std::vector<std::string>& operands,
-    const std::function<fs::path(const fs::path&)>& output_of, const platform::HostInputs& inputs) {
-    std::map<std::string, std::string> refused;
-    std::map<std::pair<fs::path, std::string>, std::vector<std::string>> by_output;
-    std::map<std::string, fs::path> outputs;
-    for (const std::string& operand : operands) {
-        const fs::path out = output_of(operand);
-        if (platform::open_output_stream(out)) continue;
-        outputs[operand] = out;
-        if (const auto input = inputs.input_at(out)) {
-            refused[operand] = operand + ": its output " + out.string() +
-                               " is an input of this command; refusing to overwrite it";
-            continue;
-        }
-        by_output[inputs.key_of(out)].push_back(operand);
-    }
-    for (const auto& [key, sharing] : by_output) {
-        if (sharing.size() < 2) continue;
-        std::string names;
-        for (const std::string& operand : sharing)
-            names += (names.empty() ? "" : " and ") + operand;
-        const std::string verb = sharing.size() == 2 ? " would both write " : " would all write ";
-        for (const std::string& operand : sharing) {
-            std::string why = operand + ": ";
-            why += names;
-            why += verb;
-            why += outputs[operand].string();
-            why += "; convert them in separate calls";
-            refused[operand] = std::move(why);
-        }
-    }
-    return refused;
+    return dzv;
 }
 
-platform::HostInputs inputs_of(const std::vector<std::string>& operands) {
-    platform::HostInputs inputs;
-    for (const std::string& operand : operands) {
-        if (!is_standard_stream(operand)) inputs.add(operand);
+// The background the export of one palette colours: --background, else the DZV file of the
+// palette's name beside it.
+fs::path export_background(const BatchArguments& args, const fs::path& palette,
+                           const std::string& name, BatchOutputs& outputs) {
+    if (args.has("--background")) {
+        const fs::path dzv = args.value("--background");
+        if (!is_standard_stream(dzv.string())) outputs.ready_to_read(dzv);
+        return dzv;
     }
-    return inputs;
+    const fs::path dzv =
+        outputs.settled_name([&] { return related_path(palette, "DZV", outputs.names()); });
+    if (!platform::host_file_exists(dzv)) {
+        throw BatchError("no background for " + name + ": " + dzv.string() +
+                         " does not exist (name one with --background)");
+    }
+    return dzv;
+}
+
+// The picture of one palette, in the format of `out`.
+std::optional<std::vector<std::uint8_t>> export_one(const BatchArguments& args,
+                                                    BatchConsole& console,
+                                                    PictureConverter& converter,
+                                                    const platform::HostInputs& inputs,
+                                                    const std::string& operand, const fs::path& out,
+                                                    BatchOutputs& outputs) {
+    const bool from_input = is_standard_stream(operand);
+    const std::string name = shown_name(operand);
+    if (from_input && !args.has("--background")) {
+        throw BatchUsageError("a palette from standard input needs --background DZV");
+    }
+    if (outputs.keeps(out)) return std::nullopt;
+    // The export reads only the palette, the file's last 768 bytes.
+    const auto palette_bytes =
+        from_input ? read_operand(console, operand) : palette_file_tail(operand);
+    const fs::path dzv = export_background(args, operand, name, outputs);
+    const auto dzv_bytes = read_operand(console, dzv.string());
+    platform::check_output(out, inputs);
+    if (!is_standard_stream(dzv.string())) {
+        platform::HostInputs background;  // this palette's own input too
+        background.add(dzv);
+        platform::check_output(out, background);
+    }
+    try {
+        return export_format(args, out) == PictureFormat::Png
+                   ? converter.export_png(palette_bytes, dzv_bytes)
+                   : converter.export_pcx(palette_bytes, dzv_bytes);
+    } catch (const platform::HostFileError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw BatchError(name + ": " + error.what());
+    }
 }
 
 }  // namespace
@@ -258,61 +209,21 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
     std::optional<interchange::NamedPalette> palette;
     if (args.has("--palette")) palette = import_palette(console, args.value("--palette"));
     PictureConverter converter;
-    ProgressLine progress(console, "import", args.operands.size());
-    Outputs outputs(console, args, "import", progress);
-    const auto output_of = [&](const fs::path& picture) {
-        return output_path(args, into_directory, picture, "DZV", outputs.names());
+    OperandCommand command;
+    command.name = "import";
+    command.inputs = inputs_of(args.operands);
+    if (args.has("--palette")) command.inputs.add(args.value("--palette"));
+    command.output_of = [&](const fs::path& picture, platform::HostNamesIgnoringCase& names) {
+        return output_path(args, into_directory, picture, "DZV", names);
     };
-    platform::HostInputs inputs = inputs_of(args.operands);
-    if (args.has("--palette")) inputs.add(args.value("--palette"));
-    const auto refused = refused_operands(args.operands, output_of, inputs);
-    int status = kBatchDone;
-    std::size_t done = 0;
-    for (const std::string& operand : args.operands) {
-        const fs::path picture = operand;
-        const bool from_input = is_standard_stream(operand);
-        const std::string name = shown_name(operand);
-        try {
-            if (refused.count(operand)) throw BatchError(refused.at(operand));
-            if (!from_input) outputs.settle(picture);
-            fs::path out = output_of(picture);
-            if (outputs.settle(out)) out = output_of(picture);
-            platform::check_output(out, inputs);
-            if (!outputs.keeps(out)) {
-                const auto bytes = read_operand(console, operand);
-                std::vector<std::uint8_t> dzv;
-                if (palette) {
-                    interchange::ColourImport imported = interchange::import_by_colour(
-                        name, bytes, palette->name, palette->palette, args.flag("--nearest"));
-                    if (imported.moved != 0) {
-                        progress.clear();
-                        *console.errors << "vgapal import: " << name << ": " << imported.moved
-                                        << (imported.moved == 1 ? " pixel" : " pixels")
-                                        << " took the nearest colour of " << palette->name << "\n";
-                    }
-                    dzv = std::move(imported.dzv);
-                } else {
-                    dzv = converter.import_picture(name, bytes);
-                    const auto beside =
-                        from_input ? std::nullopt : palette_beside(picture, outputs.names());
-                    for (const std::string& warning :
-                         interchange::index_import_warnings(name, bytes, beside)) {
-                        progress.clear();
-                        *console.errors << "vgapal import: warning: " << warning << "\n";
-                    }
-                }
-                outputs.stage(out, dzv);
-            }
-        } catch (const BatchUsageError&) {
-            throw;
-        } catch (const std::exception& error) {
-            progress.clear();
-            report_batch_error(console, "import", failure_text(error, name));
-            status = kBatchFailed;
-        }
-        progress.step(++done);
-    }
-    return outputs.finish() ? status : kBatchFailed;
+    command.convert = [&](const std::string& operand, const fs::path& out,
+                          BatchOutputs& outputs) -> std::optional<std::vector<std::uint8_t>> {
+        platform::check_output(out, command.inputs);
+        if (outputs.keeps(out)) return std::nullopt;
+        return import_one(args, console, converter, palette, operand, outputs);
+    };
+    command.failures_name_the_operand = true;
+    return convert_each_operand(args, console, command);
 }
 
 int batch_export(const BatchArguments& args, BatchConsole& console) {
@@ -331,75 +242,19 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
     const char* extension =
         args.has("--format") && export_format(args, "") == PictureFormat::Png ? "PNG" : "PCX";
     PictureConverter converter;
-    ProgressLine progress(console, "export", args.operands.size());
-    Outputs outputs(console, args, "export", progress);
-    const auto output_of = [&](const fs::path& palette) {
-        return output_path(args, into_directory, palette, extension, outputs.names());
-    };
-    platform::HostInputs inputs = inputs_of(args.operands);
+    OperandCommand command;
+    command.name = "export";
+    command.inputs = inputs_of(args.operands);
     if (args.has("--background") && !is_standard_stream(args.value("--background"))) {
-        inputs.add(args.value("--background"));
+        command.inputs.add(args.value("--background"));
     }
-    const auto refused = refused_operands(args.operands, output_of, inputs);
-    int status = kBatchDone;
-    std::size_t done = 0;
-    for (const std::string& operand : args.operands) {
-        const fs::path palette = operand;
-        const bool from_input = is_standard_stream(operand);
-        const std::string name = shown_name(operand);
-        try {
-            if (from_input && !args.has("--background")) {
-                throw BatchUsageError("a palette from standard input needs --background DZV");
-            }
-            if (refused.count(operand)) throw BatchError(refused.at(operand));
-            if (!from_input) outputs.settle(palette);
-            fs::path out = output_of(palette);
-            if (outputs.settle(out)) out = output_of(palette);
-            if (!outputs.keeps(out)) {
-                // The export reads only the palette, the file's last 768 bytes.
-                const auto palette_bytes =
-                    from_input ? read_operand(console, operand) : palette_file_tail(palette);
-                fs::path dzv;
-                if (args.has("--background")) {
-                    dzv = args.value("--background");
-                    if (!is_standard_stream(dzv.string())) outputs.settle(dzv);
-                } else {
-                    dzv = related_path(palette, "DZV", outputs.names());
-                    if (outputs.settle(dzv)) dzv = related_path(palette, "DZV", outputs.names());
-                    if (!platform::host_file_exists(dzv)) {
-                        throw BatchError("no background for " + name + ": " + dzv.string() +
-                                         " does not exist (name one with --background)");
-                    }
-                }
-                const auto dzv_bytes = read_operand(console, dzv.string());
-                platform::check_output(out, inputs);
-                if (!is_standard_stream(dzv.string())) {
-                    platform::HostInputs background;  // this palette's own input too
-                    background.add(dzv);
-                    platform::check_output(out, background);
-                }
-                std::vector<std::uint8_t> picture;
-                try {
-                    picture = export_format(args, out) == PictureFormat::Png
-                                  ? converter.export_png(palette_bytes, dzv_bytes)
-                                  : converter.export_pcx(palette_bytes, dzv_bytes);
-                } catch (const platform::HostFileError&) {
-                    throw;
-                } catch (const std::exception& error) {
-                    throw BatchError(name + ": " + error.what());
-                }
-                outputs.stage(out, picture);
-            }
-        } catch (const BatchUsageError&) {
-            throw;
-        } catch (const std::exception& error) {
-            progress.clear();
-            report_batch_error(console, "export", failure_text(error, ""));
-            status = kBatchFailed;
-        }
-        progress.step(++done);
-    }
-    return outputs.finish() ? status : kBatchFailed;
+    command.output_of = [&](const fs::path& palette, platform::HostNamesIgnoringCase& names) {
+        return output_path(args, into_directory, palette, extension, names);
+    };
+    command.convert = [&](const std::string& operand, const fs::path& out, BatchOutputs& outputs) {
+        return export_one(args, console, converter, command.inputs, operand, out, outputs);
+    };
+    return convert_each_operand(args, console, command);
 }
 
 }  // namespace cli
