@@ -81,6 +81,41 @@ const interchange::FileFormat& output_format(const BatchArguments& args, const s
     return *chosen;
 }
 
+// A 6-bit source with a level above 63 cannot be put into a palette file.
+void check_six_bit_levels(const std::string& shown, const interchange::SourcePalette& source) {
+    if (source.levels != interchange::SourcePalette::Levels::Six) return;
+    const std::string bad = interchange::first_level_above_63(source.six);
+    if (!bad.empty()) {
+        throw BatchError(shown + ": " + bad + ", above 63, the largest 6-bit " +
+                         "level (its levels are taken as 6-bit by " + source.levels_told_by +
+                         "; --levels 8 takes them as 8-bit)");
+    }
+}
+
+// palette put --names: the palette file and its description file, named by `names`, replaced
+// together: both or neither.
+int put_with_names(BatchConsole& console, const std::string& file, const std::string& shown_from,
+                   const std::vector<std::string>& names, const platform::PaletteImage& palette,
+                   const OutputFiles& outputs) {
+    if (names.empty()) {
+        throw BatchError(shown_from + " names no colours: --names takes the names of a " +
+                         "GIMP palette");
+    }
+    const fs::path descriptions = related_path(file, "CDT");
+    platform::HostFileReplacements both;
+    both.stage(file, interchange::with_palette(platform::read_whole_host_file(file), palette));
+    both.stage(descriptions, interchange::descriptions_with_names(
+                                 names, platform::read_host_file_if_present(descriptions)));
+    const auto failures = both.commit();
+    for (const auto& failure : failures) {
+        report_batch_error(console, "palette put", failure_text(failure.error, ""));
+    }
+    if (!failures.empty()) return kBatchFailed;
+    outputs.written(file);
+    outputs.written(descriptions);
+    return kBatchDone;
+}
+
 std::string output_of(const BatchArguments& args) {
     return args.has("-o") ? args.value("-o") : kStandardStream;
 }
@@ -136,14 +171,7 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
     }
     const interchange::SourcePalette source =
         read_palette_named(console, from, levels_choice(args));
-    if (source.levels == interchange::SourcePalette::Levels::Six) {
-        const std::string bad = interchange::first_level_above_63(source.six);
-        if (!bad.empty()) {
-            throw BatchError(shown_name(from) + ": " + bad + ", above 63, the largest 6-bit " +
-                             "level (its levels are taken as 6-bit by " + source.levels_told_by +
-                             "; --levels 8 takes them as 8-bit)");
-        }
-    }
+    check_six_bit_levels(shown_name(from), source);
     const platform::PaletteImage palette = interchange::six_bit_palette(source, *old_palette);
     OutputFiles outputs(console, args, "palette put");
     if (to_output) {
@@ -155,25 +183,7 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
         outputs.written(file);
         return kBatchDone;
     }
-    if (source.eight.names.empty()) {
-        throw BatchError(shown_name(from) + " names no colours: --names takes the names of a " +
-                         "GIMP palette");
-    }
-    // The palette and its descriptions are replaced together: both or neither.
-    const fs::path descriptions = related_path(file, "CDT");
-    platform::HostFileReplacements both;
-    both.stage(file, interchange::with_palette(platform::read_whole_host_file(file), palette));
-    both.stage(descriptions,
-               interchange::descriptions_with_names(
-                   source.eight.names, platform::read_host_file_if_present(descriptions)));
-    const auto failures = both.commit();
-    for (const auto& failure : failures) {
-        report_batch_error(console, "palette put", failure_text(failure.error, ""));
-    }
-    if (!failures.empty()) return kBatchFailed;
-    outputs.written(file);
-    outputs.written(descriptions);
-    return kBatchDone;
+    return put_with_names(console, file, shown_name(from), source.eight.names, palette, outputs);
 }
 
 int batch_print(const BatchArguments& args, BatchConsole& console) {

@@ -115,6 +115,8 @@ void show_error_until_key(const platform::RunTimeError& error) {
     }
 }
 
+int run_on(platform::Machine& machine, platform::HeadlessHost* headless, bool in_window);
+
 int run(const cli::CommandLine& options) {
     const platform::MachineConfig config = machine_config(options);
 
@@ -147,6 +149,12 @@ int run(const cli::CommandLine& options) {
     }
 
     platform::Machine machine(*host, config);
+    return run_on(machine, headless, !options.headless);
+}
+
+// The program on `machine` to its end, and the way it ended as the exit status. `headless`: the
+// host of a headless run, which pictures the screen the program ended on.
+int run_on(platform::Machine& machine, platform::HeadlessHost* headless, bool in_window) {
     platform::install_machine(&machine);
     struct Uninstall {
         ~Uninstall() { platform::install_machine(nullptr); }
@@ -171,14 +179,14 @@ int run(const cli::CommandLine& options) {
     } catch (const platform::RunTimeError& error) {
         platform::discard_open_files();
         std::cerr << "vgapal: " << error.what() << "\n";
-        if (!options.headless) show_error_until_key(error);
+        if (in_window) show_error_until_key(error);
         finish_script();
         return kExitRunTimeError;
     } catch (const std::bad_alloc&) {
         platform::discard_open_files();
         const platform::RunTimeError error(platform::ErrorCode::OutOfMemory);
         std::cerr << "vgapal: " << error.what() << "\n";
-        if (!options.headless) show_error_until_key(error);
+        if (in_window) show_error_until_key(error);
         return kExitRunTimeError;
     }
 }
