@@ -4,7 +4,7 @@
 #include "background/pcx_preview.hpp"
 #include "background/strip_view.hpp"
 #include "editor/commands.hpp"
-#include "editor/palette_editor.hpp"
+#include "editor/editor_screen.hpp"
 #include "editor/screen_save.hpp"
 #include "state/program_state.hpp"
 

@@ -10,9 +10,10 @@
 
 #include "background/strip_view.hpp"
 #include "editor/commands.hpp"
+#include "editor/current_entry.hpp"
 #include "editor/description_editor.hpp"
 #include "editor/editor_pointer.hpp"
-#include "editor/palette_editor.hpp"
+#include "editor/editor_screen.hpp"
 #include "editor/range_ops.hpp"
 #include "editor/undo_history.hpp"
 #include "editor/window_title.hpp"
@@ -96,15 +97,6 @@ const KeyCommand& command_for(KeyCode code) {
     const auto* found = std::find_if(kKeyTable.begin(), kKeyTable.end(),
                                      [code](const KeyCommand& c) { return c.key == code; });
     return found == kKeyTable.end() ? kNoCommand : *found;
-}
-
-void load_current_levels() {
-    auto& e = state::editor();
-    const auto& palette = state::palettes().working_palette;
-    const std::size_t at = 3 * static_cast<std::size_t>(e.current_index);
-    e.red = palette[at];
-    e.green = palette[at + 1];
-    e.blue = palette[at + 2];
 }
 
 void show_description() {

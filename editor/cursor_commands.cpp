@@ -2,7 +2,8 @@
 #include <cstdint>
 
 #include "editor/commands.hpp"
-#include "editor/palette_editor.hpp"
+#include "editor/current_entry.hpp"
+#include "editor/grid.hpp"
 #include "state/program_state.hpp"
 
 namespace editor {
@@ -18,7 +19,8 @@ std::int16_t wrapped(int coordinate) {
     return static_cast<std::int16_t>(coordinate);
 }
 
-// Erases the outline at the old place and draws it at the new one, whatever F2 said.
+// Erases the outline at the old place and draws it at the new one, whatever F2 said; the new
+// entry's levels become the current ones.
 void move_cursor(int column_step, int row_step) {
     auto& e = state::editor();
     e.cursor_colour = kHidden;
@@ -28,6 +30,7 @@ void move_cursor(int column_step, int row_step) {
     e.current_index = static_cast<std::int16_t>(16 * e.grid_row + e.grid_column);
     e.cursor_colour = kShown;
     draw_grid_cursor();
+    load_current_levels();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// Pointer positions of the editing screen: the grid's swatches (7 pixels apart, each with the gap
-// before it) and the level lines r, g and b of the info panel (text rows 16..18, left of the
-// neighbour swatches).
+// Pointer positions of the editing screen: the grid's swatches (each with the gap before it) and
+// the level lines r, g and b of the info panel (text rows 16..18, left of the neighbour swatches).
 #include "editor/editor_pointer.hpp"
 
+#include "editor/grid.hpp"
 #include "state/program_state.hpp"
 
 namespace editor {
@@ -13,24 +13,14 @@ namespace key = platform::key;
 using platform::KeyCode;
 using platform::PointerEvent;
 
-constexpr int kGridFirstPixel = 2;
-constexpr int kGridLastPixel = 114;
-constexpr int kSwatchPitch = 7;
 constexpr int kPanelLeft = 1;
 constexpr int kPanelRight = 58;  // the neighbour swatches start at x 59
 constexpr int kFirstLevelRow = 16;
 
-// The grid column or row under a pixel coordinate, or -1 off the grid.
-int grid_cell(int pixel) {
-    if (pixel < kGridFirstPixel || pixel > kGridLastPixel) return -1;
-    const int cell = (pixel - kGridFirstPixel) / kSwatchPitch;
-    return cell > 15 ? 15 : cell;
-}
-
 std::vector<KeyCode> grid_click(const PointerEvent& event) {
     std::vector<KeyCode> keys;
-    const int column = grid_cell(event.x);
-    const int row = grid_cell(event.y);
+    const int column = grid_cell_at(event.x);
+    const int row = grid_cell_at(event.y);
     if (column < 0 || row < 0) return keys;
     const auto& e = state::editor();
     platform::append_steps(keys, e.grid_column, column, key::Left, key::Right);

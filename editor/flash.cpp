@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/command_loop.hpp"
-#include "editor/palette_editor.hpp"
+#include "editor/current_entry.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "state/program_state.hpp"
 

@@ -1,6 +1,7 @@
 // F5 clear graphics and F7 restore palette.
 #include "editor/commands.hpp"
-#include "editor/palette_editor.hpp"
+#include "editor/current_entry.hpp"
+#include "editor/editor_screen.hpp"
 #include "state/program_state.hpp"
 
 namespace editor {

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "editor/command_loop.hpp"
-#include "editor/palette_editor.hpp"
+#include "editor/editor_screen.hpp"
 #include "editor/screen_save.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/screen.hpp"

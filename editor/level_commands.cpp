@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "editor/commands.hpp"
-#include "editor/palette_editor.hpp"
+#include "editor/current_entry.hpp"
 #include "state/program_state.hpp"
 
 namespace editor {

@@ -1,7 +1,7 @@
 // F6: prints the palette. A printer that fails must not end the program and lose unsaved edits:
 // its message is shown on the description line until a key is pressed, and the editor goes on.
 #include "editor/commands.hpp"
-#include "editor/palette_editor.hpp"
+#include "editor/editor_screen.hpp"
 #include "editor/printout.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/run_time_error.hpp"

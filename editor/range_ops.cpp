@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "editor/palette_editor.hpp"
+#include "editor/current_entry.hpp"
 #include "editor/spread_arithmetic.hpp"
 #include "state/program_state.hpp"
 

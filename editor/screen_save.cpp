@@ -2,7 +2,7 @@
 // screen and the file dialogs, and brings both back.
 #include "editor/screen_save.hpp"
 
-#include "editor/palette_editor.hpp"
+#include "editor/current_entry.hpp"
 #include "files/file_selector.hpp"
 #include "files/memory_image.hpp"
 #include "platform/dos/dos.hpp"

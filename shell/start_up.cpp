@@ -1,6 +1,6 @@
 // The start of every run: the start directory from a listing, then the title picture with its
 // palette and the menu texts over it.
-#include "editor/palette_editor.hpp"
+#include "editor/current_entry.hpp"
 #include "files/listing_reader.hpp"
 #include "files/memory_image.hpp"
 #include "files/palette_file.hpp"

@@ -6,7 +6,7 @@
 #include "background/pcx_preview.hpp"
 #include "background/strip_view.hpp"
 #include "editor/commands.hpp"
-#include "editor/palette_editor.hpp"
+#include "editor/current_entry.hpp"
 #include "platform/dos/machine.hpp"
 #include "platform/pc/screen.hpp"
 #include "state/program_state.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/palette_editor.hpp"
+#include "editor/current_entry.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/dos/machine.hpp"
 #include "platform/pc/screen.hpp"
