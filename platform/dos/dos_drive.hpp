@@ -19,6 +19,7 @@
 #include "platform/dos/dir_listing.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/dos/dos_names.hpp"
+#include "platform/dos/dos_open_file.hpp"
 #include "platform/dos/host_files_beneath.hpp"
 #include "platform/dos/printer.hpp"
 
@@ -106,15 +107,14 @@ class Drive {
         std::string written;                   // the last component as written
         std::optional<std::string> host_name;  // the existing entry's host name
     };
-    // One bit each, so that the modes a service accepts are a mask.
-    enum class Mode : unsigned { Binary = 1, Input = 2, Replacing = 4, Device = 8 };
+    using Mode = OpenMode;
     static constexpr unsigned kReadModes =
         static_cast<unsigned>(Mode::Binary) | static_cast<unsigned>(Mode::Input);
     static constexpr unsigned kPositionModes = kReadModes | static_cast<unsigned>(Mode::Replacing);
     static constexpr unsigned kWriteModes = static_cast<unsigned>(Mode::Binary) |
                                             static_cast<unsigned>(Mode::Replacing) |
                                             static_cast<unsigned>(Mode::Device);
-    struct OpenFile;
+    using OpenFile = platform::OpenFile;
 
     std::filesystem::path area_root(AreaKind area);
     std::filesystem::path host_directory(const Location& location);

@@ -4,15 +4,19 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/dos/dos_drive.hpp"
 #include "platform/dos/dos_host_file.hpp"
 #include "platform/dos/host_files_replacement.hpp"
 #include "platform/dos/printer.hpp"
 
 namespace platform {
 
-struct Drive::OpenFile {
-    Mode mode = Mode::Binary;
+class MemoryArea;
+
+// How a file number was opened; one bit each, so that the modes a service accepts are a mask.
+enum class OpenMode : unsigned { Binary = 1, Input = 2, Replacing = 4, Device = 8 };
+
+struct OpenFile {
+    OpenMode mode = OpenMode::Binary;
     std::unique_ptr<HostFile> host;
     std::filesystem::path directory;           // host directory of the file, for the name cache
     std::unique_ptr<PendingHostFile> pending;  // Replacing: the new file, placed when closed

@@ -212,6 +212,19 @@ class PipeJob : public BufferedJob {
     std::string deliver(const std::vector<std::uint8_t>& bytes) override {
         const std::string what = "printer command " + argv_.front();
         const Deadline deadline(setting_);
+        const int input = start_command(what);
+        const bool written = feed_command(input, bytes, what, deadline);
+        const int status = wait_for_command(what, deadline);
+        if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            raise(ErrorCode::DeviceIoError, what + " failed");
+        std::string command = "|";
+        for (const std::string& a : argv_) command += (command.size() > 1 ? " " : "") + a;
+        return command;
+    }
+
+    // Starts the command with a pipe as its standard input and /dev/null as its standard output;
+    // the pipe's end to write to.
+    int start_command(const std::string& what) {
         int fds[2] = {-1, -1};
         if (::pipe2(fds, O_CLOEXEC) != 0)
             raise(ErrorCode::DeviceIoError, what + ": " + std::strerror(errno));
@@ -236,23 +249,33 @@ class PipeJob : public BufferedJob {
             ::close(fds[1]);
             raise(ErrorCode::DeviceIoError, what + ": " + std::strerror(spawned));
         }
+        return fds[1];
+    }
+
+    // Writes the printout into the command and closes its input; false when the command did not
+    // take it all. A command that does not take it by the deadline is ended: "Device timeout".
+    bool feed_command(int input, const std::vector<std::uint8_t>& bytes, const std::string& what,
+                      const Deadline& deadline) {
         bool written = true;
-        {
-            IgnoreSigpipe ignore;
-            const int flags = ::fcntl(fds[1], F_GETFL);
-            if (flags >= 0) ::fcntl(fds[1], F_SETFL, flags | O_NONBLOCK);
-            try {
-                write_all(fds[1], bytes, ErrorCode::DeviceIoError, what, &deadline);
-            } catch (const RunTimeError& error) {
-                if (error.code() == ErrorCode::DeviceTimeout) {
-                    ::close(fds[1]);
-                    end_command();
-                    throw;
-                }
-                written = false;
+        IgnoreSigpipe ignore;
+        const int flags = ::fcntl(input, F_GETFL);
+        if (flags >= 0) ::fcntl(input, F_SETFL, flags | O_NONBLOCK);
+        try {
+            write_all(input, bytes, ErrorCode::DeviceIoError, what, &deadline);
+        } catch (const RunTimeError& error) {
+            if (error.code() == ErrorCode::DeviceTimeout) {
+                ::close(input);
+                end_command();
+                throw;
             }
-            ::close(fds[1]);
+            written = false;
         }
+        ::close(input);
+        return written;
+    }
+
+    // The command's exit status; one still running at the deadline is ended: "Device timeout".
+    int wait_for_command(const std::string& what, const Deadline& deadline) {
         int status = 0;
         for (;;) {
             const pid_t done = ::waitpid(pid_, &status, WNOHANG);
@@ -268,11 +291,7 @@ class PipeJob : public BufferedJob {
             deadline.pause();
         }
         pid_ = -1;
-        if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            raise(ErrorCode::DeviceIoError, what + " failed");
-        std::string command = "|";
-        for (const std::string& a : argv_) command += (command.size() > 1 ? " " : "") + a;
-        return command;
+        return status;
     }
 
     // Ends the command and what it started, and reaps it.
