@@ -5,11 +5,9 @@
 #include "background/import.hpp"
 #include "files/palette_levels.hpp"
 #include "interchange/colour_match.hpp"
-#include "interchange/file_names.hpp"
 #include "interchange/format_error.hpp"
 #include "interchange/pcx_palette.hpp"
 #include "interchange/png_image.hpp"
-#include "interchange/source_palette.hpp"
 
 namespace interchange {
 

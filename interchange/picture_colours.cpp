@@ -4,11 +4,9 @@
 #include "interchange/picture_colours.hpp"
 
 #include "background/pcx_reader.hpp"
-#include "interchange/file_names.hpp"
 #include "interchange/format_error.hpp"
 #include "interchange/pcx_palette.hpp"
 #include "interchange/png_image.hpp"
-#include "interchange/source_palette.hpp"
 
 namespace interchange {
 
