@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/dos/host_files.hpp"
-#include "tests/batch/batch_test_support.hpp"
+#include "tests/support/batch_test_support.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "background/dzv.hpp"
-#include "tests/batch/batch_test_support.hpp"
+#include "tests/support/batch_test_support.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Helpers of the batch tests.
-#include "tests/batch/batch_test_support.hpp"
+#include "tests/support/batch_test_support.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "background/dzv.hpp"
 #include "tests/background/pcx_fixtures.hpp"
-#include "tests/batch/batch_test_support.hpp"
+#include "tests/support/batch_test_support.hpp"
 
 namespace {
 

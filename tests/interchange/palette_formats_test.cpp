@@ -7,7 +7,7 @@
 #include "interchange/exchange_palette.hpp"
 #include "interchange/gpl_palette.hpp"
 #include "interchange/jasc_palette.hpp"
-#include "tests/batch/batch_test_support.hpp"
+#include "tests/support/batch_test_support.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "background/import.hpp"
 #include "platform/dos/dos.hpp"
 #include "state/program_state.hpp"
-#include "tests/batch/batch_test_support.hpp"
+#include "tests/support/batch_test_support.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "interchange/gpl_palette.hpp"
 #include "interchange/jasc_palette.hpp"
 #include "state/program_state.hpp"
-#include "tests/batch/batch_test_support.hpp"
+#include "tests/support/batch_test_support.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {
