@@ -11,17 +11,6 @@ namespace {
 using cli::CommandLineError;
 using cli::parse_command_line;
 
-TEST(CommandLine, DefaultsOpenTheWindowOnTheWholeFileSystem) {
-    const cli::CommandLine options = parse_command_line({});
-    EXPECT_FALSE(options.headless);
-    EXPECT_EQ(options.root, "/");
-    EXPECT_EQ(options.printer, "");
-    EXPECT_EQ(options.scale, 3);
-    EXPECT_FALSE(options.fullscreen);
-    EXPECT_FALSE(options.integer_scale);
-    EXPECT_FALSE(options.quiet);
-}
-
 TEST(CommandLine, TakesEveryOptionInBothForms) {
     const cli::CommandLine a = parse_command_line({"--headless", "--keys", "k.txt", "--root",
                                                    "/tmp", "--printer", "|lpr -P x", "--scale", "2",

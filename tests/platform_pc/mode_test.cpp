@@ -1,54 +1,78 @@
-// Display modes: the mode table, what a mode change resets, and the ranges of the text services.
+// Display modes: what each mode is, what a mode change resets, and the ranges of the text services.
 #include <gtest/gtest.h>
 
 #include "expect_error.hpp"
+#include "platform/pc/frame.hpp"
 #include "platform/pc/vga.hpp"
 
-using platform::ModeInfo;
 using platform::Vga;
 
 namespace {
 
-struct ModeCase {
+// What each mode is, as a PC programmer knows it: the picture, the text grid and its cells (8
+// pixels wide), the bytes of display memory (text: a character and an attribute a cell), and the
+// text colour it starts with.
+struct ModeFacts {
     int code;
-    ModeInfo info;
+    int width, height;
+    int columns, rows, cell_height;
     std::size_t memory_bytes;
     int default_foreground;
 };
 
-const ModeCase kModeCases[] = {
-    {0, {0, 640, 400, 25, 80, 16, 16, false}, 4000, 7},
-    {13, {13, 320, 200, 25, 40, 8, 256, true}, 64000, 15},
-    {12, {12, 640, 480, 30, 80, 16, 16, true}, 640 * 480, 15},
-    {11, {11, 640, 480, 30, 80, 16, 2, true}, 640 * 480, 1},
-    {1, {1, 320, 200, 25, 40, 8, 4, true}, 320 * 200, 3},
+const ModeFacts kModes[] = {
+    {0, 640, 400, 80, 25, 16, 4000, 7},         // text, 80 x 25 cells of 8 x 16
+    {13, 320, 200, 40, 25, 8, 64000, 15},       // 256 colours
+    {12, 640, 480, 80, 30, 16, 640 * 480, 15},  // 16 colours
+    {11, 640, 480, 80, 30, 16, 640 * 480, 1},   // 2 colours
+    {1, 320, 200, 40, 25, 8, 320 * 200, 3},     // 4 colours
 };
 
-TEST(Modes, TableAndStateAfterChange) {
-    for (const ModeCase& c : kModeCases) {
-        SCOPED_TRACE(c.code);
+TEST(Modes, EachHasItsPictureTextGridAndCells) {
+    for (const ModeFacts& m : kModes) {
+        SCOPED_TRACE(m.code);
         Vga vga;
-        vga.set_screen_mode(c.code == 13 ? 12 : 13);  // make the next call a real change
+        vga.set_screen_mode(m.code);
+        const platform::Frame frame = platform::render_frame(vga);
+        EXPECT_EQ(frame.width, m.width);
+        EXPECT_EQ(frame.height, m.height);
+        EXPECT_EQ(vga.memory().size(), m.memory_bytes);
+        vga.move_text_cursor(m.rows, m.columns);
+        EXPECT_TRUE(illegal_call([&] { vga.move_text_cursor(m.rows + 1, 1); }));
+        EXPECT_TRUE(illegal_call([&] { vga.move_text_cursor(1, m.columns + 1); }));
+        // A full block in the second cell of the second row.
+        vga.move_text_cursor(2, 2);
+        vga.write_text("\xDB", false);
+        if (m.code == 0) {
+            EXPECT_EQ(vga.memory()[2 * (m.columns + 1)], 0xDB);
+            continue;
+        }
+        const auto at = [&](int x, int y) {
+            return vga.memory()[static_cast<std::size_t>(y) * m.width + x];
+        };
+        EXPECT_NE(at(8, m.cell_height), 0);
+        EXPECT_NE(at(15, 2 * m.cell_height - 1), 0);
+        EXPECT_EQ(at(15, 2 * m.cell_height), 0);
+        EXPECT_EQ(at(16, m.cell_height), 0);
+        EXPECT_EQ(at(7, m.cell_height), 0);
+    }
+}
+
+TEST(Modes, AChangeResetsColoursCursorTextColourAndScreen) {
+    for (const ModeFacts& m : kModes) {
+        SCOPED_TRACE(m.code);
+        Vga vga;
+        vga.set_screen_mode(m.code == 13 ? 12 : 13);  // make the next call a real change
         vga.set_colour_register(0, 1, 2, 3);
         vga.move_text_cursor(5, 7);
         vga.set_text_colour(1, 1);
-        vga.set_screen_mode(c.code);
-        const ModeInfo& m = vga.info();
-        EXPECT_EQ(m.code, c.info.code);
-        EXPECT_EQ(m.width_px, c.info.width_px);
-        EXPECT_EQ(m.height_px, c.info.height_px);
-        EXPECT_EQ(m.text_rows, c.info.text_rows);
-        EXPECT_EQ(m.text_columns, c.info.text_columns);
-        EXPECT_EQ(m.cell_height, c.info.cell_height);
-        EXPECT_EQ(m.colours, c.info.colours);
-        EXPECT_EQ(m.graphics, c.info.graphics);
-        EXPECT_EQ(vga.memory().size(), c.memory_bytes);
-        EXPECT_EQ(vga.registers(), platform::default_registers(c.code));
+        vga.set_screen_mode(m.code);
+        EXPECT_EQ(vga.registers(), platform::default_registers(m.code));
         EXPECT_EQ(vga.cursor_row(), 1);
         EXPECT_EQ(vga.cursor_column(), 1);
-        EXPECT_EQ(vga.foreground(), c.default_foreground);
+        EXPECT_EQ(vga.foreground(), m.default_foreground);
         EXPECT_EQ(vga.background(), 0);
-        if (m.graphics) {
+        if (m.code != 0) {
             for (std::uint8_t b : vga.memory()) ASSERT_EQ(b, 0);
         } else {
             EXPECT_EQ(vga.memory()[0], 32);
@@ -118,27 +142,22 @@ TEST(TextColour, RangesPerMode) {
     }
 }
 
-TEST(TextCursor, MovesWithinTheGridAndKeepsLeftOutParts) {
-    const int modes[] = {0, 13, 12, 11, 1};
-    for (int mode : modes) {
-        SCOPED_TRACE(mode);
+TEST(TextCursor, KeepsWhatAMoveLeavesOutAndStaysWhereARefusedMoveFindsIt) {
+    for (const ModeFacts& m : kModes) {
+        SCOPED_TRACE(m.code);
         Vga vga;
-        vga.set_screen_mode(mode);
-        const int rows = vga.info().text_rows;
-        const int columns = vga.info().text_columns;
-        vga.move_text_cursor(rows, columns);
-        EXPECT_EQ(vga.cursor_row(), rows);
-        EXPECT_EQ(vga.cursor_column(), columns);
+        vga.set_screen_mode(m.code);
+        vga.move_text_cursor(m.rows, m.columns);
         vga.move_text_cursor(2, std::nullopt);
         EXPECT_EQ(vga.cursor_row(), 2);
-        EXPECT_EQ(vga.cursor_column(), columns);
+        EXPECT_EQ(vga.cursor_column(), m.columns);
         vga.move_text_cursor(std::nullopt, 3);
         EXPECT_EQ(vga.cursor_row(), 2);
         EXPECT_EQ(vga.cursor_column(), 3);
         EXPECT_TRUE(illegal_call([&] { vga.move_text_cursor(0, 1); }));
-        EXPECT_TRUE(illegal_call([&] { vga.move_text_cursor(rows + 1, 1); }));
+        EXPECT_TRUE(illegal_call([&] { vga.move_text_cursor(m.rows + 1, 1); }));
         EXPECT_TRUE(illegal_call([&] { vga.move_text_cursor(1, 0); }));
-        EXPECT_TRUE(illegal_call([&] { vga.move_text_cursor(1, columns + 1); }));
+        EXPECT_TRUE(illegal_call([&] { vga.move_text_cursor(1, m.columns + 1); }));
         EXPECT_EQ(vga.cursor_row(), 2);
         EXPECT_EQ(vga.cursor_column(), 3);
     }

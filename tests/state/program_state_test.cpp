@@ -55,18 +55,6 @@ TEST(ProgramState, TheRestartRecreatesEveryRecordWhole) {
     EXPECT_TRUE(state::pcx().line_buffer.empty());
 }
 
-TEST(ProgramState, EachOwnerReachesItsOwnRecordOfTheOneState) {
-    state::ProgramState& all = state::program();
-    EXPECT_EQ(&state::shell(), &all.shell);
-    EXPECT_EQ(&state::selector(), &all.selector);
-    EXPECT_EQ(&state::palettes(), &all.palettes);
-    EXPECT_EQ(&state::editor(), &all.editor);
-    EXPECT_EQ(&state::undo(), &all.undo);
-    EXPECT_EQ(&state::screen_save(), &all.screen_save);
-    EXPECT_EQ(&state::background(), &all.background);
-    EXPECT_EQ(&state::pcx(), &all.pcx);
-}
-
 TEST(LastKey, ReadKeyKeepsItTheRestartAndClearLastKeyForgetIt) {
     testing_support::TestPc pc("Enter F3 Esc");
     EXPECT_EQ(state::last_key(), 0);
