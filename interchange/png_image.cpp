@@ -152,6 +152,14 @@ bool write_picture(Session& s, const IndexedImage& image) {
     return true;
 }
 
+// Starts reading `bytes` and reads the header; raises PngError.
+PngInfo header_of(Session& s, std::span<const std::uint8_t> bytes) {
+    start_reading(s, bytes);
+    PngInfo info;
+    if (!read_header(s, info)) throw PngError(s.error);
+    return info;
+}
+
 void check_pixel_count(const PngInfo& info) {
     constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 26;
     if (std::int64_t{info.width} * info.height > kLargestPixelCount) {
@@ -184,17 +192,12 @@ const char* colour_type_name(PngColourType type) {
 
 PngInfo read_png_info(std::span<const std::uint8_t> bytes) {
     Session s;
-    start_reading(s, bytes);
-    PngInfo info;
-    if (!read_header(s, info)) throw PngError(s.error);
-    return info;
+    return header_of(s, bytes);
 }
 
 RgbImage read_rgb_png(std::span<const std::uint8_t> bytes) {
     Session s;
-    start_reading(s, bytes);
-    PngInfo info;
-    if (!read_header(s, info)) throw PngError(s.error);
+    const PngInfo info = header_of(s, bytes);
     check_pixel_count(info);
     RgbImage image;
     image.width = info.width;
@@ -205,9 +208,7 @@ RgbImage read_rgb_png(std::span<const std::uint8_t> bytes) {
 
 IndexedImage read_indexed_png(std::span<const std::uint8_t> bytes) {
     Session s;
-    start_reading(s, bytes);
-    PngInfo info;
-    if (!read_header(s, info)) throw PngError(s.error);
+    const PngInfo info = header_of(s, bytes);
     if (info.colour_type != PngColourType::Palette) {
         throw PngError(std::string("not an indexed PNG (") + colour_type_name(info.colour_type) +
                        ", " + std::to_string(info.bit_depth) + " bits per sample)");

@@ -2,7 +2,9 @@
 # Runs the same key scripts on two builds of the program and compares what they leave, byte for
 # byte: every dump (display memory and colour registers) taken along the way, the exit status and
 # standard error, the printouts, and the whole demo workspace after the run (palettes saved,
-# descriptions rewritten, backgrounds imported, pictures exported).
+# descriptions rewritten, backgrounds imported, pictures exported). Then the same for a list of
+# shell commands (vgapal import, export, palette get and put, print, info, their help and their
+# refusals): each one's output, messages and exit status, and the workspace they leave.
 #
 # Usage: tools/compare_behaviour.sh BASE_BUILD_DIR NEW_BUILD_DIR
 # Each build directory holds the vgapal binary and the demo workspace (demo/) the build makes.
@@ -51,6 +53,8 @@ run_script() {
         --printer "$out/printer" --headless --keys "$out/keys") >"$out/stdout" 2>"$out/stderr" ||
         status=$?
     echo "$status" >"$out/status"
+    # A notice names the run's own printer file.
+    sed -i "s#$out#RUN#g" "$out/stderr"
     # The printout's title ends with the host's date and time: the one part that may differ.
     if [ -f "$out/printer" ]; then
         sed -i 's#[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]#DATE TIME#' "$out/printer"
@@ -73,6 +77,147 @@ echo "$SCRIPTS" | while IFS='|' read -r name keys; do
         echo 1 >"$work/failed"
     fi
 done
+# The shell commands, one a line, run in turn in a copy of the demo workspace (the files of other
+# formats they make feed the later ones); a line that begins with ! is a shell command of this
+# script's own. $vgapal is the build's program.
+BATCH='
+--help
+--version
+help
+help import
+import --help
+export --help
+palette --help
+palette get --help
+palette put --help
+print --help
+info --help
+bogus
+palette
+palette bogus
+import
+export
+info
+info hills.prc hills.dzv hills.pcx castle.pcx starter.cdt missing.prc
+info --json hills.prc hills.dzv hills.pcx castle.pcx starter.cdt missing.prc caf*.prc names.gpl
+palette get hills.prc
+palette get hills.prc -o h.gpl
+palette get hills.prc -o h.pal
+palette get hills.prc -o h.act
+palette get hills.prc -o h.raw
+palette get hills.prc -o h.vga
+palette get hills.prc -o h.png
+palette get hills.prc --format riff -o r.pal
+palette get hills.prc --format jasc -o -
+palette get hills.prc --format bogus
+palette get hills.prc -o x.bmp
+palette get hills.prc --levels 8 -o l8.gpl
+palette get hills.prc --levels 7
+palette get h.gpl --levels 6
+palette get h.raw --levels 8 -o raw8.gpl
+info h.gpl h.pal h.act h.raw h.vga h.png r.pal
+info --json h.gpl h.pal h.act h.raw h.vga h.png r.pal l8.gpl raw8.gpl
+palette get h.gpl -o g2.gpl
+palette get r.pal -o r2.gpl
+palette get h.act -o a.gpl
+palette get h.png -o p.gpl
+palette get hills.pcx -o pcx.gpl
+palette get castle.pcx -o c.gpl
+palette get hills.dzv
+palette get starter.cdt
+palette get names.gpl -o names.raw
+palette get h.gpl -n -v -o g2.gpl
+!for copy in 1 2 3 4 5 6 7; do cp hills.prc p$copy.prc; done
+palette put p1.prc --from h.gpl -v
+palette put p2.prc --from r.pal
+palette put p3.prc --from h.act
+palette put p4.prc --from h.raw
+palette put p5.prc --from h.png
+palette put p6.prc --from hills.pcx
+palette put p6.prc --from hills.dzv
+palette put p7.prc --from names.gpl --names -v
+palette put p7.prc --from h.raw --levels 8
+palette put p7.prc --from h.gpl --levels 8
+palette put p7.prc --from castle.pcx
+palette put p7.prc
+palette put - --from h.gpl < hills.prc > p8.prc
+palette get - < hills.prc
+info - < hills.pcx
+info --json - < h.png
+import hills.pcx -o i.dzv -v
+import hills.pcx -n -v
+import castle.pcx
+import h.png
+import hills.pcx --palette hills.prc -o ic.dzv
+export hills.prc -o e.pcx -v
+export hills.prc -o e.png
+export hills.prc --format png -o e2.img
+export hills.prc -o x.gif
+export hills.prc --format gif
+import e.png --palette hills.prc -o fromPng.dzv
+import e.png -o idx.dzv
+import e.pcx -o e.pcx
+!mkdir outdir
+import hills.pcx e.png -o outdir -v
+export hills.prc p1.prc -o outdir -v
+export p2.prc
+export - --background hills.dzv < hills.prc > stdin.pcx
+export -
+import - < hills.pcx > stdin.dzv
+import --nearest hills.pcx
+import hills.pcx --format png -o q.png
+print hills.prc
+print hills.prc -o pr.txt -v
+print missing.prc
+print
+print h.gpl
+'
+
+# Runs the shell commands with one build; what they leave goes to $work/batch.WHICH/.
+run_batch() {
+    build=$1 which=$2
+    out="$work/batch.$which"
+    mkdir -p "$out/runs"
+    cp -R "$build/demo" "$out/drive"
+    rm -f "$out/drive/.stamp"
+    vgapal="$build/vgapal"
+    (
+        cd "$out/drive"
+        # A GIMP palette whose names need code page 437 (and have a character it lacks and one cut
+        # off), and a palette file whose name is not UTF-8.
+        printf 'GIMP Palette\nName: t\n0 0 0\tcaf\303\251 \342\230\272 sky\n255 255 255\t\342\202\254 euro\n4 8 12\tcut \342\230\n' >names.gpl
+        odd=$(printf 'caf\351.prc')
+        { printf x; cat hills.prc; } >"$odd"
+        number=0
+        printf '%s\n' "$BATCH" | while IFS= read -r line; do
+            [ -n "$line" ] || continue
+            number=$((number + 1))
+            status=0
+            case "$line" in
+                !*) eval "${line#!}" ;;
+                *) eval "\"\$vgapal\" $line" ;;
+            esac >"$out/runs/$number.out" 2>"$out/runs/$number.err" </dev/null || status=$?
+            echo "$status $line" >"$out/runs/$number.status"
+        done
+    )
+    # Printouts and messages name the run's own folder; a printout's title ends with the time.
+    for f in "$out"/runs/* "$out/drive/pr.txt"; do
+        if [ -f "$f" ]; then
+            sed -i "s#$out#RUN#g; s#[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]#DATE TIME#g" "$f"
+        fi
+    done
+}
+
+run_batch "$base_build" base
+run_batch "$new_build" new
+if diff -r "$work/batch.base" "$work/batch.new" >"$work/batch.diff" 2>&1; then
+    echo "same: batch ($(ls "$work/batch.new/runs" | grep -c status) commands)"
+else
+    echo "DIFFERENT: batch"
+    sed 's#^#    #' "$work/batch.diff"
+    echo 1 >"$work/failed"
+fi
+
 if [ -f "$work/failed" ]; then
     exit 1
 fi
