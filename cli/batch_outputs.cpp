@@ -30,7 +30,7 @@ void BatchOutputs::ready_to_read(const fs::path& path) {
 }
 
 fs::path BatchOutputs::settled_name(const std::function<fs::path()>& name_of) {
-    const fs::path first = name_of();
+    fs::path first = name_of();
     if (!staged_.stages(first)) return first;
     place();
     return name_of();

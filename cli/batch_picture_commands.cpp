@@ -145,11 +145,11 @@ std::vector<std::uint8_t> import_one(const BatchArguments& args, BatchConsole& c
 fs::path export_background(const BatchArguments& args, const fs::path& palette,
                            const std::string& name, BatchOutputs& outputs) {
     if (args.has("--background")) {
-        const fs::path dzv = args.value("--background");
+        fs::path dzv = args.value("--background");
         if (!is_standard_stream(dzv.string())) outputs.ready_to_read(dzv);
         return dzv;
     }
-    const fs::path dzv =
+    fs::path dzv =
         outputs.settled_name([&] { return related_path(palette, "DZV", outputs.names()); });
     if (!platform::host_file_exists(dzv)) {
         throw BatchError("no background for " + name + ": " + dzv.string() +
