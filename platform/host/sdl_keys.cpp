@@ -1,12 +1,7 @@
 // The key table of the window host. Printable characters come as SDL text input (so Shift and the
-// keyboard layout apply, and held keys repeat); this table covers the keys that type no text.
+// keyboard layout apply, and held keys repeat; see text_input.hpp); this table covers the keys that
+// type no text.
 #include "platform/host/sdl_keys.hpp"
-
-#include <array>
-#include <cstdint>
-#include <map>
-
-#include "platform/pc/cp437.hpp"
 
 namespace platform {
 
@@ -62,44 +57,6 @@ bool is_keypad(SDL_Scancode scancode) {
     return scancode >= SDL_SCANCODE_KP_DIVIDE && scancode <= SDL_SCANCODE_KP_PERIOD;
 }
 
-// Unicode code points of the upper half of code page 437, for typed text.
-const std::map<char32_t, std::uint8_t>& upper_half_of_cp437() {
-    static const std::map<char32_t, std::uint8_t> table = [] {
-        std::map<char32_t, std::uint8_t> t;
-        for (int code = 128; code < 256; ++code) {
-            t.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)),
-                      static_cast<std::uint8_t>(code));
-        }
-        return t;
-    }();
-    return table;
-}
-
-// Decodes one UTF-8 sequence at `p`, advancing it; malformed bytes give U+FFFD.
-char32_t next_code_point(const unsigned char*& p) {
-    const unsigned char lead = *p++;
-    if (lead < 0x80) return lead;
-    int continuation = 0;
-    char32_t cp = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        continuation = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        continuation = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        continuation = 3;
-        cp = lead & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int i = 0; i < continuation; ++i) {
-        if ((*p & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (*p++ & 0x3F);
-    }
-    return cp;
-}
-
 }  // namespace
 
 std::optional<KeyCode> translate_key_down(const SDL_Keysym& keysym) {
@@ -119,23 +76,6 @@ std::optional<KeyCode> translate_key_down(const SDL_Keysym& keysym) {
         return k.code;
     }
     return std::nullopt;
-}
-
-std::string text_to_cp437(const char* utf8) {
-    std::string cp437;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p != 0) {
-        const char32_t cp = next_code_point(p);
-        if (cp >= 32 && cp < 127) {
-            cp437.push_back(static_cast<char>(cp));
-            continue;
-        }
-        const auto& upper = upper_half_of_cp437();
-        if (const auto it = upper.find(cp); it != upper.end()) {
-            cp437.push_back(static_cast<char>(it->second));
-        }
-    }
-    return cp437;
 }
 
 }  // namespace platform
