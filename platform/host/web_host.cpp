@@ -59,6 +59,9 @@ EM_JS(void, web_show_notice, (const void* rgba, int width, int height, int x, in
     Module.vgapalScreen.showNotice(rgba, width, height, x, y, scale);
 });
 EM_JS(void, web_hide_notice, (), { Module.vgapalScreen.hideNotice(); });
+EM_JS(void, web_notice_text, (const char* utf8), {
+    Module.vgapalScreen.noticeText(UTF8ToString(utf8));
+});
 EM_JS(void, web_set_title, (const char* utf8), {
     Module.vgapalScreen.setTitle(UTF8ToString(utf8));
 });
@@ -141,6 +144,7 @@ class WebHost : public Host {
     void notice(const std::string& utf8) override {
         if (!notices_) return;
         notice_text_ = text_to_cp437(utf8.c_str());
+        web_notice_text(utf8.c_str());
         notice_until_ms_ = now_ms() + kNoticeDuration_ms;
         notice_shown_for_ = {};
         needs_present_ = true;

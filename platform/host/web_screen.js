@@ -30,6 +30,7 @@
     latencies: [],       // ms from a key's event to the picture drawn after the program took it
     pendingKeyTimes: [],
     ended: false,
+    lastNotice: null,    // the text of the notice last shown
     onTitle: null,       // the page's hooks
     onFinished: null,
     onWait: null,
@@ -181,6 +182,7 @@
   };
 
   screen.showNotice = function (rgba, width, height, x, y, scale) {
+    screen.lastNotice = screen.pendingNotice;
     const r = ratio();
     noticeCanvas.width = width;
     noticeCanvas.height = height;
@@ -194,6 +196,8 @@
   };
 
   screen.hideNotice = function () { noticeCanvas.hidden = true; };
+  // The text of the next notice (UTF-8), for the page's own use: the picture is the program's.
+  screen.noticeText = function (text) { screen.pendingNotice = text; };
 
   screen.setTitle = function (title) {
     document.title = title;

@@ -276,14 +276,12 @@ export function runNative(where, scriptText, options = []) {
   return { status: run.status, stderr: run.stderr };
 }
 
-// The files downloaded into `folder` from now on: wait for the next one named `name`.
+// Downloads of the page's browser context go into `folder`.
 export async function allowDownloads(page, folder) {
-  const session = await page.createCDPSession();
-  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder,
-    eventsEnabled: true });
-  return session;
+  await page.browserContext().setDownloadBehavior({ policy: "allow", downloadPath: folder });
 }
 
+// The bytes of the download `file`, once it is complete.
 export async function waitForFile(file, timeout = 10000) {
   const start = Date.now();
   for (;;) {
