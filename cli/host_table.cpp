@@ -3,7 +3,6 @@
 #include "cli/host_table.hpp"
 
 #include <cstdint>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,8 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/host/web_host.hpp"
 #else
+#include <iostream>
+
 #include "platform/dos/host_files.hpp"
 #include "platform/host/headless_host.hpp"
 #include "platform/host/key_script.hpp"

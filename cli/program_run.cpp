@@ -1,8 +1,9 @@
 // Runs the program on the machine over a host and reports how it ended.
 #include "cli/program_run.hpp"
 
-#include <iostream>
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include "platform/dos/dos.hpp"
 #include "platform/pc/keyboard.hpp"
@@ -14,6 +15,11 @@
 namespace shell {
 
 namespace {
+
+// Standard error, without the iostreams (the browser build's download stays small without them).
+void report(const std::string& message) {
+    std::fprintf(stderr, "vgapal: %s\n", message.c_str());
+}
 
 // In the window a run-time error stays on the text screen until a key is pressed (or the window
 // is closed), as the PC left it for the user to read.
@@ -51,18 +57,18 @@ int run_on_host(platform::Host& host, const platform::MachineConfig& config, boo
         return kExitQuit;
     } catch (const platform::KeysRanOut&) {
         platform::discard_open_files();
-        std::cerr << "vgapal: keys ran out\n";
+        report("keys ran out");
         return kExitKeysRanOut;
     } catch (const platform::RunTimeError& error) {
         platform::discard_open_files();
-        std::cerr << "vgapal: " << error.what() << "\n";
+        report(error.what());
         if (shows_errors) show_error_until_key(error);
         host.finish(machine.vga);
         return kExitRunTimeError;
     } catch (const std::bad_alloc&) {
         platform::discard_open_files();
         const platform::RunTimeError error(platform::ErrorCode::OutOfMemory);
-        std::cerr << "vgapal: " << error.what() << "\n";
+        report(error.what());
         if (shows_errors) show_error_until_key(error);
         host.finish(machine.vga);
         return kExitRunTimeError;

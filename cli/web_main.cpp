@@ -4,9 +4,9 @@
 // program is in, where files the user brings go.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,10 +62,10 @@ int main(int argc, char** argv) {
         running = false;
         return status;
     } catch (const shell::CommandLineError& error) {
-        std::cerr << "vgapal: " << error.what() << "\n";
+        std::fprintf(stderr, "vgapal: %s\n", error.what());
         return shell::kExitUsage;
     } catch (const std::exception& error) {
-        std::cerr << "vgapal: " << error.what() << "\n";
+        std::fprintf(stderr, "vgapal: %s\n", error.what());
         return shell::kExitRunTimeError;
     }
 }

@@ -10,9 +10,12 @@ if(NOT EXISTS "${VGAPAL_NATIVE_BUILD}/generated/glyph_tables.cpp")
     message(FATAL_ERROR "VGAPAL_NATIVE_BUILD must name a native build with its glyph tables")
 endif()
 
-# The program throws its run-time errors as C++ exceptions, and waits through Asyncify.
+# The program throws its run-time errors as C++ exceptions, and waits through Asyncify. Small
+# code first: the page's download is the program.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
 
 # The program's layers, as the native build has them, less what only the native build uses
 # (the console font reader of the glyph generator, the PNG files of libpng).

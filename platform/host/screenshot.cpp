@@ -1,18 +1,18 @@
 // Screenshot names and the window host's screenshots folder.
 #include "platform/host/screenshot.hpp"
 
+#include <array>
 #include <cstdlib>
-#include <iomanip>
-#include <sstream>
 
 namespace platform {
 
 std::string screenshot_name(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
-    std::ostringstream name;
-    name << "vgapal-" << std::put_time(&local, "%Y%m%d-%H%M%S") << ".png";
-    return name.str();
+    std::array<char, 64> name{};
+    const std::size_t length =
+        std::strftime(name.data(), name.size(), "vgapal-%Y%m%d-%H%M%S.png", &local);
+    return std::string(name.data(), length);
 }
 
 std::filesystem::path screenshot_folder() {
