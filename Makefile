@@ -95,5 +95,5 @@ sanitize:
 # The benchmark suite in the release build build-bench: prints the table of results and writes
 # build-bench/bench-results.md and the README's Performance section.
 bench:
-	@sh tools/install-deps.sh bench
+	@sh tools/install-deps.sh web-bench
 	@sh tools/bench.sh

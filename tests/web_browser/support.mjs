@@ -12,7 +12,7 @@ import puppeteer from "puppeteer-core";
 
 export const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const BUILD = process.env.VGAPAL_BUILD || path.join(REPO, "build");
-export const WEB = path.join(BUILD, "web");
+export const WEB = process.env.VGAPAL_WEB || path.join(BUILD, "web");
 export const NATIVE = path.join(BUILD, "vgapal");
 export const SCRIPTS = path.join(REPO, "tests/web_browser/scripts");
 
