@@ -246,7 +246,7 @@
       refocus();
     });
     $("screenshot").addEventListener("click", () => {
-      Module.vgapalScreen.saveScreenshot(screenshotName());
+      Module.vgapalScreen.pressKey("F12");  // the program's screenshot, named as in the window
       refocus();
     });
     $("fullscreen").addEventListener("click", () => {
@@ -283,13 +283,6 @@
       hint.hidden = true;
       if (event.dataTransfer.files.length > 0) putFiles(event.dataTransfer.files).then(refocus);
     });
-  }
-
-  function screenshotName() {
-    const d = new Date();
-    const two = (n) => String(n).padStart(2, "0");
-    return "vgapal-" + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + "-" +
-           two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + ".png";
   }
 
   // Leaving with a palette that differs from its file asks first, as closing the window does.

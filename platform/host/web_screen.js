@@ -80,6 +80,13 @@
     push({ kind: KEY, x: 0, y: 0, detail: 0, flags: flags, key: event.key });
   }, true);
 
+  // A key for the program from the page's own buttons (the Screenshot button's F12).
+  screen.pressKey = function (key) {
+    if (screen.ended) return;
+    screen.pendingKeyTimes.push(performance.now());
+    push({ kind: KEY, x: 0, y: 0, detail: 0, flags: 0, key: key });
+  };
+
   area.addEventListener("mousedown", (event) => {
     if (event.button !== 0 || screen.ended) return;
     event.preventDefault();

@@ -225,6 +225,35 @@ for i in z.infolist():
       fs.rmSync(downloads, { recursive: true, force: true });
     });
 
+  test("F12 and the Screenshot button download the screen as the native snapshot shows it",
+    async () => {
+      downloads = temporaryFolder("vgapal-downloads-");
+      const where = nativeDrive();
+      const { context, page } = await freshPage(browser, server.address);
+      await allowDownloads(page, downloads);
+      await page.focus("#screen-area");
+      const script = "Enter Down Down Down Enter Down Down Down Enter R snap:shot.png";
+      await playLikeNative(page, where, script);
+      const expected = decodePng(fs.readFileSync(path.join(where.snaps, "shot.png")));
+      for (const take of [() => page.keyboard.press("F12"), () => page.click("#screenshot")]) {
+        const before = new Set(fs.readdirSync(downloads));
+        await take();
+        let name;
+        await page.waitForFunction(() => true);  // let the download start
+        for (let tries = 0; tries < 200 && !name; tries++) {
+          name = fs.readdirSync(downloads).find((n) => !before.has(n) && n.endsWith(".png"));
+          if (!name) await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        assert.match(name, /^vgapal-\d{8}-\d{6}\.png$/);
+        const picture = decodePng(await waitForFile(path.join(downloads, name)));
+        assert.equal(pictureDifference(expected, picture), null);
+        fs.rmSync(path.join(downloads, name));
+      }
+      await context.close();
+      fs.rmSync(where.base, { recursive: true, force: true });
+      fs.rmSync(downloads, { recursive: true, force: true });
+    });
+
   test("a printer command gives \"Device I/O error\" there, and editing goes on", async () => {
     const where = nativeDrive();
     const { context, page } = await freshPage(browser, server.address, "?printer=%7Clp");
