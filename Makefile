@@ -8,7 +8,10 @@ DESTDIR ?=
 # Whether the build holds the tests: AUTO builds them when GoogleTest is there.
 TESTS ?= AUTO
 
-.PHONY: deps build run test clean install uninstall fuzz sanitize bench clang tidy
+.PHONY: deps build run test clean install uninstall fuzz sanitize bench clang tidy web serve-web \
+	web-test
+# The port of `make serve-web`.
+PORT ?= 8080
 
 # Only what building and running need; `make test`, `make fuzz` and `make bench` add their tools.
 deps:
@@ -41,6 +44,32 @@ tidy:
 clean:
 	rm -rf $(BUILD)
 
+# The browser version in $(BUILD)/web (index.html, page.css, vgapal.js): built with Debian's
+# emscripten over the native build's glyph tables, title file and demo generator.
+web:
+	@sh tools/install-deps.sh web
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_TESTS=$(TESTS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target web_inputs
+	@sh tools/build_web.sh $(BUILD) $(JOBS)
+	@echo "vgapal: the page is $(abspath $(BUILD))/web/index.html (make serve-web serves it)"
+
+# Serves $(BUILD)/web on this machine only and prints the address (PORT=8080 by default).
+serve-web: web
+	@python3 -B tools/serve_web.py $(BUILD)/web $(PORT)
+
+# The browser version's tests: the platform and file tests under node (on the page's in-memory
+# file system), then the page in Debian's chromium driven by puppeteer-core, against the native
+# program's snapshots.
+web-test: web
+	@sh tools/install-deps.sh web-test
+	@sh tools/install-web-test.sh
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_TESTS=$(TESTS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target vgapal demo_workspace
+	@sh tools/build_web.sh $(BUILD) $(JOBS) vgapal_web node_tests
+	@sed -n 's/^\(tests\/[^ ]*\|[A-Z][A-Za-z]*\.[A-Za-z*]*\)  \(.*\)/skipped under node: \1: \2/p' tests/web_node_skips.txt
+	cd $(BUILD)/web-build && ctest --output-on-failure -j $(JOBS)
+	VGAPAL_BUILD=$(abspath $(BUILD)) node --test tests/web_browser/*.test.mjs
+
 # Installs the stripped program, its data, the man page, the desktop entry with its file types,
 # and the icons under DESTDIR + PREFIX, with a list of what it installed in
 # PREFIX/share/vgapal/installed-files; `make uninstall` (with the same PREFIX and DESTDIR)
@@ -66,5 +95,5 @@ sanitize:
 # The benchmark suite in the release build build-bench: prints the table of results and writes
 # build-bench/bench-results.md and the README's Performance section.
 bench:
-	@sh tools/install-deps.sh bench
+	@sh tools/install-deps.sh web-bench
 	@sh tools/bench.sh

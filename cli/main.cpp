@@ -12,43 +12,20 @@
 
 #include "cli/batch_commands.hpp"
 #include "cli/command_line.hpp"
-#include "platform/dos/dos.hpp"
-#include "platform/dos/host_files.hpp"
+#include "cli/host_table.hpp"
+#include "cli/program_run.hpp"
 #include "platform/dos/machine.hpp"
 #include "platform/dos/scratch_folder.hpp"
-#include "platform/host/headless_host.hpp"
-#include "platform/host/key_script.hpp"
-#include "platform/host/window_module.hpp"
-#include "platform/pc/keyboard.hpp"
+#include "platform/host/window_options.hpp"
 #include "platform/pc/run_time_error.hpp"
-#include "platform/pc/screen.hpp"
-#include "platform/pc/types.hpp"
-#include "shell/main_menu.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kExitQuit = 0;
-constexpr int kExitRunTimeError = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitKeysRanOut = 3;
-
-// A problem with the options or the set-up, reported before the program starts.
-struct SetupError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// The key script: a file, or a pipe as a shell's <(...) gives; never more than the cap.
-std::string read_key_script(const std::string& path) {
-    try {
-        const std::vector<std::uint8_t> bytes =
-            platform::read_host_stream(path, platform::kKeyScriptCap);
-        return std::string(bytes.begin(), bytes.end());
-    } catch (const platform::RunTimeError& error) {
-        throw SetupError("cannot read the key script " + error.detail());
-    }
-}
+using cli::kExitQuit;
+using cli::kExitRunTimeError;
+using cli::kExitUsage;
+using cli::SetupError;
 
 // The folder with the program's data (the title file): beside the binary in the build tree,
 // or the installed data folder.
@@ -98,97 +75,18 @@ platform::MachineConfig machine_config(const cli::CommandLine& options) {
     return config;
 }
 
-// In the window a run-time error stays on the text screen until a key is pressed (or the window
-// is closed), as the PC left it for the user to read.
-void show_error_until_key(const platform::RunTimeError& error) {
-    try {
-        platform::set_screen_mode(platform::mode::Text);
-        platform::reset_palette();
-        platform::set_text_colour(7, 0);
-        platform::clear_screen();
-        platform::move_text_cursor(1, 1);
-        platform::write_text(error.message(), true);
-        platform::machine().keyboard.clear();
-        platform::read_key();
-    } catch (...) {
-        // The window was closed or failed: the message is on standard error already.
-    }
-}
-
-int run_on(platform::Machine& machine, platform::HeadlessHost* headless, bool in_window);
-
 int run(const cli::CommandLine& options) {
     const platform::MachineConfig config = machine_config(options);
-
+    const cli::HostChoice& choice = cli::choose_host(options);
     std::unique_ptr<platform::Host> host;
-    platform::HeadlessHost* headless = nullptr;
-    if (options.headless) {
-        const std::string script = read_key_script(options.keys_path);
-        try {
-            auto headless_host = std::make_unique<platform::HeadlessHost>(
-                platform::parse_key_script(script), config.start_dir,
-                options.quiet ? nullptr : &std::cerr);
-            headless = headless_host.get();
-            host = std::move(headless_host);
-        } catch (const platform::KeyScriptError& error) {
-            throw SetupError(options.keys_path + ": " + error.what());
-        }
-    } else {
-        try {
-            platform::WindowOptions window;
-            window.scale = options.scale;
-            window.fullscreen = options.fullscreen;
-            window.integer_scale = options.integer_scale;
-            window.notices = !options.quiet;
-            host = platform::open_window_host(window);
-        } catch (const platform::NoDisplay& error) {
-            std::cerr << "vgapal: no display to open a window on (" << error.what() << ")\n"
-                      << "vgapal: to run without a window use --headless --keys SCRIPT\n";
-            return kExitRunTimeError;
-        }
-    }
-
-    platform::Machine machine(*host, config);
-    return run_on(machine, headless, !options.headless);
-}
-
-// The program on `machine` to its end, and the way it ended as the exit status. `headless`: the
-// host of a headless run, which pictures the screen the program ended on.
-int run_on(platform::Machine& machine, platform::HeadlessHost* headless, bool in_window) {
-    platform::install_machine(&machine);
-    struct Uninstall {
-        ~Uninstall() { platform::install_machine(nullptr); }
-    } uninstall;
-    // The snapshots and dumps after the last key picture the screen the program ended on.
-    const auto finish_script = [&] {
-        if (headless) headless->finish(machine.vga);
-    };
-
     try {
-        shell::run_program();
-        finish_script();
-        return kExitQuit;
-    } catch (const platform::QuitRequested&) {
-        platform::discard_open_files();
-        finish_script();
-        return kExitQuit;
-    } catch (const platform::KeysRanOut&) {
-        platform::discard_open_files();
-        std::cerr << "vgapal: keys ran out\n";
-        return kExitKeysRanOut;
-    } catch (const platform::RunTimeError& error) {
-        platform::discard_open_files();
-        std::cerr << "vgapal: " << error.what() << "\n";
-        if (in_window) show_error_until_key(error);
-        finish_script();
-        return kExitRunTimeError;
-    } catch (const std::bad_alloc&) {
-        platform::discard_open_files();
-        const platform::RunTimeError error(platform::ErrorCode::OutOfMemory);
-        std::cerr << "vgapal: " << error.what() << "\n";
-        if (in_window) show_error_until_key(error);
+        host = choice.open(options, config);
+    } catch (const platform::NoDisplay& error) {
+        std::cerr << "vgapal: no display to open a window on (" << error.what() << ")\n"
+                  << "vgapal: to run without a window use --headless --keys SCRIPT\n";
         return kExitRunTimeError;
     }
+    return cli::run_on_host(*host, config, choice.shows_errors);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The benchmark suite behind `make bench`: a release build (-O2) in build-bench, the
-# micro-benchmarks of tests/bench, then the whole-process figures (start-up, memory, CPU while
-# waiting in a window on a virtual X display, batch conversions beside ImageMagick and netpbm).
+# micro-benchmarks of tests/bench, the browser version's figures (its build over this one, in
+# Debian's chromium), then the whole-process figures (start-up, memory, CPU while waiting in a
+# window on a virtual X display, batch conversions beside ImageMagick and netpbm).
 # Writes build-bench/bench-results.md and the README's Performance section and prints the table.
 # BENCH_BUILD names another build directory; BENCH_CMAKE_ARGS adds configure options.
 set -e
@@ -12,16 +13,22 @@ BUILD="${BENCH_BUILD:-build-bench}"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DVGAPAL_BENCH=ON $BENCH_CMAKE_ARGS >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target vgapal vgapal_window bench_vgapal bare_convert hello_version title_file \
-    demo_workspace
+    demo_workspace web_inputs
 
 echo "== micro-benchmarks"
 "$BUILD/bench_vgapal" --benchmark_repetitions=9 --benchmark_display_aggregates_only=true \
     --benchmark_min_time=0.2 --benchmark_out="$BUILD/micro-benchmarks.json" \
     --benchmark_out_format=json
 
+echo "== the browser version"
+sh tools/build_web.sh "$BUILD" "$(nproc)"
+sh tools/install-web-test.sh
+VGAPAL_BUILD="$(cd "$BUILD" && pwd)" node tests/web_browser/bench.mjs >"$BUILD/web-figures.json"
+
 echo "== whole-process figures"
 python3 -B tools/bench_figures.py --build "$BUILD" --micro "$BUILD/micro-benchmarks.json" \
-    --results "$BUILD/bench-results.md" --readme "$BUILD/performance.md"
+    --results "$BUILD/bench-results.md" --readme "$BUILD/performance.md" \
+    --web "$BUILD/web-figures.json"
 
 # The README's Performance section is the one just written, between its two markers.
 python3 -B - "$BUILD/performance.md" README.md <<'PY'

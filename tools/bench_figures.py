@@ -4,7 +4,8 @@
 Measures, on the build's own vgapal: start-up to the waiting title screen headless (median of
 many runs); peak resident memory headless and in a window; the CPU the window uses while it waits
 at the menu, in the file selector and in the editor (on a virtual X display, keys sent with
-xdotool); the time per file of converting 200 backgrounds with `vgapal import` and `vgapal export`
+xdotool); the browser version's transfer size, first frame, key to frame and waiting CPU
+(tests/web_browser/bench.mjs in Debian's chromium, when given); the time per file of converting 200 backgrounds with `vgapal import` and `vgapal export`
 and of the same conversions by ImageMagick's convert and by netpbm. Reads the micro-benchmarks'
 JSON, judges every goal and writes the table (markdown) and the README's Performance section.
 """
@@ -436,7 +437,46 @@ def judge(results):
                       window < 50.0))
     if results.get("peers"):
         goals += bench_peers.goals(results["peers"])
+    goals += web_goals(results.get("web"))
     return goals
+
+
+def web_goals(web):
+    """The browser version's goals, from tests/web_browser/bench.mjs's figures."""
+    if not web:
+        return []
+    size_kb = web["sizes"]["total_gzip"] / 1024
+    first, key = web["first_frame_ms"], web["key_to_frame_ms"]
+    idle = max(web["idle_menu_percent"], web["idle_editor_percent"])
+    return [
+        ("Browser version: the page under 400 KB to transfer (gzip)", f"{size_kb:.0f} KB",
+         size_kb < 400),
+        ("Browser version: load to the first frame under 500 ms",
+         f"{first['median']:.0f} ms (median of {first['count']} first visits)",
+         first["median"] < 500),
+        ("Browser version: key to frame under 5 ms",
+         f"{key['median']:.1f} ms (median of {key['count']}, 95% under {key['p95']:.1f})",
+         key["median"] < 5),
+        ("Browser version: the waiting tab under 1% of one core", f"{idle:.2f}%", idle < 1),
+    ]
+
+
+def web_table(web):
+    files = web["sizes"]["files"]
+    lines = ["", f"| Browser version ({web['chromium']}, headless) | Figure |", "|---|---|"]
+    for name, size in files.items():
+        lines.append(f"| {name}: bytes, gzip | {size['bytes'] / 1024:.0f} KB, "
+                     f"{size['gzip'] / 1024:.0f} KB |")
+    first, key = web["first_frame_ms"], web["key_to_frame_ms"]
+    lines.append(f"| Start of loading to the first frame drawn (first visits) | median "
+                 f"{first['median']:.0f} ms (fastest {first['min']:.0f}, slowest "
+                 f"{first['max']:.0f}) |")
+    lines.append(f"| Key event to the frame drawn after it, editor arrows ({key['count']} keys) | "
+                 f"median {key['median']:.1f} ms, 95% under {key['p95']:.1f}, slowest "
+                 f"{key['max']:.1f} |")
+    lines.append(f"| CPU of the waiting tab, menu and editor (over 10 s each) | "
+                 f"{web['idle_menu_percent']:.3f}%, {web['idle_editor_percent']:.3f}% of one core |")
+    return lines
 
 
 # What stands in the way of a goal the figures do not meet, by the start of the goal's text.
@@ -451,6 +491,7 @@ OBSTACLES = {
              "beside its target, synced with the others (a sync of the whole file system per 256 "
              "files, which on a busy machine also waits for other processes' data) and renamed "
              "into place, and the program's own procedures run on files of a private drive.",
+    "Browser version": "see the browser version's table below for the parts of the figure.",
     "Linear cost, DZV": "the decoder does the same work per row at every size (one pass over "
                         "the file); what is above 2x comes from the processor's caches, which "
                         "the larger buffers outgrow, and from the spread of the figures on a "
@@ -525,6 +566,8 @@ def tables(results):
                 lines.append(f"| {label} | {fmt_ms(ms(batch[label]))} | {ratio:.1f}x |")
     if results.get("peers"):
         lines += ["", bench_peers.tables(results["peers"]).rstrip("\n")]
+    if results.get("web"):
+        lines += web_table(results["web"])
     lines += ["", "| Micro-benchmark (median of 9 runs) | Time |", "|---|---|"]
     for name, text in MICRO_TEXT.items():
         if name in results["micro"]:
@@ -554,7 +597,10 @@ for comparison, one process per file),
 beside Debian's ImageMagick `/usr/bin/convert` and netpbm run once per file, doing the nearest
 conversion they have (decoding the PCX picture to PPM for an import; rewriting the 256-colour
 picture as an 8-bit PCX for an export). The goals compare the calls with all files against
-convert.
+convert. The browser version's figures come from Debian's chromium, headless, driven by
+puppeteer-core: the page served from this machine, each first frame on a first visit (empty
+storage), each key's time from its event to the picture drawn into the canvas after the program
+took it, and the page's main-thread CPU from the browser's own task counter.
 
 Beside them, paired runs (each command once per round on fresh copies of the files, the rounds
 alternating which goes first; a ratio is the median of the rounds' ratios) of batches of 60 and
@@ -576,6 +622,7 @@ def main():
     parser.add_argument("--micro", required=True, type=Path)
     parser.add_argument("--results", required=True, type=Path)
     parser.add_argument("--readme", required=True, type=Path)
+    parser.add_argument("--web", type=Path, help="the browser version's figures (bench.mjs)")
     args = parser.parse_args()
 
     build = args.build.resolve()
@@ -584,6 +631,8 @@ def main():
     results = {"machine": machine_text(), "date": time.strftime("%Y-%m-%d"),
                "idle": {}, "rss_window": None, "load_start": os.getloadavg()}
     results["micro"], results["fastest"] = read_micro(args.micro)
+    if args.web and args.web.is_file():
+        results["web"] = json.loads(args.web.read_text())
     work = Path(tempfile.mkdtemp(prefix="vgapal-bench-", dir=build))
     try:
         ws = make_workspace(work, demo)

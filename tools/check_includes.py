@@ -38,6 +38,8 @@ ALLOWED = {
 HOST_FILES = ["cli", "platform/dos", "platform/pc", "platform/host", "tools", "tests"]
 SYSTEM_HEADERS = [
     (re.compile(r"^SDL"), ["platform/host"]),
+    # The browser build's own: its canvas host and its entry point.
+    (re.compile(r"^emscripten"), ["platform/host", "cli"]),
     (re.compile(r"^(filesystem|fstream|fcntl\.h|unistd\.h|sys/.*|iconv\.h)$"), HOST_FILES),
 ]
 
@@ -111,6 +113,9 @@ def self_test():
         ("interchange/a.cpp", "<filesystem>", False),
         ("editor/a.cpp", "<SDL.h>", False),
         ("platform/host/a.cpp", "<SDL.h>", True),
+        ("platform/host/web_a.cpp", "<emscripten.h>", True),
+        ("platform/dos/a.cpp", "<emscripten.h>", False),
+        ("editor/a.cpp", "<emscripten/html5.h>", False),
         ("background/a.cpp", "<filesystem>", False),
         ("editor/a.cpp", '"editor/missing.hpp"', False),
         ("newfolder/a.cpp", "<vector>", False),

@@ -9,9 +9,9 @@ BUILD=${TIDY_BUILD:-build-tidy}
 cmake -S . -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 command -v clang-tidy >/dev/null || { echo "clang-tidy: not installed" >&2; exit 1; }
 root=$(pwd)
+# The browser build's own files (web_*) are compiled by emscripten only: not in this build.
 ls platform/*/*.cpp state/*.cpp files/*.cpp background/*.cpp editor/*.cpp shell/*.cpp \
-    interchange/*.cpp cli/*.cpp \
-    tools/*.cpp |
+    interchange/*.cpp cli/*.cpp tools/*.cpp | grep -v '/web_' |
     xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -quiet -p "$BUILD" \
         --header-filter="^$root/(platform|state|files|background|editor|shell|interchange|cli|tools)/" \
         >"$BUILD/clang-tidy.txt" 2>"$BUILD/clang-tidy.err" || status=$?

@@ -6,6 +6,8 @@
 #   sh tools/install-deps.sh fuzz    and clang with libFuzzer
 #   sh tools/install-deps.sh bench   and Google Benchmark with the tools the figures compare with
 #   sh tools/install-deps.sh clang   the tests, clang and clang-tidy (make clang, make tidy)
+#   sh tools/install-deps.sh web     emscripten and node for the browser build (make web)
+#   sh tools/install-deps.sh web-test  and chromium, npm and GoogleTest's sources (make web-test)
 set -e
 RUN="cmake g++ make pkg-config python3 libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-setup-linux"
 TESTS="libgtest-dev googletest xvfb xauth imagemagick netpbm python3-pil xdotool openbox time
@@ -15,13 +17,24 @@ FUZZ="clang libclang-rt-14-dev"
 CLANG="$TESTS clang libclang-rt-14-dev clang-tidy"
 BENCH="libgtest-dev googletest libbenchmark-dev xvfb xauth imagemagick netpbm python3-pil
 xdotool time"
+# The browser build: Debian's emscripten (its tools run on node); node and npm count when they
+# are there at all (a machine may have them from elsewhere, and Debian's npm would not go with
+# that node).
+WEB="emscripten binaryen"
+WEB_TEST="$WEB chromium googletest libgtest-dev"
+command -v node >/dev/null 2>&1 || WEB="$WEB nodejs"
+command -v npm >/dev/null 2>&1 || WEB_TEST="$WEB_TEST npm"
+command -v node >/dev/null 2>&1 || WEB_TEST="$WEB_TEST nodejs"
 case "${1:-run}" in
     run) PACKAGES="$RUN" ;;
     test) PACKAGES="$RUN $TESTS" ;;
     fuzz) PACKAGES="$RUN $FUZZ" ;;
     bench) PACKAGES="$RUN $BENCH" ;;
     clang) PACKAGES="$RUN $CLANG" ;;
-    *) echo "usage: sh tools/install-deps.sh [run|test|fuzz|bench|clang]" >&2; exit 2 ;;
+    web) PACKAGES="$RUN $WEB" ;;
+    web-test) PACKAGES="$RUN $WEB_TEST" ;;
+    web-bench) PACKAGES="$RUN $WEB_TEST $BENCH" ;;
+    *) echo "usage: sh tools/install-deps.sh [run|test|fuzz|bench|clang|web|web-test|web-bench]" >&2; exit 2 ;;
 esac
 missing=""
 for p in $PACKAGES; do

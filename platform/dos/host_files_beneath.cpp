@@ -4,9 +4,12 @@
 #include "platform/dos/host_files_beneath.hpp"
 
 #include <fcntl.h>
+#include <unistd.h>
+#if __has_include(<linux/openat2.h>)
 #include <linux/openat2.h>
 #include <sys/syscall.h>
-#include <unistd.h>
+#define VGAPAL_HAVE_OPENAT2 1
+#endif
 
 #include <cerrno>
 #include <deque>
@@ -46,7 +49,9 @@ int fail(int error) {
     return -1;
 }
 
+#ifdef VGAPAL_HAVE_OPENAT2
 bool openat2_missing = false;  // learnt once: the kernel or a filter refuses the call
+#endif
 
 }  // namespace
 
@@ -65,6 +70,7 @@ int HostRoot::open(const fs::path& path, int flags, mode_t mode) const {
     if (fd_ < 0) return fail(ENOENT);
     const fs::path relative = path.lexically_normal().lexically_relative(root_);
     if (relative.empty() || *relative.begin() == "..") return fail(EXDEV);
+#ifdef VGAPAL_HAVE_OPENAT2
     if (!openat2_missing) {
         open_how how{};
         how.flags = static_cast<std::uint64_t>(flags);
@@ -79,6 +85,7 @@ int HostRoot::open(const fs::path& path, int flags, mode_t mode) const {
             return -1;
         }
     }
+#endif
     return open_walking(relative, flags, mode);
 }
 

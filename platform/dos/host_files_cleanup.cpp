@@ -86,6 +86,23 @@ void unregister_cleanup(int slot) {
     if (slot >= 0 && slot < kSlots) slots()[static_cast<std::size_t>(slot)].state.store(0);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no getdents64 and no signals either: the C library's directory reading will do.
+void remove_flat_folder(const char* path) noexcept {
+    for (int pass = 0; pass < 4; ++pass) {
+        DIR* dir = ::opendir(path);
+        if (dir == nullptr) return;
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+            if (::unlinkat(::dirfd(dir), name, 0) != 0)
+                ::unlinkat(::dirfd(dir), name, AT_REMOVEDIR);
+        }
+        ::closedir(dir);
+        if (::rmdir(path) == 0) break;
+    }
+}
+#else
 void remove_flat_folder(const char* path) noexcept {
     const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
@@ -116,5 +133,6 @@ void remove_flat_folder(const char* path) noexcept {
     }
     ::close(fd);
 }
+#endif
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/host_calls.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/dos/host_files_beneath.hpp"
 #include "platform/dos/host_files_cleanup.hpp"
@@ -30,12 +31,6 @@ constexpr int kMaxLinks = 40;
     throw HostFileError(error_of_errno(error), path.string() + ": " + reason_of_errno(error));
 }
 
-mode_t creation_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 // ".NAME.vgapal-XXXXXXXX" with a fresh random part.
 std::string hidden_name(const std::string& name) {
     std::uint32_t random = 0;
@@ -50,12 +45,17 @@ std::string hidden_name(const std::string& name) {
 // are skipped (they read as zeros where `out` has none). 0, or the errno of the failure.
 int copy_range(int in, int out, std::int64_t size, std::int64_t out_offset) {
     for (std::int64_t at = 0; at < size;) {
+#ifdef SEEK_DATA
         std::int64_t data = ::lseek(in, at, SEEK_DATA);
         if (data < 0 && errno == ENXIO) break;  // a hole to the end
         if (data < 0) data = at;                // no hole information: copy it all
         if (data >= size) break;
         std::int64_t hole = ::lseek(in, data, SEEK_HOLE);
         if (hole < 0 || hole > size) hole = size;
+#else
+        const std::int64_t data = at;  // no hole information here: copy it all
+        const std::int64_t hole = size;
+#endif
         loff_t in_at = data, out_at = out_offset + data;
         while (in_at < hole) {
             const ssize_t n = ::copy_file_range(in, &in_at, out, &out_at,
@@ -147,7 +147,7 @@ PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : r
         // The old owner where the program may set it, else at least the group.
         if (::fchown(fd_, old_.st_uid, old_.st_gid) != 0) (void)::fchown(fd_, -1, old_.st_gid);
     }
-    if (::fchmod(fd_, exists_ ? old_.st_mode & 07777 : creation_mode()) != 0) refuse(errno, path);
+    if (::fchmod(fd_, exists_ ? old_.st_mode & 07777 : new_file_mode()) != 0) refuse(errno, path);
 }
 
 PendingHostFile::~PendingHostFile() {
@@ -229,7 +229,7 @@ void PendingHostFile::place(bool durable) {
         if (!exists_ && errno != EEXIST) refuse(errno, requested_);
         link_hidden();  // a name of its own for the moment of the rename
     }
-    if (::renameat(dir_fd_, hidden_.c_str(), dir_fd_, name_.c_str()) != 0)
+    if (rename_replacing(dir_fd_, hidden_.c_str(), dir_fd_, name_.c_str()) != 0)
         refuse(errno, requested_);
     placed_ = true;
     unregister_cleanup(cleanup_slot_);

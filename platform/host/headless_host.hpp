@@ -27,7 +27,7 @@ class HeadlessHost : public Host {
 
     // When the program has ended: takes the snapshots and dumps that follow the last key read,
     // so a script can picture the screen the program ends on.
-    void finish(const Vga& vga);
+    void finish(const Vga& vga) override;
 
     // Steps not yet used.
     std::size_t remaining_steps() const { return script_.size() - next_; }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -190,8 +191,18 @@ class Parser {
         double seconds = 0.0;
         const char* end = value.data() + value.size();
         if (!plain_decimal) fail(line_, "wait needs seconds from 0 to 1000000: " + shown(token));
+#ifdef __cpp_lib_to_chars
         const auto [ptr, ec] =
             std::from_chars(value.data(), end, seconds, std::chars_format::fixed);
+#else
+        // A C++ library without from_chars for decimals (the browser build's): the same digits
+        // read in the C locale, which the program never changes.
+        const std::string text(value);
+        char* stop = nullptr;
+        seconds = std::strtod(text.c_str(), &stop);
+        const char* ptr = value.data() + (stop - text.c_str());
+        const std::errc ec = std::errc{};
+#endif
         if (ec != std::errc{} || ptr != end || !(seconds <= kMaxWaitSeconds)) {
             fail(line_, "wait needs seconds from 0 to 1000000: " + shown(token));
         }

@@ -11,11 +11,13 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/host/host_timing.hpp"
 #include "platform/host/notice_image.hpp"
 #include "platform/host/picture_layout.hpp"
+#include "platform/host/screenshot_file.hpp"
 #include "platform/host/sdl_fullscreen.hpp"
 #include "platform/host/sdl_keys.hpp"
-#include "platform/host/sdl_screenshot.hpp"
+#include "platform/host/text_input.hpp"
 #include "platform/pc/frame.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/vga.hpp"
@@ -28,24 +30,6 @@ constexpr int kBaseWidth = 320;
 constexpr int kBaseHeight = 240;
 // Room left for the window's decorations when the start size is fitted to the desktop.
 constexpr int kDecorationAllowance = 64;
-// While the program works without waiting, show its progress at most this often.
-constexpr std::uint64_t kPumpPresentInterval_ms = 40;
-// How long a notice stays over the picture.
-constexpr std::uint64_t kNoticeDuration_ms = 2000;
-// Output pixels of picture height per notice glyph pixel, so a notice grows with the window.
-constexpr int kNoticeHeightPerScale = 300;
-
-constexpr std::uint64_t kTimerHz = 1193182;
-constexpr std::uint64_t kTimerDivisor = 65536;
-
-std::uint64_t ticks_of_ms(std::uint64_t ms) {
-    return ms * kTimerHz / (kTimerDivisor * 1000);
-}
-
-// The first millisecond at which the tick count reaches `tick`.
-std::uint64_t ms_of_tick(std::uint64_t tick) {
-    return (tick * kTimerDivisor * 1000 + kTimerHz - 1) / kTimerHz;
-}
 
 int start_scale(int wanted) {
     int scale = std::max(1, wanted);

@@ -5,24 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "platform/host/window_options.hpp"
 #include "platform/pc/host.hpp"
 
 namespace platform {
-
-struct WindowOptions {
-    int scale = 3;               // the window starts at scale x 320 x 240
-    bool fullscreen = false;     // start in full screen (Alt+Enter toggles)
-    bool integer_scale = false;  // whole-number scaling at every size, not only from twice up
-    bool notices = true;         // show notices over the picture
-};
-
-// SDL could not open a display (no X11 or Wayland session, for instance).
-struct NoDisplay : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class SdlHost : public Host {
   public:

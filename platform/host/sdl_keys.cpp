@@ -1,8 +1,7 @@
 // The key table of the window host. Printable characters come as SDL text input (so Shift and the
-// keyboard layout apply, and held keys repeat); this table covers the keys that type no text.
+// keyboard layout apply, and held keys repeat; see text_input.hpp); this table covers the keys that
+// type no text.
 #include "platform/host/sdl_keys.hpp"
-
-#include "platform/pc/utf8.hpp"
 
 namespace platform {
 
@@ -77,10 +76,6 @@ std::optional<KeyCode> translate_key_down(const SDL_Keysym& keysym) {
         return k.code;
     }
     return std::nullopt;
-}
-
-std::string text_to_cp437(const char* utf8) {
-    return utf8_to_cp437(utf8, Cp437Controls::Unknown, std::nullopt);
 }
 
 }  // namespace platform

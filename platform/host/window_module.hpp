@@ -2,9 +2,10 @@
 // libraries), loaded only when a window is opened: batch and headless runs never map SDL.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
-#include "platform/host/sdl_host.hpp"
+#include "platform/host/window_options.hpp"
 #include "platform/pc/host.hpp"
 
 namespace platform {

@@ -1,14 +1,10 @@
-// Frames of the emulated display as 8-bit RGB, their PNG files and the raw display dumps.
+// Frames of the emulated display as 8-bit RGB and the raw display dumps (their PNG files are
+// frame_png.cpp's).
 #include "platform/pc/frame.hpp"
 
-#include <png.h>
-
 #include <array>
-#include <cstdio>
-#include <filesystem>
 
 #include "platform/pc/font.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "platform/pc/types.hpp"
 
 namespace platform {
@@ -69,34 +65,6 @@ void render_text(const Vga& vga, const Lookup& lookup, Frame& frame) {
     }
 }
 
-// libpng reports errors by a long jump back here; only trivially destructible state lives in
-// this function, so nothing is skipped by the jump.
-bool write_png_stream(std::FILE* file, const Frame& frame) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-                 static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const auto stride = static_cast<std::size_t>(frame.width) * 3;
-    for (int y = 0; y < frame.height; ++y) {
-        png_write_row(png, frame.rgb.data() + static_cast<std::size_t>(y) * stride);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 }  // namespace
 
 Frame render_frame(const Vga& vga) {
@@ -116,22 +84,6 @@ void render_frame_into(const Vga& vga, Frame& frame) {
         render_graphics(vga, lookup, frame);
     } else {
         render_text(vga, lookup, frame);
-    }
-}
-
-void write_png(const Frame& frame, const std::string& host_path) {
-    const bool sound = frame.width > 0 && frame.height > 0 &&
-                       frame.rgb.size() == static_cast<std::size_t>(frame.width) *
-                                               static_cast<std::size_t>(frame.height) * 3;
-    if (!sound) raise(ErrorCode::PathFileAccessError, host_path);
-    std::FILE* file = std::fopen(host_path.c_str(), "wb");
-    if (file == nullptr) raise(ErrorCode::PathFileAccessError, host_path);
-    const bool written = write_png_stream(file, frame);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::error_code ignored;
-        std::filesystem::remove(host_path, ignored);
-        raise(ErrorCode::PathFileAccessError, host_path);
     }
 }
 

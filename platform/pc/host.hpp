@@ -1,5 +1,5 @@
 // What the emulated PC needs of the machine it runs on: a place to show frames, a source of key
-// presses and a clock. The window host and the headless host implement it.
+// presses and a clock. The window host, the headless host and the browser's canvas implement it.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,9 @@ class Host {
     virtual void notice(const std::string& /*utf8*/) {}
     // What the window's title says about the program's work (UTF-8; empty: just the program).
     virtual void set_title(const std::string& /*utf8*/) {}
+    // The program has ended on the screen `vga` shows (the headless host takes the snapshots the
+    // script asks for after the last key; the page says that the program has ended).
+    virtual void finish(const Vga& /*vga*/) {}
 
   protected:
     bool close_acts_as_esc_ = false;

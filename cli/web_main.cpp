@@ -1,0 +1,71 @@
+// The browser build's entry point: drive C: is the page's own folder (kept in the browser's
+// storage by the page), the program starts in its demo workspace C:\DEMO\, and the options come
+// from the page's address (index.html?printer=...&quiet). The page asks it for the folder the
+// program is in, where files the user brings go.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.hpp"
+#include "cli/host_table.hpp"
+#include "cli/program_run.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/dos/machine.hpp"
+#include "platform/host/window_options.hpp"
+#include "platform/pc/run_time_error.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The page's folders (web/page.js makes them before the program starts).
+const fs::path kDrive = "/vgapal/drive";          // drive C:, kept across reloads
+const fs::path kStart = kDrive / "demo";          // C:\DEMO\, the demo workspace
+const fs::path kProgramData = "/vgapal/program";  // the title file, built into the page
+
+bool running = false;
+
+}  // namespace
+
+// The host folder of the program's current directory (the start folder when it is not running).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vgapal_current_folder() {
+    static std::string folder;
+    folder = kStart.string();
+    if (running) {
+        try {
+            folder = platform::host_path_of(platform::current_directory()).string();
+        } catch (const std::exception&) {
+            // between two tasks: the start folder
+        }
+    }
+    return folder.c_str();
+}
+
+int main(int argc, char** argv) {
+    try {
+        const cli::CommandLine options =
+            cli::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+        platform::MachineConfig config;
+        config.drive_root = kDrive;
+        config.start_dir = kStart;
+        config.data_dir = kProgramData;
+        config.printer.target = options.printer;
+        const cli::HostChoice& choice = cli::choose_host(options);
+        const std::unique_ptr<platform::Host> host = choice.open(options, config);
+        running = true;
+        const int status = cli::run_on_host(*host, config, choice.shows_errors);
+        running = false;
+        return status;
+    } catch (const cli::CommandLineError& error) {
+        std::fprintf(stderr, "vgapal: %s\n", error.what());
+        return cli::kExitUsage;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vgapal: %s\n", error.what());
+        return cli::kExitRunTimeError;
+    }
+}

@@ -1,0 +1,50 @@
+# The platform and file tests as node programs (part of cmake/web.cmake): each folder of tests
+# below built with em++ against the browser build's layers and GoogleTest's sources from Debian's
+# googletest package, run on the in-memory file system the page runs on. Tests that need what a
+# browser tab lacks (processes, FIFOs, signals, libpng, the native build's files) are skipped by
+# name, each with its reason, as tests/web_node_skips.txt lists them.
+set(VGAPAL_GTEST_SOURCES /usr/src/googletest/googletest)
+if(NOT EXISTS ${VGAPAL_GTEST_SOURCES}/src/gtest-all.cc)
+    message(STATUS "No GoogleTest sources in ${VGAPAL_GTEST_SOURCES}: no node tests")
+    return()
+endif()
+find_program(VGAPAL_NODE node REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+add_library(vgapal_web_gtest STATIC ${VGAPAL_GTEST_SOURCES}/src/gtest-all.cc
+    ${VGAPAL_GTEST_SOURCES}/src/gtest_main.cc)
+target_include_directories(vgapal_web_gtest SYSTEM PUBLIC ${VGAPAL_GTEST_SOURCES}/include
+    PRIVATE ${VGAPAL_GTEST_SOURCES})
+target_compile_options(vgapal_web_gtest PRIVATE -w)
+
+file(GLOB VGAPAL_WEB_TEST_SUPPORT CONFIGURE_DEPENDS tests/support/*.cpp)
+# The batch commands' support drives the command line's batch procedures, which the browser has not.
+list(FILTER VGAPAL_WEB_TEST_SUPPORT EXCLUDE REGEX "tests/support/batch_test_support\\.cpp$")
+add_library(vgapal_web_test_support STATIC ${VGAPAL_WEB_TEST_SUPPORT}
+    platform/host/headless_host.cpp platform/host/key_script.cpp)
+target_link_libraries(vgapal_web_test_support PUBLIC vgapal_web_host vgapal_web_gtest)
+
+# Whole test files the skips file leaves out.
+set(VGAPAL_NODE_SKIPS ${CMAKE_SOURCE_DIR}/tests/web_node_skips.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VGAPAL_NODE_SKIPS})
+file(STRINGS ${VGAPAL_NODE_SKIPS} VGAPAL_SKIPPED_FILES REGEX "^tests/[^ ]+\\.cpp ")
+list(TRANSFORM VGAPAL_SKIPPED_FILES REPLACE "^(tests/[^ ]+\\.cpp) .*$" "${CMAKE_SOURCE_DIR}/\\1")
+
+enable_testing()
+add_custom_target(node_tests)
+foreach(group platform_dos platform_pc platform_host files web_file_system)
+    file(GLOB group_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${group}/*.cpp)
+    list(REMOVE_ITEM group_sources ${VGAPAL_SKIPPED_FILES})
+    add_executable(node_test_${group} ${group_sources})
+    target_link_libraries(node_test_${group} PRIVATE vgapal_web_test_support)
+    target_compile_definitions(node_test_${group} PRIVATE
+        VGAPAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VGAPAL_BINARY_DIR="${VGAPAL_NATIVE_BUILD}")
+    target_link_options(node_test_${group} PRIVATE -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
+        -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sFORCE_FILESYSTEM=1)
+    set_target_properties(node_test_${group} PROPERTIES SUFFIX ".js")
+    add_dependencies(node_tests node_test_${group})
+    add_test(NAME node_${group}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/run_node_test.py
+            ${VGAPAL_NODE} $<TARGET_FILE:node_test_${group}>
+            ${VGAPAL_NODE_SKIPS} tests/${group}/)
+endforeach()

@@ -1,0 +1,19 @@
+// The host calls whose behaviour differs where the program runs on the browser's in-memory file
+// system rather than on Linux's: there a file renamed over another leaves the other in the file
+// system's name cache, and the umask is a number the file system never applies, starting at 0777
+// (a new file of mode 0 could not even be duplicated: a duplicate opens the file's path again).
+// Each call here gives Linux's result on both.
+#pragma once
+
+#include <sys/types.h>
+
+namespace platform {
+
+// renameat() of `from` over `to` in the directories `from_dir` and `to_dir`, with whatever `to`
+// named gone for good afterwards. 0, or -1 with errno.
+int rename_replacing(int from_dir, const char* from, int to_dir, const char* to);
+
+// The mode of a new file: 0666 less the umask (0644 where the umask is not the file system's).
+mode_t new_file_mode();
+
+}  // namespace platform

@@ -1,0 +1,322 @@
+// The canvas host. Events come from web_screen.js one record at a time; frames go to it as RGBA
+// pixels. Every wait presents the display if it changed, takes what the page queued and then
+// sleeps in the page's event loop until the next event or the wake-up time.
+#include "platform/host/web_host.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/dom_keys.hpp"
+#include "platform/host/host_timing.hpp"
+#include "platform/host/notice_image.hpp"
+#include "platform/host/picture_layout.hpp"
+#include "platform/host/screenshot.hpp"
+#include "platform/host/text_input.hpp"
+#include "platform/pc/frame.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/pc/pointer.hpp"
+#include "platform/pc/vga.hpp"
+
+namespace platform {
+
+namespace {
+
+// One event of the page, as web_screen.js writes it.
+struct WebEvent {
+    enum Kind : std::int32_t { None = 0, Key = 1, Press = 2, Wheel = 3, Resize = 4 };
+    std::int32_t kind = None;
+    std::int32_t x = 0, y = 0;  // Press, Wheel: in device pixels of the screen area
+    std::int32_t detail = 0;    // Press: the click count; Wheel: steps, positive away from the user
+    std::int32_t flags = 0;     // Key: the modifiers and the repeat
+    char key[48] = {};          // Key: KeyboardEvent.key in UTF-8
+};
+constexpr std::int32_t kCtrl = 1, kAlt = 2, kShift = 4, kMeta = 8, kRepeat = 16;
+
+}  // namespace
+
+}  // namespace platform
+
+// clang-format off
+EM_JS(int, web_has_screen, (), { return Module.vgapalScreen ? 1 : 0; });
+EM_JS(int, web_next_event, (void* out), { return Module.vgapalScreen.take(out); });
+EM_ASYNC_JS(void, web_wait_event, (double timeout_ms), {
+    await Module.vgapalScreen.waitForEvent(timeout_ms);
+});
+EM_JS(void, web_screen_size, (int* size), { Module.vgapalScreen.measure(size); });
+EM_JS(void, web_present, (const void* rgba, int width, int height), {
+    Module.vgapalScreen.present(rgba, width, height);
+});
+EM_JS(void, web_place, (int x, int y, int width, int height), {
+    Module.vgapalScreen.place(x, y, width, height);
+});
+EM_JS(void, web_show_notice, (const void* rgba, int width, int height, int x, int y, int scale), {
+    Module.vgapalScreen.showNotice(rgba, width, height, x, y, scale);
+});
+EM_JS(void, web_hide_notice, (), { Module.vgapalScreen.hideNotice(); });
+EM_JS(void, web_notice_text, (const char* utf8), {
+    Module.vgapalScreen.noticeText(UTF8ToString(utf8));
+});
+EM_JS(void, web_set_title, (const char* utf8), {
+    Module.vgapalScreen.setTitle(UTF8ToString(utf8));
+});
+EM_JS(void, web_toggle_fullscreen, (), { Module.vgapalScreen.toggleFullscreen(); });
+EM_JS(void, web_save_screenshot, (const char* name), {
+    Module.vgapalScreen.saveScreenshot(UTF8ToString(name));
+});
+EM_JS(void, web_note_wait, (int waiting), { Module.vgapalScreen.noteWait(waiting); });
+EM_JS(void, web_finished, (), { Module.vgapalScreen.finished(); });
+EM_JS(double, web_now_ms, (), { return performance.now(); });
+// clang-format on
+
+namespace platform {
+
+namespace {
+
+std::uint64_t now_ms() {
+    return static_cast<std::uint64_t>(web_now_ms());
+}
+
+// A frame of RGB triples as the RGBA pixels a canvas takes.
+void to_rgba(const Frame& frame, std::vector<std::uint8_t>& rgba) {
+    const std::size_t pixels = frame.rgb.size() / 3;
+    rgba.resize(pixels * 4);
+    const std::uint8_t* in = frame.rgb.data();
+    std::uint8_t* out = rgba.data();
+    for (std::size_t i = 0; i < pixels; ++i, in += 3, out += 4) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = 255;
+    }
+}
+
+class WebHost : public Host {
+  public:
+    explicit WebHost(const WindowOptions& options)
+        : scale_rule_(options.integer_scale ? ScaleRule::Integer : ScaleRule::Automatic),
+          notices_(options.notices),
+          start_ms_(now_ms()) {}
+
+    void wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_t> deadline_tick) override {
+        const std::uint64_t inputs_at_start = keyboard.inputs();
+        for (;;) {
+            present(vga);
+            take_events(vga, keyboard);
+            if (keyboard.inputs() != inputs_at_start) return;
+            if (needs_present_) continue;
+
+            const std::uint64_t now = now_ms();
+            std::optional<std::uint64_t> wake_ms;  // nothing: until an event comes
+            if (deadline_tick) {
+                const std::uint64_t due_ms = start_ms_ + ms_of_tick(*deadline_tick);
+                if (now >= due_ms) return;
+                wake_ms = due_ms;
+            }
+            if (notice_until_ms_ != 0) {
+                wake_ms = wake_ms ? std::min(*wake_ms, notice_until_ms_) : notice_until_ms_;
+            }
+            web_note_wait(1);
+            web_wait_event(wake_ms ? static_cast<double>(*wake_ms > now ? *wake_ms - now : 0)
+                                   : -1.0);
+            web_note_wait(0);
+        }
+    }
+
+    // A busy program hands the page its progress and its events now and then: the canvas shows
+    // nothing until the page's event loop runs.
+    void pump(Vga& vga, Keyboard& keyboard) override {
+        take_events(vga, keyboard);
+        if (now_ms() - last_yield_ms_ < kPumpPresentInterval_ms) return;
+        present(vga);
+        web_wait_event(0.0);
+        last_yield_ms_ = now_ms();
+        take_events(vga, keyboard);
+    }
+
+    std::uint64_t ticks() override { return ticks_of_ms(now_ms() - start_ms_); }
+
+    void notice(const std::string& utf8) override {
+        if (!notices_) return;
+        notice_text_ = text_to_cp437(utf8.c_str());
+        web_notice_text(utf8.c_str());
+        notice_until_ms_ = now_ms() + kNoticeDuration_ms;
+        notice_shown_for_ = {};
+        needs_present_ = true;
+    }
+
+    void set_title(const std::string& utf8) override {
+        const std::string title = utf8.empty() ? "vgapal" : "vgapal - " + utf8;
+        if (title == title_) return;
+        title_ = title;
+        web_set_title(title.c_str());
+    }
+
+    void finish(const Vga& vga) override {
+        present(vga);
+        web_finished();
+    }
+
+  private:
+    void take_events(const Vga& vga, Keyboard& keyboard) {
+        WebEvent event;
+        while (web_next_event(&event) != 0) {
+            handle(event, vga, keyboard);
+            event = WebEvent{};
+        }
+    }
+
+    void handle(const WebEvent& event, const Vga& vga, Keyboard& keyboard) {
+        switch (event.kind) {
+            case WebEvent::Key:
+                key_down(event, vga, keyboard);
+                break;
+            case WebEvent::Press:
+                press(event, keyboard);
+                break;
+            case WebEvent::Wheel:
+                wheel(event, keyboard);
+                break;
+            case WebEvent::Resize:
+                needs_present_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void key_down(const WebEvent& event, const Vga& vga, Keyboard& keyboard) {
+        DomKeyDown down;
+        down.key = event.key;
+        down.ctrl = (event.flags & kCtrl) != 0;
+        down.alt = (event.flags & kAlt) != 0;
+        down.shift = (event.flags & kShift) != 0;
+        down.meta = (event.flags & kMeta) != 0;
+        down.repeat = (event.flags & kRepeat) != 0;
+        const DomKeyAction action = translate_dom_key(down);
+        switch (action.kind) {
+            case DomKeyAction::Kind::Keys:
+                for (const KeyCode code : action.keys) keyboard.press(code);
+                break;
+            case DomKeyAction::Kind::ToggleFullscreen:
+                web_toggle_fullscreen();
+                break;
+            case DomKeyAction::Kind::Screenshot:
+                present(vga);
+                web_save_screenshot(screenshot_name(std::time(nullptr)).c_str());
+                break;
+            case DomKeyAction::Kind::None:
+                break;
+        }
+    }
+
+    void press(const WebEvent& event, Keyboard& keyboard) {
+        PointerEvent pointer;
+        if (!frame_pixel_at(layout_, frame_.width, frame_.height, event.x, event.y, pointer.x,
+                            pointer.y))
+            return;
+        // The second click of a pair counts as a double click only on the screen the first one
+        // hit: a double click on a menu item must not also take an entry of the list it opens.
+        const bool second = event.detail == 2 && first_click_mode_ == shown_mode_;
+        if (event.detail == 1) first_click_mode_ = shown_mode_;
+        pointer.kind = second ? PointerEvent::Kind::DoubleClick : PointerEvent::Kind::Click;
+        pointer.mode = shown_mode_;
+        keyboard.point(pointer);
+    }
+
+    void wheel(const WebEvent& event, Keyboard& keyboard) {
+        if (event.detail == 0) return;
+        PointerEvent pointer;
+        pointer.kind = PointerEvent::Kind::Wheel;
+        pointer.wheel_steps = event.detail;
+        pointer.mode = shown_mode_;
+        if (frame_pixel_at(layout_, frame_.width, frame_.height, event.x, event.y, pointer.x,
+                           pointer.y))
+            keyboard.point(pointer);
+    }
+
+    void present(const Vga& vga) {
+        expire_notice();
+        if (shown_generation_ != vga.generation()) {
+            render_frame_into(vga, frame_);
+            to_rgba(frame_, rgba_);
+            web_present(rgba_.data(), frame_.width, frame_.height);
+            shown_generation_ = vga.generation();
+            shown_mode_ = vga.mode();
+            needs_present_ = true;
+        }
+        if (!needs_present_) return;
+        int size[2] = {0, 0};
+        web_screen_size(size);
+        const PictureLayout now =
+            layout_picture(size[0], size[1], frame_.width, frame_.height, scale_rule_);
+        if (now.picture.x != layout_.picture.x || now.picture.y != layout_.picture.y ||
+            now.picture.w != layout_.picture.w || now.picture.h != layout_.picture.h) {
+            web_place(now.picture.x, now.picture.y, now.picture.w, now.picture.h);
+        }
+        layout_ = now;
+        draw_notice();
+        needs_present_ = false;
+        last_yield_ms_ = now_ms();
+    }
+
+    // The notice over the bottom of the picture, drawn by the program's font at the picture's
+    // scale, as the window draws it; it is never part of the canvas's own pixels.
+    void draw_notice() {
+        if (notice_until_ms_ == 0 || layout_.picture.w <= 0) return;
+        const PixelRect& p = layout_.picture;
+        if (notice_shown_for_.w == p.w && notice_shown_for_.h == p.h &&
+            notice_shown_for_.x == p.x && notice_shown_for_.y == p.y)
+            return;
+        const int scale = std::max(1, p.h / kNoticeHeightPerScale);
+        const int columns = p.w / (8 * scale) - 4;
+        const Frame image = notice_image(notice_text_, columns);
+        std::vector<std::uint8_t> rgba;
+        to_rgba(image, rgba);
+        web_show_notice(rgba.data(), image.width, image.height,
+                        p.x + (p.w - image.width * scale) / 2,
+                        p.y + p.h - (image.height + 8) * scale, scale);
+        notice_shown_for_ = p;
+    }
+
+    void expire_notice() {
+        if (notice_until_ms_ == 0 || now_ms() < notice_until_ms_) return;
+        notice_until_ms_ = 0;
+        notice_text_.clear();
+        notice_shown_for_ = {};
+        web_hide_notice();
+    }
+
+    ScaleRule scale_rule_ = ScaleRule::Automatic;
+    bool notices_ = true;
+    std::uint64_t start_ms_ = 0;
+    std::uint64_t last_yield_ms_ = 0;
+
+    Frame frame_;
+    std::vector<std::uint8_t> rgba_;
+    std::optional<std::uint64_t> shown_generation_;
+    bool needs_present_ = true;
+    PictureLayout layout_;
+    int shown_mode_ = -1;        // the mode of the picture on the canvas
+    int first_click_mode_ = -1;  // the mode a double click's first click landed in
+
+    std::string notice_text_;  // code page 437
+    std::uint64_t notice_until_ms_ = 0;
+    PixelRect notice_shown_for_;  // the picture the shown notice was drawn for
+
+    std::string title_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> open_web_host(const WindowOptions& options) {
+    if (web_has_screen() == 0) throw NoDisplay("the page has no screen");
+    return std::make_unique<WebHost>(options);
+}
+
+}  // namespace platform

@@ -1,0 +1,244 @@
+// The page's half of the browser's canvas host (web_host.cpp): it queues the page's key, mouse and
+// size events for the program, wakes the program's waits, and draws what the program presents:
+// the picture into the canvas's own pixels (the mode's resolution, nothing else), the notice on a
+// canvas of its own over it. Loaded into the program's script before it starts.
+(function () {
+  "use strict";
+  if (typeof document === "undefined") return;
+  const area = document.getElementById("screen-area");
+  const canvas = document.getElementById("screen");
+  const noticeCanvas = document.getElementById("notice");
+  if (!area || !canvas || !noticeCanvas) return;
+  const context = canvas.getContext("2d");
+  const noticeContext = noticeCanvas.getContext("2d");
+
+  const KEY = 1, PRESS = 2, WHEEL = 3, RESIZE = 4;
+  const CTRL = 1, ALT = 2, SHIFT = 4, META = 8, REPEAT = 16;
+  const KEY_BYTES = 48;
+  const MODIFIER_KEYS = new Set(["Shift", "Control", "Alt", "Meta", "AltGraph", "CapsLock",
+    "NumLock", "ScrollLock", "OS", "Hyper", "Super", "Fn"]);
+
+  const queue = [];
+  let wake = null;
+  let wheelAccumulated = 0;
+  const screen = {
+    waiting: false,      // the program is blocked in a wait
+    sent: 0,             // events queued since the start
+    taken: 0,            // events the program took
+    frames: 0,           // pictures drawn into the canvas
+    firstFrameAt: null,  // performance.now() of the first picture
+    latencies: [],       // ms from a key's event to the picture drawn after the program took it
+    pendingKeyTimes: [],
+    ended: false,
+    lastNotice: null,    // the text of the notice last shown
+    onTitle: null,       // the page's hooks
+    onFinished: null,
+    onWait: null,
+  };
+
+  function push(event) {
+    queue.push(event);
+    screen.sent++;
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
+
+  // The screen area's size in device pixels: the picture is laid out in those, so its pixels are
+  // whole device pixels wherever the layout makes them so.
+  function ratio() { return window.devicePixelRatio || 1; }
+
+  function devicePosition(event) {
+    const box = area.getBoundingClientRect();
+    return [Math.floor((event.clientX - box.left) * ratio()),
+            Math.floor((event.clientY - box.top) * ratio())];
+  }
+
+  function ownsKeys(target) {
+    if (!target || target === document.body || target === document.documentElement) return true;
+    if (area.contains(target)) return true;
+    const tag = target.tagName;
+    return !(tag === "INPUT" || tag === "TEXTAREA" || tag === "SELECT" || tag === "BUTTON" ||
+             tag === "A" || target.isContentEditable);
+  }
+
+  window.addEventListener("keydown", (event) => {
+    if (screen.ended || !ownsKeys(event.target)) return;
+    if (MODIFIER_KEYS.has(event.key) || event.isComposing) return;
+    if (event.metaKey) return;  // the desktop's own
+    // Every other key is the program's, as in the window: the browser's use of it (F5 reload,
+    // Tab, Backspace, F1 help, Ctrl+R...) is held back wherever the browser lets a page do so.
+    event.preventDefault();
+    let flags = 0;
+    if (event.ctrlKey) flags |= CTRL;
+    if (event.altKey) flags |= ALT;
+    if (event.shiftKey) flags |= SHIFT;
+    if (event.repeat) flags |= REPEAT;
+    screen.pendingKeyTimes.push(event.timeStamp);
+    push({ kind: KEY, x: 0, y: 0, detail: 0, flags: flags, key: event.key });
+  }, true);
+
+  // A key for the program from the page's own buttons (the Screenshot button's F12).
+  screen.pressKey = function (key) {
+    if (screen.ended) return;
+    screen.pendingKeyTimes.push(performance.now());
+    push({ kind: KEY, x: 0, y: 0, detail: 0, flags: 0, key: key });
+  };
+
+  area.addEventListener("mousedown", (event) => {
+    if (event.button !== 0 || screen.ended) return;
+    event.preventDefault();
+    area.focus();
+    const [x, y] = devicePosition(event);
+    push({ kind: PRESS, x: x, y: y, detail: event.detail || 1, flags: 0, key: "" });
+  });
+
+  area.addEventListener("wheel", (event) => {
+    if (screen.ended) return;
+    event.preventDefault();
+    // One step a notch: a line-based wheel gives about 3 lines a notch, a pixel-based one about
+    // 100 pixels; touchpads give many small amounts that add up.
+    const unit = event.deltaMode === 1 ? 3 : event.deltaMode === 2 ? 1 : 100;
+    wheelAccumulated += event.deltaY / unit;
+    const steps = wheelAccumulated > 0 ? Math.floor(wheelAccumulated) : Math.ceil(wheelAccumulated);
+    if (steps === 0) return;
+    wheelAccumulated -= steps;
+    const [x, y] = devicePosition(event);
+    push({ kind: WHEEL, x: x, y: y, detail: -steps, flags: 0, key: "" });
+  }, { passive: false });
+
+  new ResizeObserver(() => push({ kind: RESIZE, x: 0, y: 0, detail: 0, flags: 0, key: "" }))
+    .observe(area);
+
+  // The next event into the program's record (web_host.cpp's WebEvent); 0 when none is queued.
+  screen.take = function (out) {
+    if (queue.length === 0) return 0;
+    const event = queue.shift();
+    screen.taken++;
+    HEAP32[out >> 2] = event.kind;
+    HEAP32[(out + 4) >> 2] = event.x;
+    HEAP32[(out + 8) >> 2] = event.y;
+    HEAP32[(out + 12) >> 2] = event.detail;
+    HEAP32[(out + 16) >> 2] = event.flags;
+    stringToUTF8(event.key, out + 20, KEY_BYTES);
+    if (event.kind === KEY) screen.takenKeyTime = screen.pendingKeyTimes.shift();
+    return 1;
+  };
+
+  // Resolves when an event is queued or after `timeoutMs` (never when negative); with 0 it only
+  // lets the page's event loop run once.
+  screen.waitForEvent = function (timeoutMs) {
+    if (queue.length > 0) return Promise.resolve();
+    return new Promise((resolve) => {
+      let timer = null;
+      let settled = false;
+      const done = () => {
+        if (settled) return;  // a late timer or message of a wait that an event ended
+        settled = true;
+        if (timer !== null) clearTimeout(timer);
+        if (wake === done) wake = null;
+        resolve();
+      };
+      wake = done;
+      if (timeoutMs === 0) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = done;
+        channel.port2.postMessage(0);
+      } else if (timeoutMs > 0) {
+        timer = setTimeout(done, timeoutMs);
+      }
+    });
+  };
+
+  screen.noteWait = function (waiting) {
+    screen.waiting = waiting !== 0;
+    if (screen.waiting && screen.onWait) screen.onWait();
+  };
+
+  screen.measure = function (size) {
+    HEAP32[size >> 2] = Math.round(area.clientWidth * ratio());
+    HEAP32[(size + 4) >> 2] = Math.round(area.clientHeight * ratio());
+  };
+
+  screen.present = function (rgba, width, height) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    const now = performance.now();
+    screen.frames++;
+    if (screen.firstFrameAt === null) screen.firstFrameAt = now;
+    if (screen.takenKeyTime !== undefined) {
+      screen.latencies.push(now - screen.takenKeyTime);
+      screen.takenKeyTime = undefined;
+    }
+  };
+
+  // The picture's place in device pixels, as CSS pixels.
+  screen.place = function (x, y, width, height) {
+    const r = ratio();
+    canvas.style.left = x / r + "px";
+    canvas.style.top = y / r + "px";
+    canvas.style.width = width / r + "px";
+    canvas.style.height = height / r + "px";
+    canvas.hidden = false;
+  };
+
+  screen.showNotice = function (rgba, width, height, x, y, scale) {
+    screen.lastNotice = screen.pendingNotice;
+    const r = ratio();
+    noticeCanvas.width = width;
+    noticeCanvas.height = height;
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    noticeContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+    noticeCanvas.style.left = x / r + "px";
+    noticeCanvas.style.top = y / r + "px";
+    noticeCanvas.style.width = width * scale / r + "px";
+    noticeCanvas.style.height = height * scale / r + "px";
+    noticeCanvas.hidden = false;
+  };
+
+  screen.hideNotice = function () { noticeCanvas.hidden = true; };
+  // The text of the next notice (UTF-8), for the page's own use: the picture is the program's.
+  screen.noticeText = function (text) { screen.pendingNotice = text; };
+
+  screen.setTitle = function (title) {
+    document.title = title;
+    if (screen.onTitle) screen.onTitle(title);
+  };
+
+  screen.toggleFullscreen = function () {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (area.requestFullscreen) {
+      area.requestFullscreen().catch(() => {});
+    }
+  };
+
+  screen.saveScreenshot = function (name) {
+    canvas.toBlob((blob) => {
+      if (!blob) return;
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, "image/png");
+  };
+
+  screen.finished = function () {
+    screen.ended = true;
+    if (screen.onFinished) screen.onFinished();
+  };
+
+  // Whether the program waits with every event taken: what a test or a measurement waits for.
+  screen.idle = function () { return (screen.waiting || screen.ended) && queue.length === 0; };
+
+  Module.vgapalScreen = screen;
+})();

@@ -1,0 +1,62 @@
+// Frames as PNG files, through libpng (the browser build, which has no libpng, encodes its
+// pictures in the browser instead).
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/pc/frame.hpp"
+#include "platform/pc/run_time_error.hpp"
+
+namespace platform {
+
+namespace {
+
+// libpng reports errors by a long jump back here; only trivially destructible state lives in
+// this function, so nothing is skipped by the jump.
+bool write_png_stream(std::FILE* file, const Frame& frame) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
+                 static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const auto stride = static_cast<std::size_t>(frame.width) * 3;
+    for (int y = 0; y < frame.height; ++y) {
+        png_write_row(png, frame.rgb.data() + static_cast<std::size_t>(y) * stride);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+void write_png(const Frame& frame, const std::string& host_path) {
+    const bool sound = frame.width > 0 && frame.height > 0 &&
+                       frame.rgb.size() == static_cast<std::size_t>(frame.width) *
+                                               static_cast<std::size_t>(frame.height) * 3;
+    if (!sound) raise(ErrorCode::PathFileAccessError, host_path);
+    std::FILE* file = std::fopen(host_path.c_str(), "wb");
+    if (file == nullptr) raise(ErrorCode::PathFileAccessError, host_path);
+    const bool written = write_png_stream(file, frame);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        std::error_code ignored;
+        std::filesystem::remove(host_path, ignored);
+        raise(ErrorCode::PathFileAccessError, host_path);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,268 @@
+// The user's files on the page: a palette of their own put into C:\DEMO\ (Open files, or dropped
+// on the page) opens in the editor as the native program shows it, is saved and downloaded with
+// the bytes the native program writes, and is still there after a reload; the folder downloads
+// as one ZIP archive; "Reset demo files" puts the demo back; a printout is shown and offered as a
+// download; a printer command does not exist there.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { BUILD, allowDownloads, canvasPicture, decodePng, launch, nativeDrive, parseKeyScript,
+  pictureDifference, play, runNative, serve, temporaryFolder, waitForFile, waitIdle }
+  from "./support.mjs";
+
+// A palette file of the user's: a header of 132 bytes, then 256 entries of their own levels.
+function userPalette() {
+  const bytes = Buffer.alloc(900);
+  for (let i = 0; i < 132; i++) bytes[i] = (i * 7) & 0xFF;
+  for (let i = 0; i < 768; i++) bytes[132 + i] = (i * 5 + 3) % 64;
+  return bytes;
+}
+
+// MINE.PRC is the fifth entry of C:\DEMO\ (after the root, the parent, MORE and HILLS.PRC);
+// STARTER.CDT the fourth of the description files.
+const EDIT_MINE = `Enter Down Down Down Down Enter snap:starter.png
+Down Down Down Enter snap:editor.png
+R R G snap:edited.png`;
+const SAVE = `Esc snap:question.png "y" Enter snap:saved.png`;
+
+async function freshPage(browser, address, query = "") {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 700 });
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  page.on("dialog", (dialog) => dialog.accept());
+  await page.goto(address + query);
+  await waitIdle(page);
+  return { context, page };
+}
+
+// Plays `script` on the page, each snapshot compared with the native program's of `where`, which
+// plays `before` first (what the page has been through already).
+async function playLikeNative(page, where, script, options = [], before = "") {
+  const native = runNative(where, before.replace(/snap:\S+/g, "") + "\n" + script, options);
+  assert.ok(native.status === 0 || native.status === 3, native.stderr);
+  await play(page, parseKeyScript(script), async (name) => {
+    const expected = decodePng(fs.readFileSync(path.join(where.snaps, name)));
+    const difference = pictureDifference(expected, await canvasPicture(page));
+    assert.equal(difference, null, `${name}: ${difference}`);
+  });
+}
+
+// Downloads the file of the Files panel whose button says `name`.
+async function downloadListed(page, folder, name) {
+  await page.evaluate(() => {
+    if (document.getElementById("files-panel").hidden) document.getElementById("show-files").click();
+  });
+  await page.waitForFunction((wanted) => [...document.querySelectorAll("#files-panel button")]
+    .some((b) => b.textContent === wanted), {}, name);
+  await page.evaluate((wanted) => [...document.querySelectorAll("#files-panel button")]
+    .find((b) => b.textContent === wanted).click(), name);
+  return waitForFile(path.join(folder, name));
+}
+
+async function putByDrop(page, name, bytes) {
+  await page.evaluate((fileName, base64) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], fileName));
+    const area = document.getElementById("screen-area");
+    area.dispatchEvent(new DragEvent("dragenter", { bubbles: true, dataTransfer: transfer }));
+    area.dispatchEvent(new DragEvent("drop", { bubbles: true, cancelable: true,
+      dataTransfer: transfer }));
+  }, name, bytes.toString("base64"));
+}
+
+describe("the user's files on the page", () => {
+  let browser, server, downloads;
+  before(async () => {
+    browser = await launch();
+    server = await serve();
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  for (const way of ["Open files", "a drop on the page"]) {
+    test(`a palette put in by ${way} is edited, saved, downloaded and kept`, async () => {
+      const mine = userPalette();
+      const where = nativeDrive();
+      downloads = temporaryFolder("vgapal-downloads-");
+      fs.writeFileSync(path.join(where.demo, "mine.prc"), mine);
+      const { context, page } = await freshPage(browser, server.address);
+      await allowDownloads(page, downloads);
+      if (way === "Open files") {
+        const upload = path.join(where.base, "mine.prc");
+        fs.writeFileSync(upload, mine);
+        const [chooser] = await Promise.all([page.waitForFileChooser(),
+          page.click("#open-files")]);
+        await chooser.accept([upload]);
+      } else {
+        await putByDrop(page, "mine.prc", mine);
+      }
+      await page.waitForFunction(() =>
+        document.getElementById("status").textContent === "Put mine.prc into C:\\DEMO\\");
+      await page.focus("#screen-area");
+      await playLikeNative(page, where, EDIT_MINE);
+      // The tab's title is the window's: the palette, marked while it differs from its file.
+      assert.equal(await page.title(), "vgapal - MINE.PRC *");
+      fs.writeFileSync(path.join(where.demo, "mine.prc"), mine);
+      fs.rmSync(path.join(where.demo, "mine.cdt"));
+      await playLikeNative(page, where, SAVE, [], EDIT_MINE);
+      // The save's notice was shown over the picture, never in the canvas's own pixels.
+      assert.equal(await page.evaluate(() => Module.vgapalScreen.lastNotice),
+        "Saved C:\\DEMO\\MINE.PRC");
+      assert.equal(await page.title(), "vgapal");
+
+      const saved = fs.readFileSync(path.join(where.demo, "mine.prc"));
+      const expected = Buffer.from(mine);
+      expected[132] = (expected[132] + 2) % 64;  // entry 0: red twice up, green once
+      expected[133] = (expected[133] + 1) % 64;
+      assert.deepEqual(saved, expected);
+      assert.deepEqual(await downloadListed(page, downloads, "mine.prc"), saved);
+      assert.deepEqual(await downloadListed(page, downloads, "mine.cdt"),
+        fs.readFileSync(path.join(where.demo, "mine.cdt")));
+
+      // Kept by the browser: after a reload the saved palette is there, and opens as saved.
+      fs.rmSync(path.join(downloads, "mine.prc"));
+      await page.reload();
+      await waitIdle(page);
+      assert.deepEqual(await downloadListed(page, downloads, "mine.prc"), saved);
+      await page.focus("#screen-area");
+      const reopen = `Enter Down Down Down Down Enter snap:reopened.png`;
+      await playLikeNative(page, where, reopen);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+      fs.rmSync(where.base, { recursive: true, force: true });
+      fs.rmSync(downloads, { recursive: true, force: true });
+    });
+  }
+
+  test("the folder downloads as one ZIP archive of its files, and the demo can be put back",
+    async () => {
+      downloads = temporaryFolder("vgapal-downloads-");
+      const { context, page } = await freshPage(browser, server.address);
+      await allowDownloads(page, downloads);
+      await putByDrop(page, "extra.prc", userPalette());
+      await page.waitForFunction(() =>
+        document.getElementById("status").textContent.startsWith("Put extra.prc"));
+      await page.click("#download-folder");
+      const archive = await waitForFile(path.join(downloads, "demo.zip"));
+      const demo = path.join(BUILD, "test-demo");
+      // Python's zipfile checks every entry's CRC and gives the names and the bytes.
+      const listed = spawnSync("python3", ["-c", `
+import hashlib, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+for i in z.infolist():
+    print(i.filename, hashlib.sha256(z.read(i)).hexdigest())`, path.join(downloads, "demo.zip")],
+      { encoding: "utf8" });
+      assert.equal(listed.status, 0, listed.stderr);
+      assert.ok(archive.length > 0);
+      const expected = [];
+      const walk = (folder, prefix) => {
+        for (const name of fs.readdirSync(folder).sort()) {
+          if (name === ".stamp") continue;
+          const full = path.join(folder, name);
+          if (fs.statSync(full).isDirectory()) walk(full, prefix + name + "/");
+          else expected.push(prefix + name);
+        }
+      };
+      walk(demo, "demo/");
+      expected.push("demo/extra.prc");
+      const names = listed.stdout.trim().split("\n").map((line) => line.slice(0, line.lastIndexOf(" ")));
+      assert.deepEqual(names.sort(), expected.sort());
+      const hills = listed.stdout.split("\n").find((line) => line.startsWith("demo/hills.pcx "));
+      const hash = spawnSync("sha256sum", [path.join(demo, "hills.pcx")], { encoding: "utf8" })
+        .stdout.split(" ")[0];
+      assert.equal(hills.split(" ")[1], hash);
+
+      // "Reset demo files" (confirmed) reloads the page with the demo as it came.
+      await Promise.all([page.waitForNavigation(), page.click("#reset-demo")]);
+      await waitIdle(page);
+      fs.rmSync(path.join(downloads, "demo.zip"));
+      await page.click("#download-folder");
+      await waitForFile(path.join(downloads, "demo.zip"));
+      const again = spawnSync("python3", ["-c",
+        "import sys, zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))",
+        path.join(downloads, "demo.zip")], { encoding: "utf8" });
+      assert.ok(!again.stdout.includes("extra.prc"), again.stdout);
+      assert.ok(again.stdout.includes("demo/hills.prc"));
+      await context.close();
+      fs.rmSync(downloads, { recursive: true, force: true });
+    });
+
+  test("a printout is shown on the page and downloads as the native program prints it",
+    async () => {
+      downloads = temporaryFolder("vgapal-downloads-");
+      const where = nativeDrive();
+      const printed = path.join(where.base, "printout.txt");
+      const { context, page } = await freshPage(browser, server.address);
+      await allowDownloads(page, downloads);
+      await page.focus("#screen-area");
+      const script = `Enter Down Down Down Enter Down Down Down Enter F6 snap:printed.png`;
+      await playLikeNative(page, where, script, ["--printer", printed]);
+      await page.waitForFunction(() => document.querySelector("#printouts pre") !== null &&
+        !document.getElementById("files-panel").hidden);
+      const shown = await page.evaluate(() => document.querySelector("#printouts pre").textContent);
+      const name = await page.evaluate(() => document.querySelector("#printouts button").textContent);
+      assert.match(name, /^printout-.*\.txt$/);
+      const bytes = await waitForFile(path.join(downloads, name)).catch(async () => {
+        await page.click("#printouts button");
+        return waitForFile(path.join(downloads, name));
+      });
+      const native = fs.readFileSync(printed, "latin1").split("\r\n");
+      const browser_lines = bytes.toString("latin1").split("\r\n");
+      // The first line names the palette and the date and time of printing.
+      const withoutTime = (line) => line.replace(/\d\d-\d\d-\d{4} \d\d:\d\d:\d\d/, "TIME");
+      assert.deepEqual(browser_lines.map(withoutTime), native.map(withoutTime));
+      assert.ok(shown.includes("Palette for C:\\DEMO\\HILLS.PRC"), shown.slice(0, 100));
+      await context.close();
+      fs.rmSync(where.base, { recursive: true, force: true });
+      fs.rmSync(downloads, { recursive: true, force: true });
+    });
+
+  test("F12 and the Screenshot button download the screen as the native snapshot shows it",
+    async () => {
+      downloads = temporaryFolder("vgapal-downloads-");
+      const where = nativeDrive();
+      const { context, page } = await freshPage(browser, server.address);
+      await allowDownloads(page, downloads);
+      await page.focus("#screen-area");
+      const script = "Enter Down Down Down Enter Down Down Down Enter R snap:shot.png";
+      await playLikeNative(page, where, script);
+      const expected = decodePng(fs.readFileSync(path.join(where.snaps, "shot.png")));
+      for (const take of [() => page.keyboard.press("F12"), () => page.click("#screenshot")]) {
+        const before = new Set(fs.readdirSync(downloads));
+        await take();
+        let name;
+        await page.waitForFunction(() => true);  // let the download start
+        for (let tries = 0; tries < 200 && !name; tries++) {
+          name = fs.readdirSync(downloads).find((n) => !before.has(n) && n.endsWith(".png"));
+          if (!name) await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        assert.match(name, /^vgapal-\d{8}-\d{6}\.png$/);
+        const picture = decodePng(await waitForFile(path.join(downloads, name)));
+        assert.equal(pictureDifference(expected, picture), null);
+        fs.rmSync(path.join(downloads, name));
+      }
+      await context.close();
+      fs.rmSync(where.base, { recursive: true, force: true });
+      fs.rmSync(downloads, { recursive: true, force: true });
+    });
+
+  test("a printer command gives \"Device I/O error\" there, and editing goes on", async () => {
+    const where = nativeDrive();
+    const { context, page } = await freshPage(browser, server.address, "?printer=%7Clp");
+    await page.focus("#screen-area");
+    // The native program's command cannot start either: the same message on the bottom line.
+    const script = `Enter Down Down Down Enter Down Down Down Enter F6 snap:failed.png
+      R snap:goes-on.png`;
+    await playLikeNative(page, where, script, ["--printer", "|/nonexistent/vgapal-lp"]);
+    await context.close();
+    fs.rmSync(where.base, { recursive: true, force: true });
+  });
+});

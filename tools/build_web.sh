@@ -1,0 +1,17 @@
+#!/bin/sh
+# The browser build behind `make web` and `make web-test`: emscripten's CMake configuration in
+# BUILD/web-build over the native build BUILD (its glyph tables, title file and demo generator),
+# the page written into BUILD/web.
+#   sh tools/build_web.sh BUILD JOBS [TARGET...]   (default target: the page, vgapal_web)
+set -e
+BUILD=$(cd "$1" && pwd)
+cd "$(dirname "$0")/.."
+JOBS=$2
+shift 2
+# Debian's emscripten runs its tools on node with Debian's node modules.
+NODE_PATH=/usr/share/nodejs
+export NODE_PATH
+emcmake cmake -S . -B "$BUILD/web-build" -DCMAKE_BUILD_TYPE=Release \
+    -DVGAPAL_NATIVE_BUILD="$BUILD" -DVGAPAL_WEB_OUT="$BUILD/web" >/dev/null
+[ $# -gt 0 ] || set -- vgapal_web
+cmake --build "$BUILD/web-build" -j "$JOBS" --target "$@"
