@@ -1,5 +1,8 @@
 // The vgapal command: reads the options, sets up the host and the emulated PC, runs the program
 // and turns the way it ended into the exit status.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +17,7 @@
 #include "cli/command_line.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/dos/host_files.hpp"
+#include "platform/dos/host_files_recovery.hpp"
 #include "platform/dos/machine.hpp"
 #include "platform/dos/scratch_folder.hpp"
 #include "platform/host/headless_host.hpp"
@@ -183,11 +187,43 @@ int run(const shell::CommandLine& options) {
     }
 }
 
+// The default end of a C++ program that cannot go on, for what is not a lack of memory.
+std::terminate_handler default_terminate = nullptr;
+
+// Memory so short that the C++ run time cannot even make the exception that reports it ends in
+// std::terminate: said as every other lack of memory is, "Out of memory", with the status of a
+// run-time error.
+[[noreturn]] void on_terminate() noexcept {
+    bool out_of_memory = false;
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            out_of_memory = true;
+        } catch (...) {
+        }
+    } else {
+        void* probe = std::malloc(4096);
+        out_of_memory = probe == nullptr;
+        std::free(probe);
+    }
+    if (out_of_memory) {
+        static constexpr char kText[] = "vgapal: Out of memory\n";
+        (void)!::write(STDERR_FILENO, kText, sizeof kText - 1);
+        ::_exit(kExitRunTimeError);
+    }
+    if (default_terminate != nullptr) default_terminate();
+    std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // What a killed run of the program left in the temporary folder goes first.
+    default_terminate = std::set_terminate(on_terminate);
+    // What a killed run of the program left goes first: its private folders, its temporaries
+    // beside the user's files, the old bytes of a file it was changing.
     platform::remove_abandoned_scratch_folders();
+    platform::recover_abandoned_files();
     if (const auto status = shell::run_batch_command(argc, argv)) return *status;
     try {
         const shell::CommandLine options =
