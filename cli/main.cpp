@@ -57,8 +57,13 @@ std::string read_key_script(const std::string& path) {
 // The folder with the program's data (the title file): beside the binary in the build tree,
 // or the installed data folder.
 fs::path find_data_dir() {
+    // A look-up that fails for want of memory is that, not a missing folder.
+    const auto check_memory = [](const std::error_code& ec) {
+        if (ec == std::errc::not_enough_memory) throw std::bad_alloc();
+    };
     std::error_code ec;
     const fs::path exe_dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    check_memory(ec);
     std::vector<fs::path> candidates;
     if (!ec) {
         candidates.push_back(exe_dir);
@@ -67,6 +72,7 @@ fs::path find_data_dir() {
     candidates.push_back(VGAPAL_DATA_DIR);
     for (const fs::path& dir : candidates) {
         if (fs::is_regular_file(dir / "plumek.qz", ec)) return dir;
+        check_memory(ec);
     }
     return {};
 }

@@ -381,7 +381,8 @@ bool Drive::file_exists(std::string_view path) {
         return root_of(entry.parent.area)
                    .stat(host_directory(entry.parent) / *entry.host_name, st) &&
                S_ISREG(st.st_mode);
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
+        rethrow_if_machine_fault(error);
         return false;
     }
 }

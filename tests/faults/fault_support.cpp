@@ -202,8 +202,9 @@ ProgramRun finish(const StartedProgram& started, std::chrono::milliseconds limit
 }
 
 ProgramRun run_vgapal(const std::vector<std::string>& args, const fs::path& cwd,
-                      const std::vector<std::string>& env, std::chrono::milliseconds limit) {
-    return finish(start_vgapal(args, cwd, env), limit);
+                      const std::vector<std::string>& env, std::chrono::milliseconds limit,
+                      const std::function<void()>& in_child) {
+    return finish(start_vgapal(args, cwd, env, in_child), limit);
 }
 
 std::optional<std::string> run_on_small_tmpfs(const fs::path& mount_point, std::size_t bytes,

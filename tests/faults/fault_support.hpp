@@ -66,7 +66,8 @@ ProgramRun finish(const StartedProgram& started,
                   std::chrono::milliseconds limit = std::chrono::seconds(60));
 ProgramRun run_vgapal(const std::vector<std::string>& args, const std::filesystem::path& cwd,
                       const std::vector<std::string>& env = {},
-                      std::chrono::milliseconds limit = std::chrono::seconds(60));
+                      std::chrono::milliseconds limit = std::chrono::seconds(60),
+                      const std::function<void()>& in_child = {});
 
 // Runs `check` in a child process with a private mount namespace and, mounted at `mount_point`,
 // a tmpfs of `bytes` bytes; the result as run_unprivileged gives it. Nothing when this host
