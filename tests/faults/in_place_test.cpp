@@ -210,14 +210,21 @@ TEST(InPlace, AKillDuringAPalettePutOfAHardLinkedFileLeavesItWhole) {
     const std::vector<std::uint8_t> old = pattern(kSize, 3);
     const fs::path file = u.path / "big.prc";
     const fs::path link = u.path / "alias.prc";
+    const std::vector<std::string> put{"palette", "put", "big.prc", "--from", "grey.gpl"};
+    // How long a palette put takes here without a kill: the kills land anywhere in it.
+    write_bytes(file, old);
+    fs::create_hard_link(file, link);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(fault_support::run_vgapal(put, u.path, u.env).status, 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
     std::mt19937 random(11);
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         SCOPED_TRACE(attempt);
         write_bytes(file, old);
-        if (!fs::exists(link)) fs::create_hard_link(file, link);
-        const auto started = fault_support::start_vgapal(
-            {"palette", "put", "big.prc", "--from", "grey.gpl"}, u.path, u.env);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2 + random() % 40));
+        const auto started = fault_support::start_vgapal(put, u.path, u.env);
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            random() % static_cast<unsigned>(std::max<std::int64_t>(took.count(), 1))));
         ::kill(started.pid, attempt % 2 == 0 ? SIGKILL : SIGTERM);
         fault_support::finish(started);
         fault_support::run_vgapal({"--version"}, u.path, u.env);

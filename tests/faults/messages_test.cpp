@@ -1,6 +1,7 @@
 // The standard message for what the host runs out of: memory exhaustion is "Out of memory",
 // never the name of a C++ exception, however little memory there is.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -45,16 +46,22 @@ TEST(Messages, MemoryJustAboveWhatStartUpNeedsIsOutOfMemory) {
             ::setrlimit(RLIMIT_AS, &limit);
         });
     };
-    // The least limit at which the program starts at all (below it the loader itself fails).
+    // The least limit at which the program's own code runs at all: below it the loader fails
+    // (status 127) or falls over.
+    const auto reaches_the_program = [&](long kib) {
+        const auto run = run_within(kib, {"--version"});
+        return run.status != 127 && run.signal != SIGSEGV && run.signal != SIGBUS;
+    };
     long low = 1024, high = 1024 * 1024;
-    ASSERT_EQ(run_within(high, {"--version"}).status, 0);
-    while (high - low > 16) {
+    ASSERT_TRUE(reaches_the_program(high));
+    while (high - low > 8) {
         const long middle = (low + high) / 2;
-        (run_within(middle, {"--version"}).status == 0 ? high : low) = middle;
+        (reaches_the_program(middle) ? high : low) = middle;
     }
     for (long kib = high; kib < high + 6 * 1024; kib += 32) {
         // Drive C: is the test's folder alone, whose DOS names no other test changes.
-        for (const auto& args : {std::vector<std::string>{"--root", dir.path().string(),
+        for (const auto& args : {std::vector<std::string>{"--version"},
+                                 std::vector<std::string>{"--root", dir.path().string(),
                                                           "--headless", "--keys", "keys"},
                                  std::vector<std::string>{"info", "hills.prc"}}) {
             const auto run = run_within(kib, args);
