@@ -209,7 +209,11 @@ std::terminate_handler default_terminate = nullptr;
         } catch (...) {
         }
     } else {
-        void* probe = std::malloc(4096);
+        // No exception could be made: where not even 64 KiB are to be had, memory is out (an
+        // allocation that small succeeds wherever the program can run at all). Kept in a volatile
+        // so that the compiler cannot drop the allocation as unused.
+        static void* volatile probe = nullptr;
+        probe = std::malloc(std::size_t{64} << 10);
         out_of_memory = probe == nullptr;
         std::free(probe);
     }

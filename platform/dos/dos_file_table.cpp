@@ -409,7 +409,13 @@ void Drive::write_file_tail(std::string_view path, std::span<const std::uint8_t>
 
 std::optional<FileIdentity> Drive::file_identity(FileNumber number) {
     OpenFile& open = file(number);
-    const int fd = open.pending ? open.pending->fd() : open.host ? open.host->fd() : -1;
+    if (open.pending) {
+        // The file that the name has once this one is closed.
+        const auto [device, inode] = open.pending->identity();
+        if (inode == 0) return std::nullopt;
+        return FileIdentity{device, inode};
+    }
+    const int fd = open.host ? open.host->fd() : -1;
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
     return FileIdentity{static_cast<std::uint64_t>(st.st_dev),

@@ -40,14 +40,24 @@ struct BackupFile {
     int folder_fd = -1;  // the folder it lies in
     std::string name;    // in that folder
     fs::path path;
+    int slot = -1;  // a signal removes it until the file changes (then the restore does)
     ~BackupFile() {
         if (fd >= 0) ::close(fd);
         if (folder_fd >= 0) ::close(folder_fd);
+        unregister_cleanup(slot);
     }
     void remove() {
         ::unlinkat(folder_fd, name.c_str(), 0);
         (void)sync_folder(folder_fd);  // a backup left after a crash would undo the change
+        unregister_cleanup(slot);
+        slot = -1;
         leftover_settled();
+    }
+    // The only copy of the old bytes now: no signal may remove it.
+    void keep() {
+        unregister_cleanup(slot);
+        slot = -1;
+        leftover_kept();
     }
 };
 
@@ -70,10 +80,13 @@ void make_backup(BackupFile& backup, const fs::path& path, int folder_fd, Leftov
             if (backup.folder_fd < 0) refuse(errno, folder);
         }
         journal_leftover(kind, backup.path.string());
+        backup.slot = register_cleanup(backup.path.string(), false);
         backup.fd = ::openat(backup.folder_fd, backup.name.c_str(),
                              O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
         if (backup.fd >= 0) return;
         const int error = errno;
+        unregister_cleanup(backup.slot);
+        backup.slot = -1;
         leftover_settled();
         if (beside && (error == EACCES || error == EPERM || error == EROFS)) {
             // The folder may not be written after all: the recovery folder takes the backup.
@@ -170,7 +183,7 @@ bool InPlaceUpdate::undo() noexcept {
     unregister_cleanup(slot_);
     slot_ = -1;
     if (!restored) {
-        leftover_kept();  // a later run puts the old bytes back
+        backup_->file.keep();  // a later run puts the old bytes back
         return false;
     }
     const struct timespec times[2] = {{0, UTIME_OMIT}, backup_->mtime};

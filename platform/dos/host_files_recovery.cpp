@@ -194,7 +194,7 @@ bool names_a_temporary(const std::string& path) {
 // Puts right what the journal at `path` records; true when nothing is left to do.
 bool replay_journal(int fd) {
     std::string records;
-    std::array<char, 64 * 1024> chunk{};
+    std::array<char, std::size_t{64} * 1024> chunk{};
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), at);
         if (n < 0 && errno == EINTR) continue;
@@ -274,7 +274,7 @@ void recover_in(const fs::path& folder) {
 }  // namespace
 
 fs::path recovery_folder() {
-    const fs::path cache = cache_folder();
+    fs::path cache = cache_folder();
     if (!cache.empty() && own_folder(cache, true)) return cache;
     const fs::path temporary = temporary_root();
     return ::access(temporary.c_str(), W_OK | X_OK) == 0 ? temporary : fs::path();
@@ -360,7 +360,11 @@ void leftover_settled() {
 }
 
 void leftover_kept() {
-    journal().keep = true;
+    Journal& j = journal();
+    j.keep = true;
+    // Neither the end of the program nor a signal removes it now.
+    unregister_cleanup(j.slot);
+    j.slot = -1;
 }
 
 int write_backup_header(int backup, const BackupHeader& header, bool complete) {

@@ -248,6 +248,15 @@ void PendingHostFile::drop_hidden() noexcept {
     leftover_settled();
 }
 
+std::pair<std::uint64_t, std::uint64_t> PendingHostFile::identity() const {
+    struct stat st {};
+    if (target_.in_place())
+        st = target_.old;
+    else if (::fstat(fd_, &st) != 0)
+        return {0, 0};
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 void PendingHostFile::write(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/dos/host_files_in_place.hpp"
 
@@ -57,6 +58,9 @@ class PendingHostFile {
     int fd() const { return fd_; }
     // The file it replaces (a link followed), as a path.
     const std::filesystem::path& target() const { return target_.path; }
+    // The device and inode the target has once this file is placed: the new file's, or for a
+    // change in place the old file's own.
+    std::pair<std::uint64_t, std::uint64_t> identity() const;
 
     void write(std::span<const std::uint8_t> bytes);
     // Appends the first `size` bytes of the file `in`, copied by the kernel; holes stay holes.

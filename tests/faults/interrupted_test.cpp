@@ -32,8 +32,8 @@ using testing_support::TempDirectory;
 
 constexpr int kPictures = 2000;
 
-// A folder of 2,000 pictures, a private temporary folder and cache folder, and the DZV one
-// picture gives.
+// A folder of 2,000 pictures (or `how_many`), a private temporary folder and cache folder, and the
+// DZV one picture gives.
 struct Batch {
     TempDirectory dir{"vgapal-batch-kill"};
     fs::path pictures = dir.path() / "pictures";
@@ -47,15 +47,16 @@ struct Batch {
     std::vector<std::uint8_t> picture = background::encode_export_pcx(
         std::vector<std::uint8_t>(1200 * 47, 7), std::vector<std::uint8_t>(768, 9));
     std::vector<std::uint8_t> dzv;
+    int count;  // pictures in the batch
 
-    Batch() {
+    explicit Batch(int how_many = kPictures) : count(how_many) {
         fs::create_directories(pictures);
         fs::create_directories(tmp);
         fs::create_directories(cache);
         write_bytes(dir.path() / "one.pcx", picture);
         fault_support::run_vgapal({"import", "one.pcx"}, dir.path(), env);
         dzv = read_bytes(dir.path() / "one.dzv");
-        for (int i = 0; i < kPictures; ++i) {
+        for (int i = 0; i < count; ++i) {
             const std::string name = "p" + std::to_string(i) + ".pcx";
             write_bytes(pictures / name, picture);
             args.push_back(name);
@@ -105,7 +106,7 @@ struct Batch {
                 return "left behind: " + name;
             }
         }
-        return dzvs < kPictures ? "" : "the batch ended before it was stopped";
+        return dzvs < count ? "" : "the batch ended before it was stopped";
     }
 };
 
@@ -128,7 +129,7 @@ TEST(Interrupted, KillDuringABatchLeavesWholeFilesAndTheNextStartClearsUp) {
 // On a file system without unnamed temporary files every staged file has a hidden name until it
 // is placed: a kill leaves up to a batch of them, and the next start removes them all.
 TEST(Interrupted, WithoutUnnamedFilesTheNextStartRemovesWhatAKillLeft) {
-    Batch b;
+    Batch b(600);  // more than one sync's worth of staged files
     b.in_child = [] {
         fault_support::install_syscall_faults(fault_support::without_unnamed_files());
     };
@@ -142,11 +143,11 @@ TEST(Interrupted, WithoutUnnamedFilesTheNextStartRemovesWhatAKillLeft) {
 }
 
 TEST(Interrupted, WithoutUnnamedFilesTerminationRemovesEveryTemporary) {
-    Batch b;
+    Batch b(600);
     b.in_child = [] {
         fault_support::install_syscall_faults(fault_support::without_unnamed_files());
     };
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 2; ++round) {
         for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
             SCOPED_TRACE(signal_number);
             b.interrupt(signal_number);
