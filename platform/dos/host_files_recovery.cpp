@@ -423,10 +423,14 @@ bool restore_backup(const std::string& path) {
 
 void recover_abandoned_files() {
     static const bool recovered = [] {
+        // The journals lie where recovery_folder() put them: in the cache folder, or where the
+        // user has none, in the temporary root.
         const fs::path cache = cache_folder();
-        if (!cache.empty() && own_folder(cache, false)) recover_in(cache);
-        const fs::path temporary = temporary_root();
-        if (temporary != cache) recover_in(temporary);
+        if (!cache.empty() && own_folder(cache, false)) {
+            recover_in(cache);
+        } else {
+            recover_in(temporary_root());
+        }
         return true;
     }();
     (void)recovered;

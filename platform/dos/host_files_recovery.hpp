@@ -60,8 +60,8 @@ bool restore_backup(const std::string& path);
 // Eight hex digits, fresh for each name the program makes beside a user's file.
 std::string random_suffix();
 
-// Puts right what runs that died left, in the recovery folder and the temporary root (once per
-// process). The program calls it as it starts.
+// Puts right what runs that died left, in the recovery folder (once per process). The program
+// calls it as it starts.
 void recover_abandoned_files();
 
 }  // namespace platform
