@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -147,9 +148,16 @@ StartedProgram start_vgapal(const std::vector<std::string>& args, const fs::path
     started.output = base.string() + ".out";
     started.errors = base.string() + ".err";
     std::vector<std::string> environment;
+    // A variable of `env` takes the place of the one of that name (the first of a name counts).
+    const auto given = [&](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(env.begin(), env.end(),
+                           [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    };
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+        if (given(entry)) continue;
         environment.push_back(entry);
     }
     environment.insert(environment.end(), env.begin(), env.end());
