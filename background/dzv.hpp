@@ -30,8 +30,9 @@ std::vector<std::uint8_t> encode_dzv_row(std::span<const std::uint8_t> row);
 std::vector<std::uint8_t> encode_dzv(std::span<const std::uint8_t> background);
 
 // Decodes the file at the background path into the background buffer from byte 0 on, with the
-// progress text on text row 25. A missing file raises "File not found".
-void load_background();
+// progress text on text row 25, and returns how many bytes it decoded. A missing file raises
+// "File not found".
+std::size_t load_background();
 void write_background_header(platform::FileNumber file);
 void write_background_row(platform::FileNumber file, std::span<const std::uint8_t> row);
 void write_background_byte(platform::FileNumber file, std::uint8_t byte);

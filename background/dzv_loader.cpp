@@ -41,7 +41,7 @@ std::size_t decode_dzv(std::span<const std::uint8_t> file, std::span<std::uint8_
     return out;
 }
 
-void load_background() {
+std::size_t load_background() {
     state::BackgroundState& st = state::background();
     platform::draw_box(0, 0, 319, 191, 15);
     const platform::FileNumber file = platform::free_file_number();
@@ -52,11 +52,12 @@ void load_background() {
 
     platform::move_text_cursor(25, 1);
     platform::write_text("LOADING BACKGROUND PLEASE WAIT");
-    decode_dzv(bytes, st.background_buffer);
+    const std::size_t decoded = decode_dzv(bytes, st.background_buffer);
 
     platform::move_text_cursor(25, 1);
     clear_progress_line();
     platform::close_all_files();
+    return decoded;
 }
 
 }  // namespace background

@@ -11,6 +11,7 @@
 #include "background/written_notice.hpp"
 #include "files/palette_file.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
@@ -41,7 +42,9 @@ void export_background() {
     st.saved_palette = st.working_palette;
     bg.background_path = with_extension(palette_path, "DZV");
     apply_export_palette();
-    load_background();
+    // A background cut short would give a picture of made-up rows: the old picture stays.
+    if (load_background() < kBackgroundBytes)
+        platform::raise(platform::ErrorCode::InputPastEndOfFile, bg.background_path);
     draw_background_strip();
 
     const std::string output_path = with_extension(palette_path, "PCX");

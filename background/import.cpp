@@ -11,6 +11,7 @@
 #include "background/written_notice.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/keyboard.hpp"
+#include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
@@ -79,6 +80,8 @@ void import_background() {
         platform::move_text_cursor(19, 2);
         platform::write_text("Processing line" + progress_number(n) + " OF 46");
         decode_pcx_line(r.pcx_file, r.pcx_bytes_per_line);
+        // A picture cut short has no rows to give: the old background of the name stays.
+        if (r.pcx_data_ended) platform::raise(platform::ErrorCode::InputPastEndOfFile, import_path);
         platform::put_image(0, kFirstShownRow + n, r.line_buffer);
         write_background_row(
             dzv_file, std::span(r.line_buffer).subspan(kPcxLineDataOffset, kBackgroundWidth));

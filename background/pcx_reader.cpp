@@ -32,18 +32,23 @@ constexpr std::uint8_t kPaletteMarker = 12;
 // next_pcx_byte on the run at hand (the reader's, or a line's copy of it); `read` takes one byte
 // of the file, or -1 at its end.
 template <typename ReadByte>
-std::uint8_t next_byte(std::int16_t& run_count, std::uint8_t& run_byte, ReadByte&& read) {
+std::uint8_t next_byte(std::int16_t& run_count, std::uint8_t& run_byte, bool& ended,
+                       ReadByte&& read) {
     if (run_count > 0) {
         --run_count;
         return run_byte;
     }
-    // A truncated picture goes on as zero bytes.
+    // A truncated picture goes on as zero bytes, and says that it ended.
     const int c = read();
-    if (c < 0) return 0;
+    if (c < 0) {
+        ended = true;
+        return 0;
+    }
     if (c < 192) return static_cast<std::uint8_t>(c);
     // 193..255 give the next byte c - 192 times; 192 gives it once (the count becomes -1).
     run_count = static_cast<std::int16_t>(c - 193);
     const int value = read();
+    if (value < 0) ended = true;
     run_byte = value < 0 ? 0 : static_cast<std::uint8_t>(value);
     return run_byte;
 }
@@ -52,16 +57,21 @@ std::uint8_t next_byte(std::int16_t& run_count, std::uint8_t& run_byte, ReadByte
 // to the reader when the line ends, an error included.
 struct LineRun {
     explicit LineRun(PcxReaderState& state)
-        : r(state), count(state.pcx_run_count), byte(state.pcx_run_byte) {}
+        : r(state),
+          count(state.pcx_run_count),
+          byte(state.pcx_run_byte),
+          ended(state.pcx_data_ended) {}
     LineRun(const LineRun&) = delete;
     LineRun& operator=(const LineRun&) = delete;
     ~LineRun() {
         r.pcx_run_count = count;
         r.pcx_run_byte = byte;
+        r.pcx_data_ended = ended;
     }
     PcxReaderState& r;
     std::int16_t count = 0;
     std::uint8_t byte = 0;
+    bool ended = false;
 };
 
 }  // namespace
@@ -89,6 +99,23 @@ PcxHeader parse_pcx_header(std::span<const std::uint8_t> bytes) {
     return h;
 }
 
+std::size_t pcx_data_bytes(std::span<const std::uint8_t> file, std::size_t wanted) {
+    std::size_t at = kPcxHeaderBytes;
+    std::size_t decoded = 0;
+    while (decoded < wanted) {
+        if (at >= file.size()) break;
+        const std::uint8_t c = file[at++];
+        if (c < 192) {
+            ++decoded;
+            continue;
+        }
+        if (at >= file.size()) break;  // a run without its byte
+        ++at;
+        decoded += c == 192 ? 1 : c - 192u;
+    }
+    return std::min(decoded, wanted);
+}
+
 void read_pcx_header(const std::string& path) {
     PcxReaderState& r = reader();
     r.pcx_file = platform::free_file_number();
@@ -96,6 +123,7 @@ void read_pcx_header(const std::string& path) {
     // A run left owed by the previous picture must not reach this one.
     r.pcx_run_count = 0;
     r.pcx_run_byte = 0;
+    r.pcx_data_ended = false;
 
     platform::seek(r.pcx_file, 1);
     const auto header_bytes = platform::read_bytes(r.pcx_file, kPcxHeaderBytes);
@@ -176,7 +204,7 @@ void prepare_pcx_line_buffer() {
 
 std::uint8_t next_pcx_byte(platform::FileNumber file) {
     PcxReaderState& r = reader();
-    return next_byte(r.pcx_run_count, r.pcx_run_byte,
+    return next_byte(r.pcx_run_count, r.pcx_run_byte, r.pcx_data_ended,
                      [file] { return platform::read_byte_or_end(file); });
 }
 
@@ -199,9 +227,9 @@ void decode_pcx_line(platform::FileNumber file, int count) {
     };
     // Two bytes per round with a test between them, so an odd count ends after the first.
     for (;;) {
-        store(next_byte(run.count, run.byte, read));
+        store(next_byte(run.count, run.byte, run.ended, read));
         if (i == count) return;
-        store(next_byte(run.count, run.byte, read));
+        store(next_byte(run.count, run.byte, run.ended, read));
         if (i >= count) return;
     }
 }

@@ -25,13 +25,17 @@ inline constexpr std::size_t kPcxLineDataOffset = 4;  // the line starts after t
 // missing at the end of a short file count as 0.
 PcxHeader parse_pcx_header(std::span<const std::uint8_t> bytes);
 
+// How many of the first `wanted` decoded bytes of a PCX file's data (after its header) the file
+// holds: fewer than wanted when the data ends early (a picture cut short).
+std::size_t pcx_data_bytes(std::span<const std::uint8_t> file, std::size_t wanted);
+
 // Opens the picture as the reader's pcx_file (left open), fills the header, the palette and the
 // width, height and bytes per line (16-bit wrap-around); clears the run state.
 void read_pcx_header(const std::string& path);
 void choose_pcx_mode();
 void apply_pcx_palette(std::string& palette);
 void prepare_pcx_line_buffer();
-// The next decoded byte; 0 past the end of the file.
+// The next decoded byte; 0 past the end of the file (the reader's pcx_data_ended then says so).
 std::uint8_t next_pcx_byte(platform::FileNumber file);
 // Decodes `count` bytes into the line buffer from byte 4 on; nothing for a count of 0 or less,
 // and nothing is stored beyond the buffer.

@@ -91,6 +91,10 @@ std::vector<std::uint8_t> PictureConverter::import_picture(const std::string& na
 std::vector<std::uint8_t> PictureConverter::export_pcx(std::span<const std::uint8_t> palette_file,
                                                        std::span<const std::uint8_t> dzv) {
     export_palette(palette_file);
+    // The export task refuses a background cut short as well; said here in the batch's words.
+    std::vector<std::uint8_t> buffer(state::kBackgroundBufferBytes, 0);
+    if (background::decode_dzv(dzv, buffer) < background::kBackgroundBytes)
+        throw BatchError("the background's data ends early: Input past end of file");
     BatchPc& pc = fresh_pc("");
     pc.remove_file(kExportedPcx);  // the last palette's
     state::shell().export_palette_path = pc.put_file("EXPORT.PRC", palette_file);
@@ -109,7 +113,8 @@ std::vector<std::uint8_t> PictureConverter::export_png(std::span<const std::uint
     image.palette = export_palette(palette_file).colours;
     // The background buffer as the export sees it after a restart: zeros where the file ends.
     std::vector<std::uint8_t> buffer(state::kBackgroundBufferBytes, 0);
-    background::decode_dzv(dzv, buffer);
+    if (background::decode_dzv(dzv, buffer) < background::kBackgroundBytes)
+        throw BatchError("the background's data ends early: Input past end of file");
     image.pixels.assign(buffer.begin(), buffer.begin() + background::kBackgroundBytes);
     return interchange::write_indexed_png(image);
 }

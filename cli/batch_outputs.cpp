@@ -53,7 +53,8 @@ void BatchOutputs::stage(const fs::path& path, std::span<const std::uint8_t> byt
         platform::write_host_output(path, bytes, platform::HostInputs{});
         return;
     }
-    staged_.stage(path, bytes);
+    // With -n a file that another process makes before the commit is kept too.
+    staged_.stage(path, bytes, !no_clobber_);
     pending_.push_back(path);
     if (staged_.size() >= kFilesPerSync) place();
 }
@@ -76,8 +77,13 @@ void BatchOutputs::place() {
         failed.push_back(failure.path);
         all_placed_ = false;
     }
+    const auto& kept = staged_.kept();
     for (const fs::path& path : pending_) {
-        if (std::find(failed.begin(), failed.end(), path) == failed.end()) files_.written(path);
+        if (std::find(kept.begin(), kept.end(), path) != kept.end()) {
+            files_.kept(path);
+        } else if (std::find(failed.begin(), failed.end(), path) == failed.end()) {
+            files_.written(path);
+        }
     }
     pending_.clear();
     names_.clear();  // the directories have new entries

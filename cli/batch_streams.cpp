@@ -53,8 +53,12 @@ bool OutputFiles::keeps(const fs::path& path) const {
     if (!no_clobber_ || is_standard_stream(path.string()) || !platform::host_file_exists(path)) {
         return false;
     }
-    if (verbose_) *console_.errors << "vgapal " << command_ << ": kept " << path.string() << "\n";
+    kept(path);
     return true;
+}
+
+void OutputFiles::kept(const fs::path& path) const {
+    if (verbose_) *console_.errors << "vgapal " << command_ << ": kept " << path.string() << "\n";
 }
 
 void OutputFiles::write(const fs::path& path, std::span<const std::uint8_t> bytes) {
@@ -63,8 +67,12 @@ void OutputFiles::write(const fs::path& path, std::span<const std::uint8_t> byte
         return;
     }
     if (keeps(path)) return;
-    platform::write_host_output(path, bytes, inputs_);
-    written(path);
+    // With -n a file that another process makes meanwhile is kept too.
+    if (platform::write_host_output(path, bytes, inputs_, !no_clobber_)) {
+        written(path);
+    } else {
+        kept(path);
+    }
 }
 
 void OutputFiles::written(const fs::path& path) const {

@@ -37,6 +37,8 @@ class OutputFiles {
     void write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     // With -v, "vgapal COMMAND: wrote PATH".
     void written(const std::filesystem::path& path) const;
+    // With -v, "vgapal COMMAND: kept PATH".
+    void kept(const std::filesystem::path& path) const;
 
   private:
     BatchConsole& console_;

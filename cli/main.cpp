@@ -1,5 +1,8 @@
 // The vgapal command: reads the options, sets up the host and the emulated PC, runs the program
 // and turns the way it ended into the exit status.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +17,7 @@
 #include "cli/command_line.hpp"
 #include "cli/host_table.hpp"
 #include "cli/program_run.hpp"
+#include "platform/dos/host_files_recovery.hpp"
 #include "platform/dos/machine.hpp"
 #include "platform/dos/scratch_folder.hpp"
 #include "platform/host/window_options.hpp"
@@ -30,8 +34,13 @@ using cli::SetupError;
 // The folder with the program's data (the title file): beside the binary in the build tree,
 // or the installed data folder.
 fs::path find_data_dir() {
+    // A look-up that fails for want of memory is that, not a missing folder.
+    const auto check_memory = [](const std::error_code& ec) {
+        if (ec == std::errc::not_enough_memory) throw std::bad_alloc();
+    };
     std::error_code ec;
     const fs::path exe_dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    check_memory(ec);
     std::vector<fs::path> candidates;
     if (!ec) {
         candidates.push_back(exe_dir);
@@ -40,6 +49,7 @@ fs::path find_data_dir() {
     candidates.push_back(VGAPAL_DATA_DIR);
     for (const fs::path& dir : candidates) {
         if (fs::is_regular_file(dir / "plumek.qz", ec)) return dir;
+        check_memory(ec);
     }
     return {};
 }
@@ -89,11 +99,47 @@ int run(const cli::CommandLine& options) {
     return cli::run_on_host(*host, config, choice.shows_errors);
 }
 
+// The default end of a C++ program that cannot go on, for what is not a lack of memory.
+std::terminate_handler default_terminate = nullptr;
+
+// Memory so short that the C++ run time cannot even make the exception that reports it ends in
+// std::terminate: said as every other lack of memory is, "Out of memory", with the status of a
+// run-time error.
+[[noreturn]] void on_terminate() noexcept {
+    bool out_of_memory = false;
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            out_of_memory = true;
+        } catch (...) {
+        }
+    } else {
+        // No exception could be made: where not even 64 KiB are to be had, memory is out (an
+        // allocation that small succeeds wherever the program can run at all). Kept in a volatile
+        // so that the compiler cannot drop the allocation as unused.
+        static void* volatile probe = nullptr;
+        probe = std::malloc(std::size_t{64} << 10);
+        out_of_memory = probe == nullptr;
+        std::free(probe);
+    }
+    if (out_of_memory) {
+        static constexpr char kText[] = "vgapal: Out of memory\n";
+        (void)!::write(STDERR_FILENO, kText, sizeof kText - 1);
+        ::_exit(kExitRunTimeError);
+    }
+    if (default_terminate != nullptr) default_terminate();
+    std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // What a killed run of the program left in the temporary folder goes first.
+    default_terminate = std::set_terminate(on_terminate);
+    // What a killed run of the program left goes first: its private folders, its temporaries
+    // beside the user's files, the old bytes of a file it was changing.
     platform::remove_abandoned_scratch_folders();
+    platform::recover_abandoned_files();
     if (const auto status = cli::run_batch_command(argc, argv)) return *status;
     try {
         const cli::CommandLine options =

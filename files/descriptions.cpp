@@ -2,6 +2,9 @@
 // the extension CDT. A missing or empty one is made from a starter file the user picks.
 #include "files/descriptions.hpp"
 
+#include <string>
+#include <vector>
+
 #include "files/file_selector.hpp"
 #include "platform/dos/dos.hpp"
 #include "state/program_state.hpp"
@@ -23,11 +26,45 @@ bool description_file_has_content(const std::string& path) {
     return false;
 }
 
+// The components of a full DOS path ("C:\\A\\B" gives C:, A, B).
+std::vector<std::string> dos_components(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != '\\') continue;
+        if (at > start) parts.push_back(path.substr(start, at - start));
+        start = at + 1;
+    }
+    return parts;
+}
+
+// `path` as the command interpreter may reach it from the current directory `here` (a full path
+// ending in a backslash): relative when that is shorter, so the copy's command line stays within
+// the interpreter's limit however deep the folders lie.
+std::string reachable_from(const std::string& here, const std::string& path) {
+    const std::vector<std::string> from = dos_components(here);
+    const std::vector<std::string> to = dos_components(path);
+    if (from.empty() || to.empty() || from.front() != to.front()) return path;  // another drive
+    std::size_t common = 0;
+    while (common < from.size() && common + 1 < to.size() && from[common] == to[common]) ++common;
+    std::string relative;
+    for (std::size_t i = common; i < from.size(); ++i) relative += "..\\";
+    for (std::size_t i = common; i < to.size(); ++i) {
+        relative += to[i];
+        if (i + 1 < to.size()) relative += '\\';
+    }
+    return relative.size() < path.size() ? relative : path;
+}
+
 // The starter selection: false when the user leaves it with Esc.
 bool copy_starter_descriptions() {
     auto& s = state::palettes();
     if (!pick_file("CDT", s.starter_path)) return false;
-    platform::run_command("COPY " + s.starter_path + " " + s.description_path + " > NUL");
+    // The selection leaves the current directory where the starter is.
+    const std::string here = platform::current_directory();
+    const std::string folder = here.back() == '\\' ? here : here + '\\';
+    platform::run_command("COPY " + reachable_from(folder, s.starter_path) + " " +
+                          reachable_from(folder, s.description_path) + " > NUL");
     return true;
 }
 
@@ -44,6 +81,7 @@ bool prepare_descriptions() {
     platform::close_all_files();
     const platform::FileNumber file = platform::free_file_number();
     platform::open_input(s.description_path, file);
+    s.description_file = platform::file_identity(file);
     for (std::string& description : s.colour_descriptions) {
         description = platform::read_text_line(file);
     }
@@ -52,13 +90,15 @@ bool prepare_descriptions() {
 }
 
 void write_descriptions() {
-    const auto& s = state::palettes();
+    auto& s = state::palettes();
     const platform::FileNumber file = platform::free_file_number();
-    // The new file replaces the old one only once it is written whole.
-    platform::open_replacing(s.description_path, file);
+    // The new file replaces the old one only once it is written whole, and it replaces the file
+    // the descriptions were read from, even where another has come to show under its name.
+    platform::open_replacing(platform::path_of_file(s.description_path, s.description_file), file);
     for (const std::string& description : s.colour_descriptions) {
         platform::write_text(file, description + "\r\n");
     }
+    s.description_file = platform::file_identity(file);
     platform::close_all_files();
 }
 

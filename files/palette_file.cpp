@@ -29,30 +29,18 @@ void read_palette_file(const std::string& path) {
     const platform::FileNumber file = open_at_palette(path);
     const std::vector<std::uint8_t> bytes =
         platform::read_bytes(file, static_cast<std::size_t>(kPaletteBytes));
+    auto& s = state::palettes();
+    s.palette_file = platform::file_identity(file);
     platform::close_file(file);
-    auto& palette = state::palettes().working_palette;
-    std::copy_n(bytes.begin(), std::min(bytes.size(), palette.size()), palette.begin());
+    std::copy_n(bytes.begin(), std::min(bytes.size(), s.working_palette.size()),
+                s.working_palette.begin());
 }
 
 void write_palette_file(const std::string& path) {
-    // The whole new file, the bytes in front of the palette copied unchanged, replaces the old
-    // one only when complete: a full disk leaves the old palette whole.
-    const platform::FileNumber old = open_at_palette(path);
-    const std::int64_t front = platform::file_length(old) - kPaletteBytes;
-    platform::seek(old, 1);
-    const platform::FileNumber out = platform::free_file_number();
-    platform::open_replacing(path, out);
-    constexpr std::size_t kChunk = std::size_t{64} * 1024;
-    for (std::int64_t left = front; left > 0;) {
-        const std::vector<std::uint8_t> chunk = platform::read_bytes(
-            old, static_cast<std::size_t>(std::min<std::int64_t>(left, kChunk)));
-        if (chunk.empty()) platform::raise(platform::ErrorCode::InputPastEndOfFile);
-        platform::write_bytes(out, chunk);
-        left -= static_cast<std::int64_t>(chunk.size());
-    }
-    platform::write_bytes(out, state::palettes().working_palette);
-    platform::close_file(out);
-    platform::close_file(old);
+    // Into the file the palette was read from, even where another file has come to show under
+    // its name since; the change is whole or none, and only the last 768 bytes change.
+    const auto& s = state::palettes();
+    platform::write_file_tail(platform::path_of_file(path, s.palette_file), s.working_palette);
 }
 
 }  // namespace files

@@ -82,9 +82,14 @@ void describe_pcx(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     };
     for (const auto& [key, value] : fields) record.add(key, value);
     const bool background_size = width == 1200 && height == 47;
-    record.add("importable",
-               background_size && h.bits_per_pixel == 8 && h.planes == 1 && bytes_per_line >= 1200);
-    record.add("importable_by_colour", background_size && looks_like_pcx(bytes) &&
+    // Every row's bytes, as the import reads them: a picture cut short is no background.
+    const std::size_t wanted = static_cast<std::size_t>(std::max<int>(bytes_per_line, 0)) *
+                               static_cast<std::size_t>(std::max<int>(height, 0));
+    const bool complete = background::pcx_data_bytes(bytes, wanted) == wanted;
+    record.add("complete", complete);
+    record.add("importable", background_size && complete && h.bits_per_pixel == 8 &&
+                                 h.planes == 1 && bytes_per_line >= 1200);
+    record.add("importable_by_colour", background_size && complete && looks_like_pcx(bytes) &&
                                            readable_pcx_depth(h.bits_per_pixel, h.planes));
     const bool marker = h.version == 5 && bytes.size() > kPaletteBytes &&
                         bytes[bytes.size() - kPaletteBytes - 1] == 12;
@@ -125,8 +130,17 @@ void describe_png(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     record.add("colour_type", std::string(colour_type_name(info.colour_type)));
     record.add("interlaced", info.interlaced);
     const bool background_size = info.width == 1200 && info.height == 47;
-    record.add("importable", info.colour_type == PngColourType::Palette && background_size);
-    record.add("importable_by_colour", background_size);
+    // Whether its pixels can be read to the last row (a picture cut short cannot).
+    bool complete = true;
+    try {
+        read_rgb_png(bytes);
+    } catch (const PngError&) {
+        complete = false;
+    }
+    record.add("complete", complete);
+    record.add("importable",
+               info.colour_type == PngColourType::Palette && background_size && complete);
+    record.add("importable_by_colour", background_size && complete);
     if (!info.palette.empty()) {
         ExchangePalette palette;
         palette.colours = info.palette;

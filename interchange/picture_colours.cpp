@@ -1,6 +1,6 @@
 // Decoding PNG and PCX pictures to colours. The PCX data is decoded as the program's reader
 // decodes it (a control byte 192..255 repeats the next byte c - 192 times, at least once, and a
-// run may go on into the next scan line); bytes missing at the end of the file count as 0.
+// run may go on into the next scan line); a picture whose data ends early is refused.
 #include "interchange/picture_colours.hpp"
 
 #include "background/pcx_reader.hpp"
@@ -55,6 +55,9 @@ ColourPicture read_pcx_colours(std::span<const std::uint8_t> bytes) {
     const int planes = h.planes;
     const auto plane_line = static_cast<std::size_t>(h.bytes_per_plane_line);
     const std::size_t line = plane_line * static_cast<std::size_t>(planes);
+    const std::size_t wanted = line * static_cast<std::size_t>(std::max(picture.height, 0));
+    if (background::pcx_data_bytes(bytes, wanted) < wanted)
+        throw FormatError("Input past end of file (the picture's data ends early)");
     const std::vector<std::uint8_t> data =
         decode_pcx_data(bytes, line, static_cast<std::size_t>(picture.height));
     const bool true_colour = bits == 8 && planes >= 3;

@@ -43,7 +43,8 @@ void on_warning(png_structp, png_const_charp) {}
 
 void read_from_memory(png_structp png, png_bytep data, png_size_t length) {
     auto* s = static_cast<Session*>(png_get_io_ptr(png));
-    if (s->input.size() - s->input_position < length) png_error(png, "the file ends too early");
+    if (s->input.size() - s->input_position < length)
+        png_error(png, "Input past end of file (the file ends too early)");
     std::copy_n(s->input.begin() + static_cast<std::ptrdiff_t>(s->input_position), length, data);
     s->input_position += length;
 }

@@ -1,8 +1,10 @@
 // The palettes and descriptions: the palette being edited, its copy as read, the 256 colour
-// descriptions and the paths of the description file and of the starter it was made from.
+// descriptions, the paths of the description file and of the starter it was made from, and which
+// files the palette and the descriptions were read from (their later writes go to those files).
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/pc/types.hpp"
@@ -15,6 +17,8 @@ struct PaletteState {
     std::array<std::string, 256> colour_descriptions{};  // ColourDescriptions
     std::string description_path;
     std::string starter_path;
+    std::optional<platform::FileIdentity> palette_file;
+    std::optional<platform::FileIdentity> description_file;
 };
 
 }  // namespace state

@@ -46,6 +46,7 @@ struct PcxReaderState {
     std::string pcx_palette;  // 768 bytes once a header is read
     std::int16_t pcx_run_count = 0;
     std::uint8_t pcx_run_byte = 0;
+    bool pcx_data_ended = false;  // a byte was wanted past the end of the picture's file
     PcxDisplay display;
     PcxLineBuffer line_buffer;
 };

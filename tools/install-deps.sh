@@ -41,15 +41,34 @@ for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
+# What to run by hand when this script cannot install: said at once, and nothing is retried.
+cannot_install() {
+    echo "install-deps: cannot install the missing packages: $1" >&2
+    echo "install-deps: as root, run:  apt-get update && apt-get install -y$missing" >&2
+    echo "install-deps: then run the make command again" >&2
+    exit 1
+}
+command -v apt-get >/dev/null 2>&1 || cannot_install "there is no apt-get (a Debian-based system is needed)"
 echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-# Another apt may hold the lock for a while: try again a few times.
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+else
+    command -v sudo >/dev/null 2>&1 || cannot_install "you are not root and there is no sudo"
+    # A password is asked for on a terminal only; elsewhere sudo must not need one.
+    if [ -t 0 ]; then SUDO="sudo"; else SUDO="sudo -n"; fi
+    $SUDO true 2>/dev/null || cannot_install "sudo did not let you act as root"
+fi
+# Another apt may hold the lock for a while: only then is it tried again, a few times.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 for attempt in 1 2 3 4 5 6; do
-    if $SUDO apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing; then
+    if $SUDO apt-get update -qq 2>"$log" &&
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing 2>>"$log"; then
         exit 0
     fi
-    [ "$attempt" -eq 6 ] && exit 1
-    echo "apt-get failed; trying again in 10 seconds" >&2
+    cat "$log" >&2
+    grep -q -i "lock" "$log" || cannot_install "apt-get failed (above)"
+    [ "$attempt" -eq 6 ] && cannot_install "another package manager held apt's lock for a minute"
+    echo "apt-get is busy with another program; trying again in 10 seconds" >&2
     sleep 10
 done

@@ -79,10 +79,13 @@ std::optional<CommandLine> split_command(std::string_view line) {
     return command;
 }
 
-// A full disk and exhausted memory end the program with their own message: they are the
-// machine's condition, not a command's failure for the caller to notice later by its effect.
+// A full disk, exhausted memory and a failing device end the program with their own message:
+// they are the machine's condition, not a command's failure for the caller to notice later by its
+// effect (a listing of a failing disk is no empty folder).
 void rethrow_machine_condition(const RunTimeError& error) {
-    if (error.code() == ErrorCode::DiskFull || error.code() == ErrorCode::OutOfMemory) throw;
+    if (error.code() == ErrorCode::DiskFull || error.code() == ErrorCode::OutOfMemory ||
+        error.code() == ErrorCode::DeviceIoError)
+        throw;
 }
 
 bool is_nul(std::string_view target) {

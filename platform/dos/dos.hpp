@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/pc/types.hpp"
 
 namespace platform {
 
@@ -75,6 +78,20 @@ void discard_open_files();
 
 void delete_file(const std::string& path);  // "File not found" when missing
 bool file_exists(const std::string& path);
+
+// Replaces the last bytes.size() bytes of the existing file at `path` with `bytes`; its length
+// and the bytes in front stay. The change is whole or none: a new file with the bytes in front
+// copied is put in place once complete, or, where the file must be changed in place (several
+// hard links, a folder that may not be written), only those bytes are written, their old bytes
+// kept in a backup until the new ones are on the disk. A missing file raises "File not found",
+// one shorter than the bytes "Bad record number".
+void write_file_tail(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The identity of the file open under `number` (nothing for a device or a file kept in memory).
+std::optional<FileIdentity> file_identity(FileNumber number);
+// The DOS path of the file of `identity` in the directory of `path`: `path` while it names that
+// file, else the name the file shows under now, else (it is gone) `path`.
+std::string path_of_file(const std::string& path, const std::optional<FileIdentity>& identity);
 
 // The bytes of an open file's buffered window still unread at its position: what
 // read_byte_or_end takes without asking the file layer. Empty (next == end) when the file layer

@@ -238,7 +238,8 @@ bool Drive::change_directory(std::string_view dos_path) {
             prefix.components.push_back(part);
         }
         return true;
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
+        rethrow_if_machine_fault(error);
         return false;
     }
 }
@@ -324,7 +325,8 @@ bool Drive::is_directory(std::string_view dos_path) {
     try {
         resolve_directory(dos_path);
         return true;
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
+        rethrow_if_machine_fault(error);
         return false;
     }
 }

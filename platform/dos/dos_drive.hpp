@@ -78,6 +78,9 @@ class Drive {
     void discard_open_files();
     void delete_file(std::string_view path);
     bool file_exists(std::string_view path);
+    void write_file_tail(std::string_view path, std::span<const std::uint8_t> bytes);
+    std::optional<FileIdentity> file_identity(FileNumber number);
+    std::string path_of_file(std::string_view path, const std::optional<FileIdentity>& identity);
     void set_fault_plan(const FaultPlan& plan);
     // The table read_byte_or_end reads from, by file number.
     ReadWindow* read_windows() { return windows_.data(); }

@@ -287,7 +287,9 @@ void Drive::finish(OpenFile& open) {
             try {
                 open.host->close();
                 if (durable_writes_) open.pending->sync();
-                open.pending->place(durable_writes_);
+                if (open.pending->place(durable_writes_) == PendingHostFile::Placed::Written &&
+                    durable_writes_)
+                    open.pending->sync_folder();
                 open.pending.reset();
                 names_.forget(open.directory);
             } catch (...) {
@@ -379,9 +381,69 @@ bool Drive::file_exists(std::string_view path) {
         return root_of(entry.parent.area)
                    .stat(host_directory(entry.parent) / *entry.host_name, st) &&
                S_ISREG(st.st_mode);
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
+        rethrow_if_machine_fault(error);
         return false;
     }
+}
+
+void Drive::write_file_tail(std::string_view path, std::span<const std::uint8_t> bytes) {
+    if (const auto entry = memory_entry(path)) {
+        const MemoryBytes file = entry->area->open(entry->name);
+        if (!file) raise(ErrorCode::FileNotFound, std::string(path));
+        if (file->size() < bytes.size()) raise(ErrorCode::BadRecordNumber, std::string(path));
+        charge_write(bytes.size());
+        std::copy(bytes.begin(), bytes.end(),
+                  file->end() - static_cast<std::ptrdiff_t>(bytes.size()));
+        return;
+    }
+    const Entry entry = resolve_entry(path);
+    if (!entry.host_name) raise(ErrorCode::FileNotFound, std::string(path));
+    check_writable_area(entry.parent);
+    const fs::path directory = host_directory(entry.parent);
+    charge_write(bytes.size());
+    replace_host_tail(root_of(entry.parent.area), directory / *entry.host_name, bytes,
+                      durable_writes_);
+    names_.forget(directory);
+}
+
+std::optional<FileIdentity> Drive::file_identity(FileNumber number) {
+    OpenFile& open = file(number);
+    if (open.pending) {
+        // The file that the name has once this one is closed.
+        const auto [device, inode] = open.pending->identity();
+        if (inode == 0) return std::nullopt;
+        return FileIdentity{device, inode};
+    }
+    const int fd = open.host ? open.host->fd() : -1;
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::string Drive::path_of_file(std::string_view path,
+                                const std::optional<FileIdentity>& identity) {
+    if (!identity || memory_entry(path)) return std::string(path);
+    const Entry entry = resolve_entry(path);
+    const HostRoot& root = root_of(entry.parent.area);
+    const fs::path directory = host_directory(entry.parent);
+    const auto is_it = [&](const std::string& host_name) {
+        struct stat st {};
+        return root.stat(directory / host_name, st) && S_ISREG(st.st_mode) &&
+               FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                            static_cast<std::uint64_t>(st.st_ino)} == *identity;
+    };
+    if (entry.host_name && is_it(*entry.host_name)) return std::string(path);
+    const DirectoryNames* names = names_of(entry.parent);
+    if (names == nullptr) return std::string(path);
+    for (const ShortName& name : names->entries()) {
+        if (!is_it(name.host_name)) continue;
+        std::string found = dos_path_of(entry.parent);
+        if (found.back() != '\\') found += '\\';
+        return found + name.alias;
+    }
+    return std::string(path);
 }
 
 void Drive::set_fault_plan(const FaultPlan& plan) {

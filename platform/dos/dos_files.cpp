@@ -106,6 +106,15 @@ void delete_file(const std::string& path) {
 bool file_exists(const std::string& path) {
     return drive().file_exists(path);
 }
+void write_file_tail(const std::string& path, std::span<const std::uint8_t> bytes) {
+    drive().write_file_tail(path, bytes);
+}
+std::optional<FileIdentity> file_identity(FileNumber number) {
+    return drive().file_identity(number);
+}
+std::string path_of_file(const std::string& path, const std::optional<FileIdentity>& identity) {
+    return drive().path_of_file(path, identity);
+}
 
 std::string current_directory() {
     return drive().current_directory();

@@ -42,6 +42,10 @@ void raise_errno(int error, const std::filesystem::path& path) {
     raise(error_of_errno(error), path.string() + ": " + reason_of_errno(error));
 }
 
+void rethrow_if_machine_fault(const RunTimeError& error) {
+    if (error.code() == ErrorCode::OutOfMemory || error.code() == ErrorCode::DeviceIoError) throw;
+}
+
 HostFile::HostFile(int fd, bool writable, std::filesystem::path path)
     : fd_(fd), writable_(writable), path_(std::move(path)), window_(kWindow) {
     struct stat st {};

@@ -19,6 +19,10 @@ namespace platform {
 ErrorCode error_of_errno(int error);
 std::string reason_of_errno(int error);
 [[noreturn]] void raise_errno(int error, const std::filesystem::path& path);
+// Rethrows (inside a catch) an error that is no answer to a question about a file but the
+// machine's own failure: memory exhausted, a device failing. A look-up that meets one does not
+// answer "no such file".
+void rethrow_if_machine_fault(const RunTimeError& error);
 
 // The bytes of a file kept in memory, shared by its directory entry and the files open on it.
 using MemoryBytes = std::shared_ptr<std::vector<std::uint8_t>>;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/dos/dos_host_file.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/utf8.hpp"
 
@@ -357,7 +358,14 @@ std::string host_name_for_new_file(const DirectoryNames& names, std::string_view
 std::optional<std::vector<std::string>> read_host_directory(
     const std::filesystem::path& directory) {
     DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) return std::nullopt;
+    if (dir == nullptr) {
+        // A directory one may not read shows no entries, and one that is gone none either; the
+        // device failing is an error.
+        const int error = errno;
+        if (error == EACCES || error == EPERM || error == ENOENT || error == ENOTDIR)
+            return std::nullopt;
+        raise_errno(error, directory);
+    }
     std::vector<std::string> names;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -365,9 +373,9 @@ std::optional<std::vector<std::string>> read_host_directory(
         if (name != "." && name != "..") names.emplace_back(name);
         errno = 0;
     }
-    const bool failed = errno != 0;
+    const int error = errno;
     ::closedir(dir);
-    if (failed) return std::nullopt;
+    if (error != 0) raise_errno(error, directory);
     return names;
 }
 

@@ -89,8 +89,8 @@ class ShortNameCache {
     bool private_ = false;
 };
 
-// Host names of the entries of a directory ("." and ".." left out), or nothing when it cannot be
-// read.
+// Host names of the entries of a directory ("." and ".." left out), or nothing when it may not
+// be read or is gone. A failure of the device ("Device I/O error", ...) is raised.
 std::optional<std::vector<std::string>> read_host_directory(const std::filesystem::path& directory);
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <utility>
 
 #include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/host_files_recovery.hpp"
 #include "platform/dos/host_files_replacement.hpp"
 #include "platform/pc/run_time_error.hpp"
 
@@ -230,15 +233,6 @@ fs::path folder_of(const fs::path& file) {
     return file.parent_path().empty() ? fs::path(".") : file.parent_path();
 }
 
-// Makes the entries of `folder` durable; a folder that cannot be opened or synced (some file
-// systems refuse it) leaves its entries to the file system's own write-back.
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 std::pair<fs::path, std::string> HostInputs::key_of(const fs::path& path) const {
@@ -283,39 +277,28 @@ void check_output(const fs::path& output, const HostInputs& inputs) {
     }
 }
 
-void write_host_output(const fs::path& path, std::span<const std::uint8_t> bytes,
-                       const HostInputs& inputs) {
+bool write_host_output(const fs::path& path, std::span<const std::uint8_t> bytes,
+                       const HostInputs& inputs, bool replace) {
     if (const auto stream = open_output_stream(path)) {
         write_all(*stream, bytes, path);
-        return;
+        return true;
     }
     check_output(path, inputs);
-    write_host_file_atomically(path, bytes);
+    return write_host_file_atomically(path, bytes, replace);
 }
 
-void write_host_file_atomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+bool write_host_file_atomically(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                bool replace) {
     PendingHostFile file(whole_host(), path);
     file.write(bytes);
     file.sync();
-    file.place(true);
-    sync_folder(folder_of(file.target()));
+    if (file.place(true, replace) == PendingHostFile::Placed::Kept) return false;
+    file.sync_folder();
+    return true;
 }
 
 void replace_host_file_tail(const fs::path& path, std::span<const std::uint8_t> tail) {
-    Descriptor old;
-    struct stat st {};
-    open_for_reading(path, old, st);
-    if (!S_ISREG(st.st_mode)) refuse_kind(path, st.st_mode);
-    if (st.st_size < static_cast<off_t>(tail.size()))
-        throw HostFileError(ErrorCode::BadRecordNumber, path.string() + ": shorter than " +
-                                                            std::to_string(tail.size()) + " bytes");
-    PendingHostFile file(whole_host(), path);
-    // The bytes in front, file to file, then the new tail.
-    file.copy_from(old.fd, st.st_size - static_cast<std::int64_t>(tail.size()));
-    file.write(tail);
-    file.sync();
-    file.place(true);
-    sync_folder(folder_of(file.target()));
+    replace_host_tail(whole_host(), path, tail, true);
 }
 
 HostFileReplacements::HostFileReplacements() {
@@ -331,7 +314,8 @@ HostFileReplacements::HostFileReplacements() {
 }
 HostFileReplacements::~HostFileReplacements() = default;
 
-void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
+void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                 bool replace) {
     auto file = std::make_unique<PendingHostFile>(whole_host(), path);
     file->write(bytes);
     // Its write-back starts now, so that the syncs of many files in commit() overlap instead of
@@ -339,7 +323,7 @@ void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint
     ::sync_file_range(file->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     keys_.insert(case_free_key(path, directories_));
     keys_.insert(case_free_key(file->target(), directories_));
-    staged_.push_back(Staged{path, std::move(file)});
+    staged_.push_back(Staged{path, std::move(file), replace});
 }
 
 bool HostFileReplacements::stages(const fs::path& path) const {
@@ -370,31 +354,83 @@ std::vector<int> HostFileReplacements::sync_files(const std::vector<Staged>& sta
 }
 
 std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
-    std::vector<Staged> staged = std::move(staged_);
-    staged_.clear();
-    keys_.clear();
-    directories_.clear();
+    std::vector<Staged> staged = take_staged();
     std::vector<Failure> failures;
     // Only the program's own new files are synced, each before it is put in place, then each
     // folder that got one, so that the new names are durable too. Syncing the whole file system
     // instead would also wait for other programs' data.
-    std::vector<fs::path> folders;
     const std::vector<int> sync_errors = sync_files(staged);
+    // The files placed, by folder: a folder whose entries cannot be made durable fails them all.
+    std::vector<std::pair<const PendingHostFile*, std::vector<std::size_t>>> folders;
+    std::map<fs::path, std::size_t> folder_index;
     for (std::size_t i = 0; i < staged.size(); ++i) {
         Staged& file = staged[i];
         try {
             if (sync_errors[i] != 0) raise_host(file.requested, sync_errors[i]);
-            file.file->place(true);
-            fs::path folder = folder_of(file.file->target());
-            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-                folders.push_back(std::move(folder));
+            if (file.file->place(true, file.replace) == PendingHostFile::Placed::Kept) {
+                kept_.push_back(file.requested);
+                continue;
+            }
+            const fs::path folder = folder_of(file.file->target());
+            const auto [at, added] = folder_index.emplace(folder, folders.size());
+            if (added) folders.emplace_back(file.file.get(), std::vector<std::size_t>{});
+            folders[at->second].second.push_back(i);
         } catch (const HostFileError& failure) {
             failures.push_back(Failure{file.requested, failure});
         }
-        file.file.reset();
     }
-    for (const fs::path& folder : folders) sync_folder(folder);
+    for (const auto& [first, placed] : folders) {
+        try {
+            first->sync_folder();
+        } catch (const HostFileError& failure) {
+            for (const std::size_t i : placed)
+                failures.push_back(Failure{staged[i].requested, failure});
+        }
+    }
     return failures;
+}
+
+void HostFileReplacements::commit_together() {
+    std::vector<Staged> staged = take_staged();
+    const std::vector<int> sync_errors = sync_files(staged);
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (sync_errors[i] != 0) raise_host(staged[i].requested, sync_errors[i]);
+    }
+    // A signal waits until the group is whole or put back; a kill leaves the journal, by which
+    // the next run puts the old files back.
+    sigset_t signals, before;
+    sigemptyset(&signals);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &signals, &before);
+    struct Unblock {
+        sigset_t& before;
+        ~Unblock() { ::pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+    } unblock{before};
+    try {
+        for (Staged& file : staged) file.file->keep_old();
+        for (Staged& file : staged) file.file->place(true);
+        std::vector<fs::path> synced;
+        for (Staged& file : staged) {
+            const fs::path folder = folder_of(file.file->target());
+            if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+            file.file->sync_folder();
+            synced.push_back(folder);
+        }
+        journal_group_done();
+    } catch (const HostFileError&) {
+        for (std::size_t i = staged.size(); i-- > 0;) staged[i].file->put_old_back();
+        throw;
+    }
+    for (Staged& file : staged) file.file->drop_old();
+}
+
+std::vector<HostFileReplacements::Staged> HostFileReplacements::take_staged() {
+    std::vector<Staged> staged = std::move(staged_);
+    staged_.clear();
+    keys_.clear();
+    directories_.clear();
+    kept_.clear();
+    return staged;
 }
 
 void write_standard_output(std::span<const std::uint8_t> bytes) {

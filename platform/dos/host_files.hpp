@@ -93,25 +93,30 @@ void check_output(const std::filesystem::path& output, const HostInputs& inputs)
 
 // Writes one output of a call: directly to a stream the program holds (see open_output_stream),
 // else as write_host_file_atomically does; an output that is one of `inputs`, or a FIFO or
-// device that is not open already, is refused and left as it is.
-void write_host_output(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                       const HostInputs& inputs);
+// device that is not open already, is refused and left as it is. False when `replace` is false
+// and a file was there (it is kept).
+bool write_host_output(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                       const HostInputs& inputs, bool replace = true);
 
 // Replaces (or creates) `path` with `bytes`: either the whole new file is there afterwards or
 // the old one is untouched. A link is followed. The new file keeps the old one's mode, owner
-// (where the program may set it) and hard links; a file the user may not write, or one that is
-// not a regular file, is refused.
-void write_host_file_atomically(const std::filesystem::path& path,
-                                std::span<const std::uint8_t> bytes);
+// (where the program may set it) and hard links; a file with several hard links, or one in a
+// folder the user may not write, is changed in place behind a backup of its old bytes. A file the
+// user may not write, or one that is not a regular file, is refused. The new file and its name
+// are synced; a failure to sync the folder is one. `replace` false: a file there (even one made by
+// another process meanwhile) is kept, and the result is false.
+bool write_host_file_atomically(const std::filesystem::path& path,
+                                std::span<const std::uint8_t> bytes, bool replace = true);
 // The same with the file's last tail.size() bytes replaced and the bytes in front of them kept,
-// copied file to file: memory stays bounded whatever the size. A file shorter than the tail
-// raises HostFileError ("Bad record number").
+// copied file to file (memory stays bounded whatever the size), or for a file changed in place,
+// only the tail written. A file shorter than the tail raises HostFileError ("Bad record
+// number").
 void replace_host_file_tail(const std::filesystem::path& path, std::span<const std::uint8_t> tail);
 
 // Replaces several host files, each as write_host_file_atomically does: each new file is staged
 // beside its target, and commit() syncs the staged files (several at once) before it puts each in
 // place, then each folder that got a new file. A target is never seen partly written; staged
-// files not committed leave nothing behind.
+// files not committed leave nothing behind. commit_together() places them all or none.
 class HostFileReplacements {
   public:
     HostFileReplacements();
@@ -119,8 +124,10 @@ class HostFileReplacements {
     HostFileReplacements(const HostFileReplacements&) = delete;
     HostFileReplacements& operator=(const HostFileReplacements&) = delete;
 
-    // Writes the new file for `path` beside it; raises HostFileError.
-    void stage(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Writes the new file for `path` beside it; raises HostFileError. `replace` false: a file
+    // at `path` when it is committed (even one another process made since) is kept.
+    void stage(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+               bool replace = true);
     // Whether a staged file will replace `path`, or a file of its name apart from case in the same
     // directory (so names that the user's directory decides are looked up after commit()).
     bool stages(const std::filesystem::path& path) const;
@@ -131,18 +138,28 @@ class HostFileReplacements {
         HostFileError error;
     };
     // Syncs and places every staged file; what could not be placed is reported, its target
-    // untouched. Nothing stays staged afterwards.
+    // untouched, and so is a file placed in a folder whose entries could not be synced. Nothing
+    // stays staged afterwards.
     std::vector<Failure> commit();
+    // The files kept by the last commit() (staged not to replace, and a file was there).
+    const std::vector<std::filesystem::path>& kept() const { return kept_; }
+    // Syncs and places every staged file, or none: the old files are kept aside until all new
+    // ones are in place, and put back on the first failure, which is raised (HostFileError). A
+    // signal meanwhile waits until it is over; after a kill the next run puts the old files back.
+    void commit_together();
 
   private:
     struct Staged {
         std::filesystem::path requested;
         std::unique_ptr<PendingHostFile> file;
+        bool replace = true;
     };
+    std::vector<Staged> take_staged();
     // Syncs every staged file; the errno of each (0: synced).
     static std::vector<int> sync_files(const std::vector<Staged>& staged);
 
     std::vector<Staged> staged_;
+    std::vector<std::filesystem::path> kept_;
     // Where each staged file's target lies and its name in upper case, as given and with a link
     // followed, for stages().
     std::set<std::pair<std::filesystem::path, std::string>> keys_;

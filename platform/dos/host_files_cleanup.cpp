@@ -1,16 +1,19 @@
-// The clean-up on SIGINT, SIGTERM and SIGHUP: a fixed table of paths, filled by the program and
-// read by the handler without locks or allocation.
+// The clean-up on SIGINT, SIGTERM and SIGHUP: a fixed table of paths and restores, filled by the
+// program and read by the handler without locks or allocation.
 #include "platform/dos/host_files_cleanup.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/syscall.h>
+#endif
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
@@ -19,8 +22,18 @@ namespace {
 
 constexpr int kSlots = 1024;
 
+enum SlotState : int {
+    kFree = 0,
+    kBeingWritten = 1,
+    kFile = 2,
+    kFolder = 3,
+    kRestore = 4,
+    kJournal = 5,
+};
+
 struct Slot {
-    std::atomic<int> state{0};  // 0 free, 1 being written, 2 a file, 3 a folder
+    std::atomic<int> state{kFree};
+    RestoreOnSignal restore;
     char path[PATH_MAX] = {};
 };
 
@@ -31,11 +44,44 @@ std::array<Slot, kSlots>& slots() {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// The process's main thread, whose identity is the process's: the handler runs there, so that
+// nothing the program does goes on while it restores a file.
+bool on_main_thread() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser's program has one thread and no signals
+#else
+    return ::syscall(SYS_gettid) == ::getpid();
+#endif
+}
+
+bool restore_slot(const Slot& slot) {
+    const RestoreOnSignal& r = slot.restore;
+    if (copy_bytes_plainly(r.backup_fd, r.data_offset, r.target_fd, r.offset, r.length) != 0 ||
+        ::ftruncate(r.target_fd, r.old_size) != 0 || ::fsync(r.target_fd) != 0)
+        return false;
+    ::unlink(slot.path);
+    return true;
+}
+
 void on_signal(int signal_number) {
+    if (!on_main_thread()) {
+        // Handed on to the main thread, which stops whatever it writes to run the handler.
+#ifndef __EMSCRIPTEN__
+        ::syscall(SYS_tgkill, ::getpid(), ::getpid(), signal_number);
+#endif
+        return;
+    }
+    bool restored = true;
     for (Slot& slot : slots()) {
         const int state = slot.state.load();
-        if (state == 2) ::unlink(slot.path);
-        if (state == 3) remove_flat_folder(slot.path);
+        if (state == kFile) ::unlink(slot.path);
+        if (state == kFolder) remove_flat_folder(slot.path);
+        if (state == kRestore && !restore_slot(slot)) restored = false;
+    }
+    if (restored) {
+        for (Slot& slot : slots()) {
+            if (slot.state.load() == kJournal) ::unlink(slot.path);
+        }
     }
     // Ends the process as the signal would have.
     struct sigaction plain {};
@@ -64,26 +110,67 @@ void install_handlers() {
     (void)installed;
 }
 
-}  // namespace
-
-int register_cleanup(const std::string& path, bool folder) {
+// A free slot holding `path`, in the state `state` once it is filled; -1 when none is free.
+int take_slot(const std::string& path, int state, const RestoreOnSignal* restore = nullptr) {
     if (path.size() >= PATH_MAX) return -1;
     install_handlers();
     auto& table = slots();
     for (int i = 0; i < kSlots; ++i) {
-        int expected = 0;
-        if (!table[static_cast<std::size_t>(i)].state.compare_exchange_strong(expected, 1))
-            continue;
+        int expected = kFree;
         Slot& slot = table[static_cast<std::size_t>(i)];
+        if (!slot.state.compare_exchange_strong(expected, kBeingWritten)) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
-        slot.state.store(folder ? 3 : 2);
+        if (restore != nullptr) slot.restore = *restore;
+        slot.state.store(state);
         return i;
     }
     return -1;
 }
 
+}  // namespace
+
+int register_cleanup(const std::string& path, bool folder) {
+    return take_slot(path, folder ? kFolder : kFile);
+}
+
 void unregister_cleanup(int slot) {
-    if (slot >= 0 && slot < kSlots) slots()[static_cast<std::size_t>(slot)].state.store(0);
+    if (slot >= 0 && slot < kSlots) slots()[static_cast<std::size_t>(slot)].state.store(kFree);
+}
+
+int register_restore(const RestoreOnSignal& restore, const std::string& backup_path) {
+    return take_slot(backup_path, kRestore, &restore);
+}
+
+void restore_done(int slot) {
+    if (slot >= 0 && slot < kSlots) slots()[static_cast<std::size_t>(slot)].state.store(kFile);
+}
+
+int register_journal(const std::string& path) {
+    return take_slot(path, kJournal);
+}
+
+int copy_bytes_plainly(int from, std::int64_t from_offset, int to, std::int64_t to_offset,
+                       std::int64_t length) noexcept {
+    alignas(8) static char buffer[64 * 1024];
+    for (std::int64_t done = 0; done < length;) {
+        const auto want =
+            static_cast<std::size_t>(length - done < static_cast<std::int64_t>(sizeof buffer)
+                                         ? length - done
+                                         : static_cast<std::int64_t>(sizeof buffer));
+        const ssize_t got = ::pread(from, buffer, want, from_offset + done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got < 0 ? errno : EIO;
+        for (ssize_t put_so_far = 0; put_so_far < got;) {
+            const ssize_t put =
+                ::pwrite(to, buffer + put_so_far, static_cast<std::size_t>(got - put_so_far),
+                         to_offset + done + put_so_far);
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) return errno;
+            put_so_far += put;
+        }
+        done += got;
+    }
+    return 0;
 }
 
 #ifdef __EMSCRIPTEN__

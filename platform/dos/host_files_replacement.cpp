@@ -1,23 +1,25 @@
 // The new version of a host file: found beside the target (links followed inside the root),
-// written unnamed or hidden, and put in place by a link and a rename or, for a file with several
-// hard links, by a copy into it.
+// written unnamed or hidden, and put in place by a link and a rename or, for a file that must be
+// changed in place, by a copy into it behind a backup.
 #include "platform/dos/host_files_replacement.hpp"
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "platform/dos/dos_host_file.hpp"
 #include "platform/dos/host_calls.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/dos/host_files_beneath.hpp"
 #include "platform/dos/host_files_cleanup.hpp"
+#include "platform/dos/host_files_in_place.hpp"
+#include "platform/dos/host_files_recovery.hpp"
 
 namespace platform {
 
@@ -33,16 +35,40 @@ constexpr int kMaxLinks = 40;
 
 // ".NAME.vgapal-XXXXXXXX" with a fresh random part.
 std::string hidden_name(const std::string& name) {
-    std::uint32_t random = 0;
-    if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-        random = static_cast<std::uint32_t>(::getpid()) * 2654435761u;
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", random);
-    return "." + name.substr(0, 200) + ".vgapal-" + suffix;
+    return "." + name.substr(0, 200) + ".vgapal-" + random_suffix();
 }
 
-// Copies the first `size` bytes of `in` to `out` at `out_at`, by the kernel where it can; holes
-// are skipped (they read as zeros where `out` has none). 0, or the errno of the failure.
+// Writes `bytes` at `at`; 0 or the errno of the failure.
+int write_at(int fd, std::span<const std::uint8_t> bytes, std::int64_t at) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                   at + static_cast<std::int64_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// The absolute folder of a file, as the journal records it for a later run in another directory.
+fs::path folder_of(const fs::path& file) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(file, ec).lexically_normal();
+    return (ec ? file : full).parent_path();
+}
+
+bool is_permission_error(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// Whether the name exists in the directory: a file that has come since the target was looked at.
+bool entry_exists(int dir_fd, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace
+
 int copy_range(int in, int out, std::int64_t size, std::int64_t out_offset) {
     for (std::int64_t at = 0; at < size;) {
 #ifdef SEEK_DATA
@@ -66,100 +92,169 @@ int copy_range(int in, int out, std::int64_t size, std::int64_t out_offset) {
             if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
                 return errno;
             // No copy in the kernel between these files: through a buffer.
-            char buffer[64 * 1024];
-            const auto want = static_cast<std::size_t>(
-                std::min<std::int64_t>(hole - in_at, static_cast<std::int64_t>(sizeof buffer)));
-            const ssize_t got = ::pread(in, buffer, want, in_at);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return got < 0 ? errno : EIO;
-            for (ssize_t done = 0; done < got;) {
-                const ssize_t put = ::pwrite(out, buffer + done,
-                                             static_cast<std::size_t>(got - done), out_at + done);
-                if (put < 0 && errno == EINTR) continue;
-                if (put < 0) return errno;
-                done += put;
-            }
-            in_at += got;
-            out_at += got;
+            const int error = copy_bytes_plainly(in, in_at, out, out_at, hole - in_at);
+            if (error != 0) return error;
+            in_at = hole;
         }
         at = hole;
     }
     return 0;
 }
 
-}  // namespace
-
 const HostRoot& whole_host() {
     static const HostRoot root("/");
     return root;
 }
 
-PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : requested_(path) {
+ReplacementTarget::ReplacementTarget(const HostRoot& root, const fs::path& given)
+    : requested(given) {
     // The entry to replace: a link is followed (inside the root) to the file it names.
-    fs::path current = path.lexically_normal();
+    fs::path current = given.lexically_normal();
     for (int links = 0;; ++links) {
-        if (dir_fd_ >= 0) ::close(dir_fd_);
-        dir_fd_ = root.open_parent(current, name_);
-        if (dir_fd_ < 0) refuse(errno, path);
-        exists_ = ::fstatat(dir_fd_, name_.c_str(), &old_, AT_SYMLINK_NOFOLLOW) == 0;
-        if (!exists_ || !S_ISLNK(old_.st_mode)) break;
-        if (links == kMaxLinks) refuse(ELOOP, path);
+        if (dir_fd >= 0) ::close(dir_fd);
+        dir_fd = root.open_parent(current, name);
+        if (dir_fd < 0) refuse(errno, given);
+        exists = ::fstatat(dir_fd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!exists || !S_ISLNK(old.st_mode)) break;
+        if (links == kMaxLinks) refuse(ELOOP, given);
         std::string link(4096, '\0');
-        const ssize_t n = ::readlinkat(dir_fd_, name_.c_str(), link.data(), link.size());
-        if (n < 0) refuse(errno, path);
+        const ssize_t n = ::readlinkat(dir_fd, name.c_str(), link.data(), link.size());
+        if (n < 0) refuse(errno, given);
         link.resize(static_cast<std::size_t>(n));
         current = (link.front() == '/' ? fs::path(link) : current.parent_path() / link)
                       .lexically_normal();
     }
-    target_ = current;
-    if (exists_) {
-        if (!S_ISREG(old_.st_mode))
-            throw HostFileError(ErrorCode::PathFileAccessError,
-                                path.string() +
-                                    ": not a regular file; only regular files are "
-                                    "replaced");
-        // A file the user may not write is left alone, although its directory would allow a
-        // rename over it.
-        if (::faccessat(dir_fd_, name_.c_str(), W_OK, AT_EACCESS) != 0) {
-            const int error = errno;
-            throw HostFileError(error_of_errno(error),
-                                path.string() + ": " + standard_message(error_of_errno(error)) +
-                                    " (" + reason_of_errno(error) +
-                                    "): a file you may not write is not replaced");
-        }
+    path = current;
+    folder_writable = ::faccessat(dir_fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    if (!exists) return;
+    if (!S_ISREG(old.st_mode))
+        throw HostFileError(
+            ErrorCode::PathFileAccessError,
+            given.string() + ": not a regular file; only regular files are replaced");
+    // A file the user may not write is left alone, although its directory would allow a rename
+    // over it.
+    if (::faccessat(dir_fd, name.c_str(), W_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        throw HostFileError(error_of_errno(error),
+                            given.string() + ": " + standard_message(error_of_errno(error)) + " (" +
+                                reason_of_errno(error) +
+                                "): a file you may not write is not replaced");
     }
-    fd_ = ::openat(dir_fd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+ReplacementTarget::~ReplacementTarget() {
+    if (dir_fd >= 0) ::close(dir_fd);
+}
+
+int ReplacementTarget::open_for_writing() const {
+    const int fd = ::openat(dir_fd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) refuse(errno, requested);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw HostFileError(ErrorCode::PathFileAccessError,
+                            requested.string() +
+                                ": not a regular file; only regular files are "
+                                "replaced");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : target_(root, path) {
+    const auto stage_aside = [&](int refused) {
+        // The file changes in place; its new bytes wait in the recovery folder meanwhile.
+        const fs::path folder = recovery_folder();
+        if (folder.empty()) refuse(refused, path);
+        const int folder_fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder_fd < 0) refuse(refused, path);
+        target_.folder_writable = false;
+        staged_aside_ = true;
+        fd_ = ::openat(folder_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        const int error = fd_ >= 0 ? 0 : make_hidden(folder_fd, folder);
+        ::close(folder_fd);
+        if (error != 0) refuse(error, folder);
+    };
+    if (target_.in_place() && !target_.folder_writable) {
+        stage_aside(EACCES);
+        return;
+    }
+    fd_ = ::openat(target_.dir_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     unnamed_ = fd_ >= 0;
     if (fd_ < 0) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) refuse(errno, path);
-        // No unnamed files here: a hidden name, removed on a failure or a signal.
-        for (int attempt = 0; fd_ < 0; ++attempt) {
-            hidden_ = hidden_name(name_);
-            fd_ = ::openat(dir_fd_, hidden_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
-            if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
-                hidden_.clear();
-                refuse(errno, path);
-            }
+        const int error = errno;
+        if (is_permission_error(error) && target_.exists) {
+            stage_aside(error);
+            return;
         }
-        cleanup_slot_ = register_cleanup((target_.parent_path() / hidden_).string(), false);
+        if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) refuse(error, path);
+        // No unnamed files here: a hidden name, removed on a failure or a signal.
+        const int hidden = make_hidden(target_.dir_fd, folder_of(target_.path));
+        if (hidden != 0 && is_permission_error(hidden) && target_.exists) {
+            stage_aside(hidden);
+            return;
+        }
+        if (hidden != 0) refuse(hidden, path);
     }
-    if (exists_ && (old_.st_uid != ::geteuid() || old_.st_gid != ::getegid())) {
+    if (target_.in_place()) return;  // the file keeps its own mode and owner
+    const struct stat& old = target_.old;
+    if (target_.exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
         // The old owner where the program may set it, else at least the group.
-        if (::fchown(fd_, old_.st_uid, old_.st_gid) != 0) (void)::fchown(fd_, -1, old_.st_gid);
+        if (::fchown(fd_, old.st_uid, old.st_gid) != 0) (void)::fchown(fd_, -1, old.st_gid);
     }
-    if (::fchmod(fd_, exists_ ? old_.st_mode & 07777 : new_file_mode()) != 0) refuse(errno, path);
+    if (::fchmod(fd_, target_.exists ? old.st_mode & 07777 : new_file_mode()) != 0)
+        refuse(errno, path);
 }
 
 PendingHostFile::~PendingHostFile() {
+    if (keeping_ && !placed_) drop_old();
+    update_.reset();  // an update in place not finished puts the old bytes back
+    if (update_fd_ >= 0) ::close(update_fd_);
     if (fd_ >= 0) ::close(fd_);
-    if (!hidden_.empty() && !placed_) ::unlinkat(dir_fd_, hidden_.c_str(), 0);
+    if (!placed_) drop_hidden();
     unregister_cleanup(cleanup_slot_);
-    if (dir_fd_ >= 0) ::close(dir_fd_);
+    if (hidden_dir_fd_ >= 0) ::close(hidden_dir_fd_);
 }
 
-std::uint64_t PendingHostFile::device() const {
+int PendingHostFile::make_hidden(int folder_fd, const fs::path& folder) {
+    if (hidden_dir_fd_ < 0) hidden_dir_fd_ = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+    if (hidden_dir_fd_ < 0) return errno;
+    for (int attempt = 0;; ++attempt) {
+        hidden_ = hidden_name(target_.name);
+        // Known to the signal handler and to a later run before it exists.
+        const std::string full = (folder / hidden_).string();
+        cleanup_slot_ = register_cleanup(full, false);
+        journal_leftover(Leftover::Temporary, full);
+        fd_ =
+            ::openat(hidden_dir_fd_, hidden_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ >= 0) return 0;
+        const int error = errno;
+        unregister_cleanup(cleanup_slot_);
+        cleanup_slot_ = -1;
+        leftover_settled();
+        hidden_.clear();
+        if (error != EEXIST || attempt > 100) {
+            ::close(hidden_dir_fd_);
+            hidden_dir_fd_ = -1;
+            return error;
+        }
+    }
+}
+
+void PendingHostFile::drop_hidden() noexcept {
+    if (hidden_.empty()) return;
+    ::unlinkat(hidden_dir_fd_, hidden_.c_str(), 0);
+    hidden_.clear();
+    leftover_settled();
+}
+
+std::pair<std::uint64_t, std::uint64_t> PendingHostFile::identity() const {
     struct stat st {};
-    return ::fstat(fd_, &st) == 0 ? st.st_dev : 0;
+    if (target_.in_place())
+        st = target_.old;
+    else if (::fstat(fd_, &st) != 0)
+        return {0, 0};
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 void PendingHostFile::write(std::span<const std::uint8_t> bytes) {
@@ -169,7 +264,7 @@ void PendingHostFile::write(std::span<const std::uint8_t> bytes) {
                                    written_ + static_cast<std::int64_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            refuse(errno, requested_);
+            refuse(errno, target_.requested);
         }
         done += static_cast<std::size_t>(n);
     }
@@ -178,62 +273,231 @@ void PendingHostFile::write(std::span<const std::uint8_t> bytes) {
 
 void PendingHostFile::copy_from(int in, std::int64_t size) {
     const int error = copy_range(in, fd_, size, written_);
-    if (error != 0) refuse(error, requested_);
+    if (error != 0) refuse(error, target_.requested);
     written_ += size;
-    if (::ftruncate(fd_, written_) != 0) refuse(errno, requested_);
+    if (::ftruncate(fd_, written_) != 0) refuse(errno, target_.requested);
 }
 
 void PendingHostFile::sync() {
-    if (::fsync(fd_) != 0) refuse(errno, requested_);
+    if (::fsync(fd_) != 0) refuse(errno, target_.requested);
 }
 
 void PendingHostFile::link_hidden() {
     const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
+    hidden_dir_fd_ = ::fcntl(target_.dir_fd, F_DUPFD_CLOEXEC, 0);
+    if (hidden_dir_fd_ < 0) refuse(errno, target_.requested);
     for (int attempt = 0;; ++attempt) {
-        hidden_ = hidden_name(name_);
-        cleanup_slot_ = register_cleanup((target_.parent_path() / hidden_).string(), false);
-        if (::linkat(AT_FDCWD, proc.c_str(), dir_fd_, hidden_.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            ::linkat(fd_, "", dir_fd_, hidden_.c_str(), AT_EMPTY_PATH) == 0)
+        hidden_ = hidden_name(target_.name);
+        const std::string full = (folder_of(target_.path) / hidden_).string();
+        cleanup_slot_ = register_cleanup(full, false);
+        journal_leftover(Leftover::Temporary, full);
+        if (::linkat(AT_FDCWD, proc.c_str(), hidden_dir_fd_, hidden_.c_str(), AT_SYMLINK_FOLLOW) ==
+                0 ||
+            ::linkat(fd_, "", hidden_dir_fd_, hidden_.c_str(), AT_EMPTY_PATH) == 0)
             return;
         const int error = errno;
         unregister_cleanup(cleanup_slot_);
         cleanup_slot_ = -1;
+        leftover_settled();
         hidden_.clear();
-        if (error != EEXIST || attempt > 100) refuse(error, requested_);
+        if (error != EEXIST || attempt > 100) refuse(error, target_.requested);
     }
 }
 
-void PendingHostFile::place(bool durable) {
-    if (exists_ && old_.st_nlink > 1) {
-        // Several names for one file: the file itself takes the new bytes, so every name sees
-        // them; only now, with the new bytes complete.
-        struct stat now {};
-        if (::fstat(fd_, &now) != 0) refuse(errno, requested_);
-        const int out = ::openat(dir_fd_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (out < 0) refuse(errno, requested_);
-        int error = ::ftruncate(out, 0) == 0 ? copy_range(fd_, out, now.st_size, 0) : errno;
-        if (error == 0 && ::ftruncate(out, now.st_size) != 0) error = errno;
-        if (error == 0 && durable && ::fsync(out) != 0) error = errno;
-        ::close(out);
-        if (error != 0) refuse(error, requested_);
-        return;
+PendingHostFile::Placed PendingHostFile::place_in_place(bool replace, bool backup_beside) {
+    if (!replace) return Placed::Kept;
+    struct stat staged {};
+    if (::fstat(fd_, &staged) != 0) refuse(errno, target_.requested);
+    if (update_) {
+        // One of a group: its backup made already, kept until the group is complete.
+        update_->write(staged.st_size,
+                       [&] { return copy_range(fd_, update_fd_, staged.st_size, 0); });
+        placed_ = true;
+        return Placed::Written;
     }
+    const int out = target_.open_for_writing();
+    try {
+        update_in_place(out, target_.path, backup_beside ? target_.dir_fd : -1, 0, staged.st_size,
+                        [&] { return copy_range(fd_, out, staged.st_size, 0); });
+    } catch (...) {
+        ::close(out);
+        throw;
+    }
+    ::close(out);
+    placed_ = true;
+    drop_hidden();  // the staged copy, in the recovery folder
+    return Placed::Written;
+}
+
+PendingHostFile::Placed PendingHostFile::place(bool /*durable*/, bool replace) {
+    if (target_.in_place()) return place_in_place(replace, target_.folder_writable);
+    if (!replace && target_.exists) return Placed::Kept;
     if (unnamed_) {
         const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
-        if (!exists_ &&
-            (::linkat(AT_FDCWD, proc.c_str(), dir_fd_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-             ::linkat(fd_, "", dir_fd_, name_.c_str(), AT_EMPTY_PATH) == 0)) {
-            placed_ = true;
-            return;
+        if (!target_.exists || !replace) {
+            // A link fails where a file is there: a file that came since is kept, or replaced
+            // through a name of its own below.
+            if (::linkat(AT_FDCWD, proc.c_str(), target_.dir_fd, target_.name.c_str(),
+                         AT_SYMLINK_FOLLOW) == 0 ||
+                ::linkat(fd_, "", target_.dir_fd, target_.name.c_str(), AT_EMPTY_PATH) == 0) {
+                placed_ = true;
+                return Placed::Written;
+            }
+            if (errno != EEXIST) refuse(errno, target_.requested);
+            if (!replace) return Placed::Kept;
         }
-        if (!exists_ && errno != EEXIST) refuse(errno, requested_);
         link_hidden();  // a name of its own for the moment of the rename
     }
-    if (rename_replacing(dir_fd_, hidden_.c_str(), dir_fd_, name_.c_str()) != 0)
-        refuse(errno, requested_);
+    if (!replace) {
+#ifdef RENAME_NOREPLACE
+        int renamed = ::renameat2(hidden_dir_fd_, hidden_.c_str(), target_.dir_fd,
+                                  target_.name.c_str(), RENAME_NOREPLACE);
+#else
+        int renamed = -1;  // no renameat2 there
+        errno = EINVAL;
+#endif
+        if (renamed != 0 && errno == EINVAL) {
+            // No rename without replace here: a link, which fails where a file is.
+            renamed =
+                ::linkat(hidden_dir_fd_, hidden_.c_str(), target_.dir_fd, target_.name.c_str(), 0);
+            if (renamed == 0) drop_hidden();
+        }
+        if (renamed != 0 && errno == EEXIST) return Placed::Kept;
+        if (renamed != 0) refuse(errno, target_.requested);
+    } else if (rename_replacing(hidden_dir_fd_, hidden_.c_str(), target_.dir_fd,
+                                target_.name.c_str()) != 0) {
+        const int error = errno;
+        // A folder that lets the user make files but not replace this one (the sticky bit on a
+        // file of another's, or a permission taken away since): the file changes in place.
+        if (!is_permission_error(error) || !target_.exists ||
+            !entry_exists(target_.dir_fd, target_.name))
+            refuse(error, target_.requested);
+        drop_hidden();
+        return place_in_place(true, true);
+    }
     placed_ = true;
     unregister_cleanup(cleanup_slot_);
     cleanup_slot_ = -1;
+    if (!hidden_.empty()) {
+        hidden_.clear();
+        leftover_settled();
+    }
+    return Placed::Written;
+}
+
+void PendingHostFile::keep_old() {
+    keeping_ = true;
+    if (target_.in_place()) {
+        update_fd_ = target_.open_for_writing();
+        update_ = std::make_unique<InPlaceUpdate>(
+            update_fd_, target_.path, target_.folder_writable ? target_.dir_fd : -1, 0, true);
+        return;
+    }
+    if (!target_.exists) {
+        journal_leftover(Leftover::NewFile, (folder_of(target_.path) / target_.name).string());
+        return;
+    }
+    for (int attempt = 0;; ++attempt) {
+        old_link_ = "." + target_.name.substr(0, 200) + ".vgapal-old-" + random_suffix();
+        const std::string full = (folder_of(target_.path) / old_link_).string();
+        journal_leftover(Leftover::OldFile, full,
+                         (folder_of(target_.path) / target_.name).string());
+        if (::linkat(target_.dir_fd, target_.name.c_str(), target_.dir_fd, old_link_.c_str(), 0) ==
+            0)
+            return;
+        const int error = errno;
+        leftover_settled();
+        old_link_.clear();
+        if (error != EEXIST || attempt > 100) refuse(error, target_.requested);
+    }
+}
+
+bool PendingHostFile::put_old_back() noexcept {
+    if (!keeping_) return true;
+    keeping_ = false;
+    if (update_) {
+        const bool undone = update_->undo();
+        update_.reset();
+        return undone;
+    }
+    if (!placed_) {
+        drop_old();
+        return true;
+    }
+    bool back = true;
+    if (!old_link_.empty()) {
+        back = ::renameat(target_.dir_fd, old_link_.c_str(), target_.dir_fd,
+                          target_.name.c_str()) == 0;
+        if (back) old_link_.clear();
+    } else {
+        back = ::unlinkat(target_.dir_fd, target_.name.c_str(), 0) == 0 || errno == ENOENT;
+    }
+    if (back) leftover_settled();
+    return back;
+}
+
+void PendingHostFile::drop_old() noexcept {
+    keeping_ = false;
+    if (update_) {
+        update_->finish();
+        update_.reset();
+        return;
+    }
+    if (!old_link_.empty()) ::unlinkat(target_.dir_fd, old_link_.c_str(), 0);
+    old_link_.clear();
+    leftover_settled();
+}
+
+void PendingHostFile::sync_folder() const {
+    const int fd = ::openat(target_.dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;  // a folder that may not be read: its entries go to disk in their time
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems refuse to sync a folder at all; any other failure is one.
+    if (error != 0 && error != EINVAL && error != EROFS && error != ENOTSUP)
+        refuse(error,
+               target_.path.parent_path().empty() ? fs::path(".") : target_.path.parent_path());
+}
+
+void replace_host_tail(const HostRoot& root, const fs::path& path,
+                       std::span<const std::uint8_t> tail, bool durable) {
+    const ReplacementTarget target(root, path);
+    if (!target.exists) refuse(ENOENT, path);
+    const auto size = static_cast<std::int64_t>(target.old.st_size);
+    const auto tail_size = static_cast<std::int64_t>(tail.size());
+    if (size < tail_size)
+        throw HostFileError(ErrorCode::BadRecordNumber, path.string() + ": shorter than " +
+                                                            std::to_string(tail.size()) + " bytes");
+    if (target.in_place()) {
+        // Only the tail changes: only its old bytes are kept aside.
+        const int out = target.open_for_writing();
+        try {
+            update_in_place(out, target.path, target.folder_writable ? target.dir_fd : -1,
+                            size - tail_size, size,
+                            [&] { return write_at(out, tail, size - tail_size); });
+        } catch (...) {
+            ::close(out);
+            throw;
+        }
+        ::close(out);
+        return;
+    }
+    const int in = ::openat(target.dir_fd, target.name.c_str(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) refuse(errno, path);
+    try {
+        PendingHostFile file(root, path);
+        // The bytes in front, file to file, then the new tail.
+        file.copy_from(in, size - tail_size);
+        file.write(tail);
+        if (durable) file.sync();
+        const bool placed = file.place(durable) == PendingHostFile::Placed::Written;
+        if (placed && durable) file.sync_folder();
+    } catch (...) {
+        ::close(in);
+        throw;
+    }
+    ::close(in);
 }
 
 }  // namespace platform

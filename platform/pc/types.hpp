@@ -1,4 +1,5 @@
-// Small shared types of the emulated PC: key codes, 6-bit colour levels, palette images.
+// Small shared types of the emulated PC: key codes, 6-bit colour levels, palette images, the
+// identity of a file of its drive.
 #pragma once
 
 #include <array>
@@ -47,6 +48,14 @@ inline constexpr int Graphics320x200x256 = 13;  // 40 x 25 cells of 8 x 8
 
 // 256 entries of red, green, blue, one byte each (0..63 in the program's own palettes).
 using PaletteImage = std::array<std::uint8_t, 768>;
+
+// Which file of the drive a name led to: a file keeps it while names change around it (a file of
+// another case that comes to show under the same DOS name, a rename).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 
 // A VGA DAC level keeps 6 bits; the screen shows 8. The one widening, used by every host.
 constexpr std::uint8_t level6_to_8(std::uint8_t level6) {

@@ -1,12 +1,15 @@
 // Directories far beyond what the program was made for: ten thousand entries, a path longer than
-// a DOS path can be, and host names that are UTF-8 or not text at all.
+// a DOS path can be (listed, and with a starter description copied in it), and host names that
+// are UTF-8 or not text at all.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "files/descriptions.hpp"
 #include "files/file_selector.hpp"
 #include "files/palette_file.hpp"
 #include "files/selector_layout.hpp"
@@ -85,6 +88,42 @@ TEST(BigDirectories, Utf8NamesAreListedAndOpenedNonTextNamesAreLeftOut) {
     const auto expected = pattern(768, 1);
     EXPECT_TRUE(
         std::equal(expected.begin(), expected.end(), state::palettes().working_palette.begin()));
+}
+
+}  // namespace
+
+namespace {
+
+// A palette ten folders down, whose full DOS path makes a copy command line longer than the
+// interpreter takes: the starter description file is copied all the same, from the same folder
+// or from the one above it.
+TEST(BigDirectories, TheStarterCopyWorksAtAnyDepth) {
+    std::string relative;
+    for (int level = 0; level < 10; ++level) relative += "LEVEL" + std::to_string(level) + "XX/";
+    relative.pop_back();
+    struct Case {
+        std::string keys;     // the starter selection
+        std::string starter;  // where the starter lies, from the palette's folder
+    };
+    const std::vector<Case> cases = {
+        {"Down Down Enter", "STARTER.CDT"},
+        {"Down Enter Down Down Down Enter", "../STARTER.CDT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.starter);
+        TestPc pc(c.keys, relative);
+        pc.write_file("FOO.PRC", pattern(768, 1));
+        std::string starter;
+        for (int i = 0; i < 256; ++i) starter += "colour " + std::to_string(i) + "\r\n";
+        pc.write_text(c.starter, starter);
+        const std::string folder = platform::current_directory();
+        ASSERT_GT(2 * folder.size(), 124u);
+        state::shell().palette_path = folder + "\\FOO.PRC";
+        const auto error = fault_support::error_of([] { files::prepare_descriptions(); });
+        ASSERT_FALSE(error.has_value()) << platform::standard_message(*error);
+        EXPECT_EQ(pc.read_text("FOO.CDT"), starter);
+        EXPECT_EQ(state::palettes().colour_descriptions[255], "colour 255");
+    }
 }
 
 }  // namespace

@@ -3,17 +3,28 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <signal.h>
+#include <stddef.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <system_error>
 
+#include "background/dzv.hpp"
+#include "cli/batch_commands.hpp"
 #include "platform/dos/dos.hpp"
 
 extern char** environ;
@@ -127,7 +138,8 @@ fs::path vgapal_binary() {
 }
 
 StartedProgram start_vgapal(const std::vector<std::string>& args, const fs::path& cwd,
-                            const std::vector<std::string>& env) {
+                            const std::vector<std::string>& env,
+                            const std::function<void()>& in_child) {
     static int serial = 0;
     StartedProgram started;
     const fs::path base =
@@ -136,14 +148,22 @@ StartedProgram start_vgapal(const std::vector<std::string>& args, const fs::path
     started.output = base.string() + ".out";
     started.errors = base.string() + ".err";
     std::vector<std::string> environment;
+    // A variable of `env` takes the place of the one of that name (the first of a name counts).
+    const auto given = [&](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(env.begin(), env.end(),
+                           [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    };
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+        if (given(entry)) continue;
         environment.push_back(entry);
     }
     environment.insert(environment.end(), env.begin(), env.end());
     started.pid = ::fork();
     if (started.pid == 0) {
+        if (in_child) in_child();
         if (::chdir(cwd.c_str()) != 0) ::_exit(126);
         const int in = ::open("/dev/null", O_RDONLY);
         const int out = ::open(started.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -190,8 +210,9 @@ ProgramRun finish(const StartedProgram& started, std::chrono::milliseconds limit
 }
 
 ProgramRun run_vgapal(const std::vector<std::string>& args, const fs::path& cwd,
-                      const std::vector<std::string>& env, std::chrono::milliseconds limit) {
-    return finish(start_vgapal(args, cwd, env), limit);
+                      const std::vector<std::string>& env, std::chrono::milliseconds limit,
+                      const std::function<void()>& in_child) {
+    return finish(start_vgapal(args, cwd, env, in_child), limit);
 }
 
 std::optional<std::string> run_on_small_tmpfs(const fs::path& mount_point, std::size_t bytes,
@@ -206,6 +227,112 @@ std::optional<std::string> run_on_small_tmpfs(const fs::path& mount_point, std::
     };
     if (run_child([] { return std::string(); }, prepare) != "") return std::nullopt;
     return run_child(check, prepare);
+}
+
+bool install_syscall_faults(const std::vector<SyscallFault>& faults) {
+#if defined(__x86_64__)
+    constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    // For each fault: the number, then (with an argument) its low 32 bits masked; a match
+    // returns the error, anything else goes on to the next fault and in the end is allowed.
+    std::vector<sock_filter> program;
+    const auto load = [&](std::uint32_t offset) {
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offset));
+    };
+    load(offsetof(seccomp_data, arch));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    for (const SyscallFault& fault : faults) {
+        load(offsetof(seccomp_data, nr));
+        const bool masked = fault.argument >= 0;
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K,
+                                   static_cast<std::uint32_t>(fault.number), 0,
+                                   static_cast<std::uint8_t>(masked ? 4 : 1)));
+        if (masked) {
+            load(static_cast<std::uint32_t>(offsetof(seccomp_data, args) +
+                                            8 * static_cast<std::size_t>(fault.argument)));
+            program.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, fault.mask));
+            program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, fault.mask, 0, 1));
+        }
+        program.push_back(BPF_STMT(
+            BPF_RET | BPF_K,
+            SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(fault.error) & SECCOMP_RET_DATA)));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
+}
+
+std::vector<SyscallFault> without_unnamed_files() {
+    // O_TMPFILE holds O_DIRECTORY's bit too: the mask is the whole flag.
+    std::vector<SyscallFault> faults{{SYS_openat, EOPNOTSUPP, 2, O_TMPFILE}};
+#ifdef SYS_open
+    faults.push_back({SYS_open, EOPNOTSUPP, 1, O_TMPFILE});
+#endif
+    return faults;
+}
+
+std::string run_with_syscall_faults(const std::vector<SyscallFault>& faults,
+                                    const std::function<std::string()>& check) {
+    return run_child(check, [&] { return install_syscall_faults(faults); });
+}
+
+std::vector<std::string> with_failing_folder_syncs() {
+    std::string sanitizer =
+        std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+    // A sanitized program would refuse a library that comes before its run time.
+    sanitizer += (sanitizer.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
+    return {std::string("LD_PRELOAD=") + VGAPAL_FAULT_SHIM, "ASAN_OPTIONS=" + sanitizer};
+}
+
+UserFolder::UserFolder() {
+    std::string name = (fs::temp_directory_path() / "vgapal-user-XXXXXX").string();
+    base = ::mkdtemp(name.data());
+    path = base / "files";
+    tmp = base / "tmp";
+    cache = base / "cache";
+    for (const fs::path& folder : {path, tmp, cache}) fs::create_directory(folder);
+    env = {"TMPDIR=" + tmp.string(), "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=" + cache.string()};
+    write_bytes(path / "hills.prc", pattern(1000, 1));
+    write_bytes(path / "hills.dzv", background::encode_dzv(pattern(1200 * 47, 2)));
+    std::ofstream(path / "grey.gpl") << kGreyGpl;
+}
+
+UserFolder::~UserFolder() {
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(base, ec)) {
+        if (entry.is_directory(ec)) fs::permissions(entry.path(), fs::perms::owner_all, ec);
+    }
+    fs::remove_all(base, ec);
+}
+
+ProgramRun run_command_in(const UserFolder& u, const std::vector<std::string>& args,
+                          const fs::path& dir) {
+    ProgramRun run;
+    std::ostringstream errors;
+    cli::BatchConsole console;
+    console.write_output = [&](std::span<const std::uint8_t> bytes) {
+        run.output.append(bytes.begin(), bytes.end());
+    };
+    console.errors = &errors;
+    console.clock = platform::host_local_time;
+    ::setenv("TMPDIR", u.tmp.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", u.cache.c_str(), 1);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.empty() ? u.path : dir);
+    run.status = cli::run_batch(args, console);
+    // Back where it was, where the user may enter it: a checkout in a folder only its owner may
+    // enter is no place for the unprivileged child, which stays where it is then.
+    std::error_code ec;
+    fs::current_path(cwd, ec);
+    run.errors = errors.str();
+    return run;
 }
 
 std::vector<std::string> program_temporaries(const fs::path& dir) {

@@ -56,15 +56,18 @@ struct StartedProgram {
 
 std::filesystem::path vgapal_binary();
 // Starts `vgapal ARGS` in `cwd` with `env` ("NAME=value") added to the environment and no
-// display; standard input is /dev/null.
+// display; standard input is /dev/null. `in_child` runs in the new process before the program
+// starts (a limit, a filter of system calls); it must use only system calls.
 StartedProgram start_vgapal(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                            const std::vector<std::string>& env = {});
+                            const std::vector<std::string>& env = {},
+                            const std::function<void()>& in_child = {});
 // Waits for the program; one still running after `limit` is killed (a hang the test reports).
 ProgramRun finish(const StartedProgram& started,
                   std::chrono::milliseconds limit = std::chrono::seconds(60));
 ProgramRun run_vgapal(const std::vector<std::string>& args, const std::filesystem::path& cwd,
                       const std::vector<std::string>& env = {},
-                      std::chrono::milliseconds limit = std::chrono::seconds(60));
+                      std::chrono::milliseconds limit = std::chrono::seconds(60),
+                      const std::function<void()>& in_child = {});
 
 // Runs `check` in a child process with a private mount namespace and, mounted at `mount_point`,
 // a tmpfs of `bytes` bytes; the result as run_unprivileged gives it. Nothing when this host
@@ -72,6 +75,49 @@ ProgramRun run_vgapal(const std::vector<std::string>& args, const std::filesyste
 std::optional<std::string> run_on_small_tmpfs(const std::filesystem::path& mount_point,
                                               std::size_t bytes,
                                               const std::function<std::string()>& check);
+
+// A system call the kernel is made to refuse with `error` (a filter of the process and of what
+// it starts): every call of number `number`, or with `argument` >= 0 only those whose argument
+// of that index has all the bits of `mask` set.
+struct SyscallFault {
+    long number = 0;
+    int error = 0;
+    int argument = -1;
+    std::uint32_t mask = 0;
+};
+// Installs the faults in this process; false when the kernel refuses the filter.
+bool install_syscall_faults(const std::vector<SyscallFault>& faults);
+// The faults of a file system without unnamed temporary files (O_TMPFILE refused).
+std::vector<SyscallFault> without_unnamed_files();
+// Runs `check` in a child process with `faults` installed; the result as run_unprivileged gives
+// it.
+std::string run_with_syscall_faults(const std::vector<SyscallFault>& faults,
+                                    const std::function<std::string()>& check);
+
+// The library preloaded (LD_PRELOAD) into the program to make every sync of a directory fail
+// with EIO, and the environment that preloads it.
+std::vector<std::string> with_failing_folder_syncs();
+
+// A GIMP palette of one grey colour, (8, 8, 8).
+inline constexpr const char* kGreyGpl = "GIMP Palette\nName: grey\n#\n  8   8   8\tgrey\n";
+
+// A folder of the current user's in the host's temporary folder (`path`) with a palette
+// hills.prc of 1000 bytes, its background hills.dzv and grey.gpl, and beside it a private
+// TMPDIR and cache folder for the program's own files (`env` names them for a run).
+struct UserFolder {
+    std::filesystem::path base, path, tmp, cache;
+    std::vector<std::string> env;
+    UserFolder();
+    ~UserFolder();
+    UserFolder(const UserFolder&) = delete;
+    UserFolder& operator=(const UserFolder&) = delete;
+};
+
+// Runs `vgapal ARGS` as the batch commands run, in this process (a child of the test) with `dir`
+// as its current directory and the program's own folders in `u`'s, so an unprivileged child
+// needs no access to the build tree. The child's environment is changed for good.
+ProgramRun run_command_in(const UserFolder& u, const std::vector<std::string>& args,
+                          const std::filesystem::path& dir = {});
 
 // Files and folders below `dir` whose name marks them as the program's temporaries.
 std::vector<std::string> program_temporaries(const std::filesystem::path& dir);

@@ -52,7 +52,7 @@ std::vector<Operation> operations() {
              state::palettes().working_palette.fill(33);
              files::write_palette_file("FOO.PRC");
          },
-         1000},  // the whole new file: the bytes in front of the palette as well
+         768},  // only the palette: the bytes in front are copied file to file
         {"description rewrite",
          [](TestPc& pc) {
              std::string old;

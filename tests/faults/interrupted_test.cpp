@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -31,24 +32,31 @@ using testing_support::TempDirectory;
 
 constexpr int kPictures = 2000;
 
-// A folder of 2,000 pictures, a private temporary folder, and the DZV one picture gives.
+// A folder of 2,000 pictures (or `how_many`), a private temporary folder and cache folder, and the
+// DZV one picture gives.
 struct Batch {
     TempDirectory dir{"vgapal-batch-kill"};
     fs::path pictures = dir.path() / "pictures";
     fs::path tmp = dir.path() / "tmp";
-    std::vector<std::string> env{"TMPDIR=" + tmp.string(), "XDG_RUNTIME_DIR="};
+    fs::path cache = dir.path() / "cache";
+    std::vector<std::string> env{"TMPDIR=" + tmp.string(),
+                                 "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=" + cache.string()};
+    // Runs in the batch's process before it starts (a file system without unnamed files).
+    std::function<void()> in_child;
     std::vector<std::string> args{"import"};
     std::vector<std::uint8_t> picture = background::encode_export_pcx(
         std::vector<std::uint8_t>(1200 * 47, 7), std::vector<std::uint8_t>(768, 9));
     std::vector<std::uint8_t> dzv;
+    int count;  // pictures in the batch
 
-    Batch() {
+    explicit Batch(int how_many = kPictures) : count(how_many) {
         fs::create_directories(pictures);
         fs::create_directories(tmp);
+        fs::create_directories(cache);
         write_bytes(dir.path() / "one.pcx", picture);
         fault_support::run_vgapal({"import", "one.pcx"}, dir.path(), env);
         dzv = read_bytes(dir.path() / "one.dzv");
-        for (int i = 0; i < kPictures; ++i) {
+        for (int i = 0; i < count; ++i) {
             const std::string name = "p" + std::to_string(i) + ".pcx";
             write_bytes(pictures / name, picture);
             args.push_back(name);
@@ -69,13 +77,17 @@ struct Batch {
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
     }
     // Starts the batch, sends `signal_number` while it is busy and checks what it left in the
-    // pictures folder.
+    // pictures folder: after a signal the program catches, at once; after a kill, once the next
+    // run has started (the program cannot clear up after its own kill).
     ProgramRun interrupt(int signal_number) const {
-        const auto started = fault_support::start_vgapal(args, pictures, env);
+        const auto started = fault_support::start_vgapal(args, pictures, env, in_child);
         wait_until_busy(started.pid);
         ::kill(started.pid, signal_number);
         const ProgramRun run = fault_support::finish(started);
         EXPECT_EQ(run.signal, signal_number);
+        if (signal_number == SIGKILL) {
+            EXPECT_EQ(fault_support::run_vgapal({"info", "one.pcx"}, dir.path(), env).status, 0);
+        }
         EXPECT_EQ(check_pictures(), "");
         EXPECT_EQ(program_temporaries(pictures), std::vector<std::string>{});
         return run;
@@ -94,19 +106,56 @@ struct Batch {
                 return "left behind: " + name;
             }
         }
-        return dzvs < kPictures ? "" : "the batch ended before it was stopped";
+        return dzvs < count ? "" : "the batch ended before it was stopped";
     }
 };
 
 TEST(Interrupted, KillDuringABatchLeavesWholeFilesAndTheNextStartClearsUp) {
     Batch b;
     ASSERT_FALSE(b.dzv.empty());
-    b.interrupt(SIGKILL);
     // The killed program's private folder is left (nothing could run), and gone after the next
     // start.
+    const auto started = fault_support::start_vgapal(b.args, b.pictures, b.env);
+    b.wait_until_busy(started.pid);
+    ::kill(started.pid, SIGKILL);
+    fault_support::finish(started);
     EXPECT_FALSE(program_temporaries(b.tmp).empty());
+    EXPECT_EQ(b.check_pictures(), "");
     EXPECT_EQ(fault_support::run_vgapal({"info", "one.pcx"}, b.dir.path(), b.env).status, 0);
     EXPECT_EQ(program_temporaries(b.tmp), std::vector<std::string>{});
+    EXPECT_EQ(program_temporaries(b.pictures), std::vector<std::string>{});
+}
+
+// On a file system without unnamed temporary files every staged file has a hidden name until it
+// is placed: a kill leaves up to a batch of them, and the next start removes them all.
+TEST(Interrupted, WithoutUnnamedFilesTheNextStartRemovesWhatAKillLeft) {
+    Batch b(600);  // more than one sync's worth of staged files
+    b.in_child = [] {
+        fault_support::install_syscall_faults(fault_support::without_unnamed_files());
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        b.interrupt(SIGKILL);
+        for (const auto& entry : fs::directory_iterator(b.pictures)) {
+            if (entry.path().extension() == ".dzv") fs::remove(entry.path());
+        }
+    }
+}
+
+TEST(Interrupted, WithoutUnnamedFilesTerminationRemovesEveryTemporary) {
+    Batch b(600);
+    b.in_child = [] {
+        fault_support::install_syscall_faults(fault_support::without_unnamed_files());
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(signal_number);
+            b.interrupt(signal_number);
+            for (const auto& entry : fs::directory_iterator(b.pictures)) {
+                if (entry.path().extension() == ".dzv") fs::remove(entry.path());
+            }
+        }
+    }
 }
 
 TEST(Interrupted, TerminationDuringABatchRemovesEveryTemporary) {
@@ -125,6 +174,7 @@ TEST(Interrupted, TerminationDuringABatchRemovesEveryTemporary) {
 // one or the new one, whole, and nothing else is there.
 TEST(Interrupted, KillDuringASaveLeavesTheOldFileWhole) {
     TempDirectory dir{"vgapal-save-kill"};
+    TempDirectory cache{"vgapal-save-kill-cache"};
     constexpr std::size_t kSize = 192u << 20;
     std::vector<std::uint8_t> old = pattern(kSize, 3);
     write_bytes(dir.path() / "big.prc", old);
@@ -133,9 +183,9 @@ TEST(Interrupted, KillDuringASaveLeavesTheOldFileWhole) {
     updated[kSize - 768] = updated[kSize - 767] = updated[kSize - 766] = 2;
     std::mt19937 random(7);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto started =
-            fault_support::start_vgapal({"palette", "put", "big.prc", "--from", "grey.gpl"},
-                                        dir.path(), {"TMPDIR=" + dir.path().string()});
+        const auto started = fault_support::start_vgapal(
+            {"palette", "put", "big.prc", "--from", "grey.gpl"}, dir.path(),
+            {"TMPDIR=" + dir.path().string(), "XDG_CACHE_HOME=" + cache.path().string()});
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 60));
         ::kill(started.pid, SIGKILL);
         fault_support::finish(started);

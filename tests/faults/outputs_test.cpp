@@ -90,3 +90,79 @@ TEST(Outputs, OrdinaryCallsStillWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of `text` that begin with `prefix`.
+std::size_t lines_starting(const std::string& text, const std::string& prefix) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (text.compare(at, prefix.size(), prefix) == 0) ++count;
+        at = end + 1;
+    }
+    return count;
+}
+
+// Two batches at once, both with -n, into one folder: each output is written by one of them and
+// kept by the other, never written by both (one replacing what the other wrote).
+TEST(Outputs, NoClobberHoldsBetweenTwoRunsAtOnce) {
+    TempDirectory dir{"vgapal-no-clobber"};
+    constexpr int kPictures = 400;
+    std::vector<std::string> args{"import", "-n", "-v", "-o", "out"};
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".pcx";
+        write_bytes(dir.path() / name, picture(static_cast<std::uint8_t>(i % 7)));
+        args.push_back(name);
+    }
+    fs::create_directory(dir.path() / "out");
+    const std::vector<std::string> env{"TMPDIR=" + dir.path().string(),
+                                       "XDG_CACHE_HOME=" + dir.path().string()};
+    const auto first = fault_support::start_vgapal(args, dir.path(), env);
+    const auto second = fault_support::start_vgapal(args, dir.path(), env);
+    const ProgramRun one = fault_support::finish(first);
+    const ProgramRun two = fault_support::finish(second);
+    EXPECT_EQ(one.status, 0) << one.errors;
+    EXPECT_EQ(two.status, 0) << two.errors;
+    const std::size_t wrote = lines_starting(one.errors, "vgapal import: wrote ") +
+                              lines_starting(two.errors, "vgapal import: wrote ");
+    const std::size_t kept = lines_starting(one.errors, "vgapal import: kept ") +
+                             lines_starting(two.errors, "vgapal import: kept ");
+    EXPECT_EQ(wrote, static_cast<std::size_t>(kPictures));
+    EXPECT_EQ(kept, static_cast<std::size_t>(kPictures));
+    int whole = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "out"))
+        whole += fs::file_size(entry.path()) == 56874;
+    EXPECT_EQ(whole, kPictures);
+}
+
+// The disk fails to make a folder's new entries durable: the file may be there, but the command
+// fails (status 1, the folder named) instead of saying it wrote it.
+TEST(Outputs, AFolderThatCannotBeSyncedIsAFailure) {
+    Workspace w;
+    std::vector<std::string> env = fault_support::with_failing_folder_syncs();
+    env.push_back("TMPDIR=" + w.dir.path().string());
+    env.push_back("XDG_CACHE_HOME=" + w.dir.path().string());
+    std::ofstream(w.dir.path() / "grey.gpl") << fault_support::kGreyGpl;
+    const std::vector<std::vector<std::string>> calls = {
+        {"import", "hills.pcx", "-o", "out/new.dzv", "-v"},
+        {"export", "hills.prc", "--background", "out/new.dzv", "-o", "out/new.pcx", "-v"},
+        {"palette", "get", "hills.prc", "-o", "out/new.gpl", "-v"},
+        {"palette", "put", "hills.prc", "--from", "grey.gpl", "-v"},
+        {"print", "hills.prc", "-o", "out/new.txt", "-v"},
+    };
+    // Without the fault every call writes.
+    for (const auto& args : calls) {
+        const ProgramRun run = run_vgapal(args, w.dir.path());
+        EXPECT_EQ(run.status, 0) << args[0] << ": " << run.errors;
+    }
+    for (const auto& args : calls) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const ProgramRun run = run_vgapal(args, w.dir.path(), env);
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find("Input/output error"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find(": wrote "), std::string::npos) << run.errors;
+    }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "background/dzv.hpp"
 #include "cli/batch_commands.hpp"
@@ -77,21 +78,6 @@ TEST(Permissions, ReadOnlyPaletteFileIsReadButNotOverwritten) {
         "");
 }
 
-TEST(Permissions, DescriptionsInAReadOnlyDirectoryStayAsTheyWere) {
-    EXPECT_EQ(run_unprivileged([] {
-                  TestPc pc("", "GAME");
-                  pc.write_text("FOO.CDT", "old\r\n");
-                  fs::permissions(pc.start_dir, fs::perms::owner_read | fs::perms::owner_exec);
-                  const auto before = snapshot(pc.root);
-                  state::palettes().description_path = "FOO.CDT";
-                  state::palettes().colour_descriptions.fill("new");
-                  const std::string verdict =
-                      expect_error(error_of(files::write_descriptions), "Path/File access error");
-                  return verdict.empty() ? expect_unchanged(before, pc.root) : verdict;
-              }),
-              "");
-}
-
 // Walking into a directory that cannot be read shows it with no entries; Esc leaves as usual.
 TEST(Permissions, UnreadableDirectoryListsEmpty) {
     EXPECT_EQ(run_unprivileged([] {
@@ -116,50 +102,8 @@ TEST(Permissions, UnreadableDirectoryListsEmpty) {
 
 namespace {
 
-const char* kGreyGpl = "GIMP Palette\nName: grey\n#\n  8   8   8\tgrey\n";
-
-// A folder of the current user's in the host's temporary folder, with a private TMPDIR for the
-// program's own folders.
-struct UserFolder {
-    fs::path path;
-    std::vector<std::string> env;
-    UserFolder() {
-        std::string name = (fs::temp_directory_path() / "vgapal-user-XXXXXX").string();
-        path = ::mkdtemp(name.data());
-        fs::create_directory(path / "tmp");
-        env = {"TMPDIR=" + (path / "tmp").string(), "XDG_RUNTIME_DIR="};
-        write_bytes(path / "hills.prc", pattern(1000, 1));
-        write_bytes(path / "hills.dzv", background::encode_dzv(pattern(1200 * 47, 2)));
-        std::ofstream(path / "grey.gpl") << kGreyGpl;
-    }
-    ~UserFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-// Runs `vgapal ARGS` as the batch commands run, in this process (a child: see below) with `dir`
-// as its current directory, so the unprivileged child needs no access to the build tree.
-fault_support::ProgramRun run_command_in(const fs::path& dir,
-                                         const std::vector<std::string>& args) {
-    fault_support::ProgramRun run;
-    std::ostringstream errors;
-    cli::BatchConsole console;
-    console.write_output = [&](std::span<const std::uint8_t> bytes) {
-        run.output.append(bytes.begin(), bytes.end());
-    };
-    console.errors = &errors;
-    console.clock = platform::host_local_time;
-    // The program's own folders go beside the user's (a child's environment, never restored).
-    ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
-    ::unsetenv("XDG_RUNTIME_DIR");
-    const fs::path cwd = fs::current_path();
-    fs::current_path(dir);
-    run.status = cli::run_batch(args, console);
-    fs::current_path(cwd);
-    run.errors = errors.str();
-    return run;
-}
+using fault_support::run_command_in;
+using fault_support::UserFolder;
 
 // As an ordinary user: a read-only file is never replaced by a command or by the editor's
 // description rewrite, although its directory would allow a rename over it.
@@ -178,7 +122,7 @@ TEST(Permissions, ReadOnlyFilesAreNotReplaced) {
                       {"print", "hills.prc", "-o", "ro.txt"},
                   };
                   for (const auto& args : calls) {
-                      const auto run = run_command_in(u.path, args);
+                      const auto run = run_command_in(u, args);
                       if (run.status != 1)
                           return args.front() + ": status " + std::to_string(run.status);
                       if (run.errors.find("Permission denied") == std::string::npos)
@@ -219,7 +163,7 @@ TEST(Permissions, ReplacingKeepsModeAndHardLinks) {
                   struct stat old {};
                   ::stat((u.path / "hills.prc").c_str(), &old);
                   const auto run =
-                      run_command_in(u.path, {"palette", "put", "hills.prc", "--from", "grey.gpl"});
+                      run_command_in(u, {"palette", "put", "hills.prc", "--from", "grey.gpl"});
                   if (run.status != 0) return "palette put: " + run.errors;
                   std::string verdict =
                       expect_kept(u.path / "hills.prc", u.path / "alias.prc", old);

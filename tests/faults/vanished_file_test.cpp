@@ -1,13 +1,16 @@
 // Files that go away between the listing that showed them and the open that wants them: the
-// program ends with "File not found" and creates nothing in their place.
+// program ends with "File not found" and creates nothing in their place. Files that another comes
+// to hide under their DOS name are still the ones written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "background/import.hpp"
+#include "files/descriptions.hpp"
 #include "files/palette_file.hpp"
 #include "platform/dos/dos.hpp"
 #include "state/program_state.hpp"
@@ -72,6 +75,43 @@ TEST(VanishedFile, ReplacedFileIsReadAfresh) {
     const auto expected = pattern(768, 9);
     EXPECT_TRUE(
         std::equal(expected.begin(), expected.end(), state::palettes().working_palette.begin()));
+}
+
+}  // namespace
+
+namespace {
+
+// Another host file comes to show under the DOS name of the file being edited (hills.prc open,
+// HILLS.PRC made beside it): the save and the description rewrite still go into the files they
+// were read from, and the newcomer stays as it is.
+TEST(VanishedFile, TheSaveWritesTheFileThatWasRead) {
+    TestPc pc;
+    pc.write_file("hills.prc", pattern(1000, 1));
+    std::string descriptions;
+    for (int i = 0; i < 256; ++i) descriptions += "old\r\n";
+    pc.write_text("hills.cdt", descriptions);
+    list_directory();
+    state::shell().palette_path = "HILLS.PRC";
+    ASSERT_FALSE(error_of([] { files::read_palette_file("HILLS.PRC"); }));
+    ASSERT_FALSE(error_of([] { files::prepare_descriptions(); }));
+    const auto other = pattern(2000, 2);
+    pc.write_file("HILLS.PRC", other);
+    pc.write_text("HILLS.CDT", "other\r\n");
+    list_directory();
+
+    state::palettes().working_palette.fill(17);
+    state::palettes().colour_descriptions.fill("new");
+    EXPECT_FALSE(error_of([] { files::write_palette_file("HILLS.PRC"); }));
+    EXPECT_FALSE(error_of(files::write_descriptions));
+    // A second rewrite goes to the same file as the first.
+    EXPECT_FALSE(error_of(files::write_descriptions));
+
+    const auto saved = pc.read_file("hills.prc");
+    ASSERT_EQ(saved.size(), 1000u);
+    EXPECT_TRUE(std::all_of(saved.end() - 768, saved.end(), [](auto b) { return b == 17; }));
+    EXPECT_EQ(pc.read_file("HILLS.PRC"), other);
+    EXPECT_EQ(pc.read_text("hills.cdt").substr(0, 5), "new\r\n");
+    EXPECT_EQ(pc.read_text("HILLS.CDT"), "other\r\n");
 }
 
 }  // namespace

@@ -80,13 +80,16 @@ TEST(PictureColours, PcxOfEveryDepthGivesItsColours) {
 }
 
 TEST(PictureColours, RefusesDepthsNoToolWritesAndFilesThatAreNoPicture) {
-    EXPECT_THROW(interchange::read_colour_picture(pcx(2, 1, 4, 2, 1, {0, 0})),
-                 interchange::FormatError);
+    EXPECT_THROW(interchange::read_colour_picture(pcx(2, 1, 4, 2, 1, {0, 0})), interchange::FormatError);
     EXPECT_THROW(interchange::read_colour_picture(Bytes(300, 7)), interchange::FormatError);
-    // A truncated picture: the missing bytes are 0, nothing is read beyond the file.
-    const auto cut = interchange::read_colour_picture(pcx(4, 2, 8, 3, 4, {1, 2}));
-    EXPECT_EQ(cut.colours[0], (Rgb8{1, 0, 0}));
-    EXPECT_EQ(cut.colours[7], (Rgb8{0, 0, 0}));
+    // A truncated picture: its rows are not there to convert.
+    try {
+        interchange::read_colour_picture(pcx(4, 2, 8, 3, 4, {1, 2}));
+        ADD_FAILURE() << "a picture cut short was read";
+    } catch (const interchange::FormatError& error) {
+        EXPECT_NE(std::string(error.what()).find("Input past end of file"), std::string::npos)
+            << error.what();
+    }
 }
 
 }  // namespace
