@@ -3,10 +3,18 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#ifdef __EMSCRIPTEN__
+#include <sys/random.h>
+
+#include <cstdint>
+#endif
 
 namespace platform {
 
@@ -32,5 +40,63 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 #endif
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// Fills the XXXXXX at the end of `pattern` with random letters and digits; false when `pattern`
+// does not end so.
+bool fill_random_name(char* pattern) {
+    const std::size_t length = std::strlen(pattern);
+    if (length < 6 || std::strcmp(pattern + length - 6, "XXXXXX") != 0) return false;
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uint8_t random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+    for (std::size_t i = 0; i < 6; ++i) {
+        pattern[length - 6 + i] = kLetters[random[i] % (sizeof kLetters - 1)];
+    }
+    return true;
+}
+
+constexpr int kAttempts = 100;
+
+}  // namespace
+
+char* make_unique_folder(char* pattern) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!fill_random_name(pattern)) {
+            errno = EINVAL;
+            return nullptr;
+        }
+        if (::mkdir(pattern, 0700) == 0) return pattern;
+        if (errno != EEXIST) return nullptr;
+        std::memcpy(pattern + std::strlen(pattern) - 6, "XXXXXX", 6);
+    }
+    return nullptr;
+}
+
+int make_unique_file(char* pattern, int flags) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!fill_random_name(pattern)) {
+            errno = EINVAL;
+            return -1;
+        }
+        const int fd = ::open(pattern, O_RDWR | O_CREAT | O_EXCL | flags, 0600);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) return -1;
+        std::memcpy(pattern + std::strlen(pattern) - 6, "XXXXXX", 6);
+    }
+    return -1;
+}
+#else
+char* make_unique_folder(char* pattern) {
+    return ::mkdtemp(pattern);
+}
+
+int make_unique_file(char* pattern, int flags) {
+    return ::mkostemp(pattern, flags);
+}
+#endif
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // system rather than on Linux's: there a file renamed over another leaves the other in the file
 // system's name cache, and the umask is a number the file system never applies, starting at 0777
 // (a new file of mode 0 could not even be duplicated: a duplicate opens the file's path again).
-// Each call here gives Linux's result on both.
+// Each call here gives Linux's result on both. There, too, the C library makes the names of
+// mkdtemp and mkostemp from a clock of whole milliseconds, so two made in one millisecond collide
+// on every retry: the names here come from the system's random source.
 #pragma once
 
 #include <sys/types.h>
@@ -15,5 +17,11 @@ int rename_replacing(int from_dir, const char* from, int to_dir, const char* to)
 
 // The mode of a new file: 0666 less the umask (0644 where the umask is not the file system's).
 mode_t new_file_mode();
+
+// mkdtemp() and mkostemp(): `pattern` ends in XXXXXX, which is replaced by the name made (a
+// folder of mode 0700, a file of mode 0600 opened O_RDWR | O_CREAT | O_EXCL | `flags`). The
+// folder's path or the file's descriptor; nullptr or -1 with errno.
+char* make_unique_folder(char* pattern);
+int make_unique_file(char* pattern, int flags);
 
 }  // namespace platform

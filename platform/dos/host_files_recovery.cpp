@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/host_calls.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/dos/host_files_cleanup.hpp"
 #include "platform/dos/private_folder.hpp"
@@ -96,7 +97,7 @@ bool make_journal(const fs::path& folder) {
     Journal& j = journal();
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string pattern = (folder / (std::string(kNewJournalPrefix) + "XXXXXX")).string();
-        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC | O_APPEND);
+        const int fd = make_unique_file(pattern.data(), O_CLOEXEC | O_APPEND);
         if (fd < 0) return false;
         // Where the file system has no locks a journal is never taken for abandoned: a sweep
         // cannot lock it either.

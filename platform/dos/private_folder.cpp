@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/host_calls.hpp"
 
 namespace platform {
 
@@ -42,7 +43,7 @@ fs::path make_private_folder(const std::string& prefix) {
     const std::string pattern = (temporary_root() / (prefix + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) raise_errno(errno, pattern);
+    if (make_unique_folder(buffer.data()) == nullptr) raise_errno(errno, pattern);
     return buffer.data();
 }
 

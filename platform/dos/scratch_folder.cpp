@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/host_calls.hpp"
 #include "platform/dos/host_files_cleanup.hpp"
 #include "platform/dos/private_folder.hpp"
 
@@ -101,7 +102,7 @@ void ScratchFolder::make() {
     const fs::path root = temporary_root();
     for (int attempt = 0;; ++attempt) {
         std::string pattern = (root / (std::string(kNewPrefix) + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) raise_errno(errno, root);
+        if (make_unique_folder(pattern.data()) == nullptr) raise_errno(errno, root);
         const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             const int error = errno;

@@ -8,7 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,6 +92,37 @@ TEST(HostCalls, AFileRenamedOverAnotherLeavesOnlyItselfAndGoesForGoodWhenRemoved
 TEST(HostCalls, ANewFileMayBeReadAndWrittenByItsOwner) {
     EXPECT_EQ(platform::new_file_mode() & 0600, 0600u);
     EXPECT_EQ(platform::new_file_mode() & ~0666u, 0u);
+}
+
+// Folders and files of unique names made one right after the other, as a batch makes its private
+// folders and a run its journal: every one new (where the names come from a clock of whole
+// milliseconds, the second of a millisecond fails).
+TEST(HostCalls, UniqueFoldersAndFilesMadeInARowAreAllNew) {
+    testing_support::TempDirectory root("vgapal-unique");
+    std::vector<std::string> made;
+    for (int i = 0; i < 40; ++i) {
+        std::string folder = (root.path() / "f-XXXXXX").string();
+        ASSERT_NE(platform::make_unique_folder(folder.data()), nullptr) << std::strerror(errno);
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        made.push_back(fs::path(folder).filename().string());
+
+        std::string file = (root.path() / "j-XXXXXX").string();
+        const int fd = platform::make_unique_file(file.data(), O_CLOEXEC | O_APPEND);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        EXPECT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+        made.push_back(fs::path(file).filename().string());
+    }
+    std::vector<std::string> listed = names_in(root.path());
+    std::sort(listed.begin(), listed.end());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(listed, made);
+    EXPECT_EQ(std::adjacent_find(made.begin(), made.end()), made.end());
+    std::string bad = (root.path() / "no-pattern").string();
+    EXPECT_EQ(platform::make_unique_folder(bad.data()), nullptr);
 }
 
 TEST(HostFileReplacement, ANewFileIsReadableAndAReplacedOneNeverComesBack) {
