@@ -31,8 +31,8 @@ using cli::kExitRunTimeError;
 using cli::kExitUsage;
 using cli::SetupError;
 
-// The folder with the program's data (the title file): beside the binary in the build tree,
-// or the installed data folder.
+// The folder with the program's data (the title file and the starter description file): data/
+// beside the binary in the build tree, or the installed data folder.
 fs::path find_data_dir() {
     // A look-up that fails for want of memory is that, not a missing folder.
     const auto check_memory = [](const std::error_code& ec) {
@@ -43,7 +43,7 @@ fs::path find_data_dir() {
     check_memory(ec);
     std::vector<fs::path> candidates;
     if (!ec) {
-        candidates.push_back(exe_dir);
+        candidates.push_back(exe_dir / "data");
         candidates.push_back(exe_dir.parent_path() / "share" / "vgapal");
     }
     candidates.push_back(VGAPAL_DATA_DIR);

@@ -225,7 +225,7 @@ TEST_F(Journey, MenuShowsTheTitleMovesTheOutlineWithWrapAndEscQuitsToAClearedTex
                ws.dump("other") + " Esc " + ws.dump("end"));
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
 
-    const Bytes title = read_bytes(kBuildDir / "plumek.qz");
+    const Bytes title = read_bytes(kBuildDir / "data/plumek.qz");
     const Bytes menu = ws.dumped("menu");
     ASSERT_EQ(menu.size(), kGraphicsDump);
     EXPECT_EQ(tail(menu, kPaletteTail), tail(title, kPaletteTail));
@@ -600,7 +600,7 @@ TEST_F(Journey, InstalledProgramFindsItsDataFromAnyDirectory) {
     ASSERT_EQ(started.status, 0) << started.errors;
     const Bytes title = ws.dumped("title");
     ASSERT_EQ(title.size(), kGraphicsDump);
-    EXPECT_EQ(tail(title, kPaletteTail), tail(read_bytes(kBuildDir / "plumek.qz"), kPaletteTail));
+    EXPECT_EQ(tail(title, kPaletteTail), tail(read_bytes(kBuildDir / "data/plumek.qz"), kPaletteTail));
     EXPECT_TRUE(menu_outline_is(title, 0, 3));
 
     if (fs::exists("/usr/bin/man")) {
