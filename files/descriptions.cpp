@@ -13,6 +13,8 @@ namespace files {
 
 namespace {
 
+constexpr const char* kShippedStarter = "STARTER.CDT";
+
 // Whether the description file is there with something in it. Looked at without creating it,
 // so a cancelled starter selection leaves nothing behind; an empty one is removed.
 bool description_file_has_content(const std::string& path) {
@@ -56,10 +58,27 @@ std::string reachable_from(const std::string& here, const std::string& path) {
     return relative.size() < path.size() ? relative : path;
 }
 
+// Where the palette's folder holds no description file to start from, the starter selection
+// shows the one the program comes with (on its data drive), highlighted, so that Enter takes it.
+EmptyListOffer shipped_starter_offer() {
+    EmptyListOffer offer;
+    const std::string shipped = platform::program_data_path(kShippedStarter);
+    if (!shipped.empty() && platform::file_exists(shipped)) {
+        offer.folder = shipped.substr(0, shipped.rfind('\\') + 1);
+        offer.highlighted = kShippedStarter;
+        offer.notice =
+            "No description file here: Enter takes vgapal's starter " + shipped + ", Esc skips";
+    } else {
+        offer.notice = "No description file here: pick one in another folder, or Esc";
+    }
+    return offer;
+}
+
 // The starter selection: false when the user leaves it with Esc.
 bool copy_starter_descriptions() {
     auto& s = state::palettes();
-    if (!pick_file("CDT", s.starter_path)) return false;
+    const EmptyListOffer offer = shipped_starter_offer();
+    if (!pick_file_or_offer("CDT", s.starter_path, offer)) return false;
     // The selection leaves the current directory where the starter is.
     const std::string here = platform::current_directory();
     const std::string folder = here.back() == '\\' ? here : here + '\\';

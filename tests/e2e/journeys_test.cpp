@@ -323,6 +323,29 @@ TEST_F(Journey, EscInTheStarterSelectionLeavesNoDescriptionFile) {
     EXPECT_FALSE(fs::exists(ws.file("HILLS.CDT")));
 }
 
+// A user's own palette in a folder with nothing else, opened as the desktop opens it (vgapal
+// FILE): the palette list highlights it, the starter selection the starter the program comes
+// with, so three Enters reach the editor with those descriptions; its save goes to the file.
+TEST_F(Journey, APaletteAloneInItsFolderReachesTheEditorInThreeEnters) {
+    const fs::path mine = ws.file("mine");
+    fs::create_directories(mine);
+    fs::copy_file(ws.file("hills.prc"), mine / "game.prc");
+    fs::copy_file(ws.file("hills.prc"), mine / "another.prc");
+    const Bytes original = read_bytes(mine / "game.prc");
+    const Outcome outcome = ws.run(
+        "Enter Enter Enter " + ws.dump("editor") + " R Esc \"y\" Enter Esc", "mine/game.prc");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(read_bytes(mine / "game.cdt"), read_bytes(kBuildDir / "data/starter.cdt"));
+    EXPECT_NE(outcome.errors.find("Enter takes vgapal's starter D:\\STARTER.CDT"),
+              std::string::npos)
+        << outcome.errors;
+    EXPECT_EQ(ws.dumped("editor").size(), kGraphicsDump);
+    Bytes expected = original;
+    expected[232] = static_cast<std::uint8_t>((original[232] + 1) % 64);
+    EXPECT_EQ(read_bytes(mine / "game.prc"), expected);
+    EXPECT_EQ(read_bytes(mine / "another.prc"), original);
+}
+
 TEST_F(Journey, ImportRewritesTheBackgroundFromThePicture) {
     const Bytes generated = ws.bytes("hills.dzv");
     write_bytes(ws.file("hills.dzv"), Bytes(70000, 0xAA));
