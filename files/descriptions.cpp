@@ -7,6 +7,7 @@
 
 #include "files/file_selector.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/pc/notice.hpp"
 #include "state/program_state.hpp"
 
 namespace files {
@@ -66,10 +67,10 @@ EmptyListOffer shipped_starter_offer() {
     if (!shipped.empty() && platform::file_exists(shipped)) {
         offer.folder = shipped.substr(0, shipped.rfind('\\') + 1);
         offer.highlighted = kShippedStarter;
-        offer.notice =
-            "No description file here: Enter takes vgapal's starter " + shipped + ", Esc skips";
+        // Short enough for the notice box of every window size.
+        offer.notice = "None here: Enter takes vgapal's " + shipped;
     } else {
-        offer.notice = "No description file here: pick one in another folder, or Esc";
+        offer.notice = "None here: pick one elsewhere, or Esc skips";
     }
     return offer;
 }
@@ -84,6 +85,8 @@ bool copy_starter_descriptions() {
     const std::string folder = here.back() == '\\' ? here : here + '\\';
     platform::run_command("COPY " + reachable_from(folder, s.starter_path) + " " +
                           reachable_from(folder, s.description_path) + " > NUL");
+    // As after every action that writes a file; a copy that failed shows when the file is read.
+    if (platform::file_exists(s.description_path)) platform::notice("Wrote " + s.description_path);
     return true;
 }
 

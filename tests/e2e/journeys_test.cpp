@@ -336,7 +336,7 @@ TEST_F(Journey, APaletteAloneInItsFolderReachesTheEditorInThreeEnters) {
         "Enter Enter Enter " + ws.dump("editor") + " R Esc \"y\" Enter Esc", "mine/game.prc");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     EXPECT_EQ(read_bytes(mine / "game.cdt"), read_bytes(kBuildDir / "data/starter.cdt"));
-    EXPECT_NE(outcome.errors.find("Enter takes vgapal's starter D:\\STARTER.CDT"),
+    EXPECT_NE(outcome.errors.find("None here: Enter takes vgapal's D:\\STARTER.CDT"),
               std::string::npos)
         << outcome.errors;
     EXPECT_EQ(ws.dumped("editor").size(), kGraphicsDump);

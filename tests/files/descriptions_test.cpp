@@ -174,7 +174,8 @@ TEST(Descriptions, AFolderWithoutDescriptionFilesOffersTheStarterTheProgramComes
         EXPECT_EQ(pc.read("GAME/FOO.CDT"), PcWithDataFolder::kShipped);
         EXPECT_EQ(state::palettes().colour_descriptions[255], "Colour 255");
         EXPECT_EQ(platform::current_directory(), "C:\\GAME");
-        EXPECT_NE(pc.notices.str().find("Enter takes vgapal's starter D:\\STARTER.CDT"),
+        EXPECT_NE(pc.notices.str().find("vgapal: None here: Enter takes vgapal's D:\\STARTER.CDT\n"
+                                        "vgapal: Wrote C:\\GAME\\FOO.CDT\n"),
                   std::string::npos)
             << pc.notices.str();
     }
@@ -198,7 +199,7 @@ TEST(Descriptions, TheStarterOfTheProgramIsOfferedOnlyWhereItIsNeededAndThere) {
         state::shell().palette_path = "C:\\GAME\\FOO.PRC";
         ASSERT_TRUE(files::prepare_descriptions());
         EXPECT_EQ(state::palettes().starter_path, "C:\\GAME\\OTHER.CDT");
-        EXPECT_EQ(pc.notices.str(), "");
+        EXPECT_EQ(pc.notices.str(), "vgapal: Wrote C:\\GAME\\FOO.CDT\n");
     }
     {
         PcWithDataFolder pc("Esc", false);
@@ -206,7 +207,7 @@ TEST(Descriptions, TheStarterOfTheProgramIsOfferedOnlyWhereItIsNeededAndThere) {
         state::shell().palette_path = "C:\\GAME\\FOO.PRC";
         EXPECT_FALSE(files::prepare_descriptions());
         EXPECT_EQ(state::selector().current_dir_path, "C:\\GAME\\");
-        EXPECT_NE(pc.notices.str().find("No description file here: pick one in another folder"),
+        EXPECT_NE(pc.notices.str().find("None here: pick one elsewhere, or Esc skips"),
                   std::string::npos)
             << pc.notices.str();
     }
