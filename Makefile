@@ -21,7 +21,11 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_TESTS=$(TESTS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what running takes: the program with its window module, its data folder and the demo
+# workspace (no test, no other tool).
+run: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_TESTS=$(TESTS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target vgapal program_data demo_workspace
 	cd $(BUILD)/demo && ../vgapal
 
 test:

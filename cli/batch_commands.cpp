@@ -2,9 +2,12 @@
 // failures into messages on standard error and an exit status.
 #include "cli/batch_commands.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/batch_command_list.hpp"
 #include "platform/dos/console_streams.hpp"
@@ -61,7 +64,46 @@ int palette_usage(const std::vector<std::string>& args, BatchConsole& console) {
     return kBatchUsage;
 }
 
+// The least number of letters put in, left out, changed or swapped with a neighbour that makes
+// `a` into `b`.
+std::size_t edit_distance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + changed});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
 }  // namespace
+
+std::string unknown_command_text(const std::string& word) {
+    std::vector<std::string> names = {"help"};
+    for (const BatchCommand& command : batch_command_table()) {
+        const std::string name = command.name;
+        names.push_back(name.substr(0, name.find(' ')));
+    }
+    std::string nearest;
+    std::size_t best = 3;  // at most two slips, and fewer than the word has letters
+    for (const std::string& name : names) {
+        const std::size_t distance = edit_distance(word, name);
+        if (distance < best && distance < word.size()) {
+            best = distance;
+            nearest = name;
+        }
+    }
+    std::string text = "'" + word + "' is not a command, nor a file or folder here";
+    if (!nearest.empty()) text += "; did you mean '" + nearest + "'?";
+    std::string commands = batch_commands_help();
+    if (!commands.empty() && commands.back() == '\n') commands.pop_back();
+    return text + "\n" + commands;
+}
 
 std::string failure_text(const std::exception& error, const std::string& file) {
     const std::string prefix = file.empty() ? "" : file + ": ";

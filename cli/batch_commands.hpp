@@ -21,4 +21,9 @@ bool is_batch_command(const std::string& name);
 // The commands' part of `vgapal --help`.
 std::string batch_commands_help();
 
+// What to tell a user whose first argument is a word that names neither a command nor a file:
+// that it is no command, the command it is nearest to when one is a slip of the keys away
+// ("exprot": export), and the list of commands.
+std::string unknown_command_text(const std::string& word);
+
 }  // namespace cli

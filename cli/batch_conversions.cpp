@@ -9,6 +9,7 @@
 #include "cli/batch_console.hpp"
 #include "cli/batch_pc.hpp"
 #include "interchange/exchange_palette.hpp"
+#include "interchange/picture_refusal.hpp"
 #include "interchange/png_image.hpp"
 #include "state/program_state.hpp"
 
@@ -16,8 +17,6 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kNotIndexed =
-    " is not an indexed picture: import it by colour with --palette PRC";
 // What the import task writes for C:\PICTURE.PCX, and the export task for C:\EXPORT.PRC.
 constexpr const char* kImportedDzv = "C:\\PICTURE.DZV";
 constexpr const char* kExportedPcx = "C:\\EXPORT.PCX";
@@ -37,13 +36,9 @@ std::vector<std::uint8_t> import_png(const std::string& name,
                                      std::span<const std::uint8_t> picture) {
     interchange::IndexedImage image;
     try {
-        const interchange::PngInfo info = interchange::read_png_info(picture);
-        if (info.colour_type != interchange::PngColourType::Palette)
-            throw BatchError(name + kNotIndexed);
-        if (info.width != static_cast<int>(background::kBackgroundWidth) ||
-            info.height != static_cast<int>(background::kBackgroundHeight)) {
-            throw BatchError(name + background::kNotABackground);
-        }
+        const std::string refusal =
+            interchange::why_not_a_background(name, picture, interchange::ImportBy::ColourIndex);
+        if (!refusal.empty()) throw BatchError(name + ": " + refusal);
         image = interchange::read_indexed_png(picture);
     } catch (const interchange::PngError& error) {
         throw BatchError(name + ": " + error.what());
@@ -75,11 +70,10 @@ std::vector<std::uint8_t> PictureConverter::import_pcx(const std::string& name,
     background::import_background();
     auto dzv = pc.take_file(state::background().background_path);
     if (dzv) return std::move(*dzv);
-    const state::PcxReaderState& r = state::pcx();
-    const bool right_size = r.pcx_width == static_cast<int>(background::kBackgroundWidth) &&
-                            r.pcx_height == static_cast<int>(background::kBackgroundHeight) &&
-                            r.pcx_bytes_per_line > 0;
-    throw BatchError(name + (right_size ? background::kNotEightBit : background::kNotABackground));
+    // The task shows the menu's refusal on its screen; the shell says what is wrong.
+    const std::string refusal =
+        interchange::why_not_a_background(name, picture, interchange::ImportBy::ColourIndex);
+    throw BatchError(refusal.empty() ? name + background::kNotABackground : name + ": " + refusal);
 }
 
 std::vector<std::uint8_t> PictureConverter::import_picture(const std::string& name,

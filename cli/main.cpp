@@ -31,8 +31,8 @@ using cli::kExitRunTimeError;
 using cli::kExitUsage;
 using cli::SetupError;
 
-// The folder with the program's data (the title file): beside the binary in the build tree,
-// or the installed data folder.
+// The folder with the program's data (the title file and the starter description file): data/
+// beside the binary in the build tree, or the installed data folder.
 fs::path find_data_dir() {
     // A look-up that fails for want of memory is that, not a missing folder.
     const auto check_memory = [](const std::error_code& ec) {
@@ -43,7 +43,7 @@ fs::path find_data_dir() {
     check_memory(ec);
     std::vector<fs::path> candidates;
     if (!ec) {
-        candidates.push_back(exe_dir);
+        candidates.push_back(exe_dir / "data");
         candidates.push_back(exe_dir.parent_path() / "share" / "vgapal");
     }
     candidates.push_back(VGAPAL_DATA_DIR);
@@ -52,6 +52,18 @@ fs::path find_data_dir() {
         check_memory(ec);
     }
     return {};
+}
+
+// FILE on the command line must be there: a word that names nothing is taken for a mistyped
+// command, a path for a missing file.
+void check_start_at(const std::string& start_at) {
+    if (start_at.empty()) return;
+    std::error_code ec;
+    if (fs::exists(start_at, ec) || ec) return;  // there, or not to be looked at: said later
+    if (start_at.find_first_of("/.") == std::string::npos) {
+        throw SetupError(cli::unknown_command_text(start_at));
+    }
+    throw SetupError(start_at + ": no such file or folder");
 }
 
 platform::MachineConfig machine_config(const cli::CommandLine& options) {
@@ -66,7 +78,10 @@ platform::MachineConfig machine_config(const cli::CommandLine& options) {
     if (!options.start_at.empty()) {
         // A file opened from the desktop: the program starts in its directory.
         const fs::path given = options.start_at;
-        const fs::path dir = fs::is_directory(given, ec) ? given : given.parent_path();
+        const bool directory = fs::is_directory(given, ec);
+        const fs::path dir = directory ? given : given.parent_path();
+        // The file itself is the one the first file list highlights.
+        if (!directory) config.start_file = given.filename();
         start = fs::canonical(dir.empty() ? fs::path(".") : dir, ec);
         if (ec || !fs::is_directory(start)) {
             throw SetupError("cannot start beside " + options.start_at + ": no such directory");
@@ -86,6 +101,7 @@ platform::MachineConfig machine_config(const cli::CommandLine& options) {
 }
 
 int run(const cli::CommandLine& options) {
+    check_start_at(options.start_at);
     const platform::MachineConfig config = machine_config(options);
     const cli::HostChoice& choice = cli::choose_host(options);
     std::unique_ptr<platform::Host> host;
@@ -142,6 +158,8 @@ int main(int argc, char** argv) {
     platform::recover_abandoned_files();
     if (const auto status = cli::run_batch_command(argc, argv)) return *status;
     try {
+        // A first word that is no command and names nothing is said to be so, whatever follows.
+        if (argc >= 2 && argv[1][0] != '-') check_start_at(argv[1]);
         const cli::CommandLine options =
             cli::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {

@@ -24,9 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The page's folders (web/page.js makes them before the program starts).
-const fs::path kDrive = "/vgapal/drive";          // drive C:, kept across reloads
-const fs::path kStart = kDrive / "demo";          // C:\DEMO\, the demo workspace
-const fs::path kProgramData = "/vgapal/program";  // the title file, built into the page
+const fs::path kDrive = "/vgapal/drive";               // drive C:, kept across reloads
+const fs::path kStart = kDrive / "demo";               // C:\DEMO\, the demo workspace
+const fs::path kProgramData = "/vgapal/program/data";  // title and starter, built in
 
 bool running = false;
 

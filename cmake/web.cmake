@@ -32,16 +32,19 @@ add_library(vgapal_web_host STATIC platform/host/web_host.cpp platform/host/dom_
     platform/host/screenshot.cpp cli/command_line.cpp cli/host_table.cpp cli/program_run.cpp)
 target_link_libraries(vgapal_web_host PUBLIC vgapal_web_program)
 
-# What the page's script carries: the title file and a demo workspace made for it.
+# What the page's script carries: the program's data folder (the title file and the starter
+# description file) and a demo workspace made for it.
 set(VGAPAL_WEB_DATA ${CMAKE_BINARY_DIR}/program)
 add_custom_command(OUTPUT ${VGAPAL_WEB_DATA}/.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${VGAPAL_WEB_DATA}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${VGAPAL_WEB_DATA}
-    COMMAND ${CMAKE_COMMAND} -E copy ${VGAPAL_NATIVE_BUILD}/plumek.qz ${VGAPAL_WEB_DATA}/plumek.qz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VGAPAL_WEB_DATA}/data
+    COMMAND ${CMAKE_COMMAND} -E copy ${VGAPAL_NATIVE_BUILD}/data/plumek.qz
+        ${VGAPAL_NATIVE_BUILD}/data/starter.cdt ${VGAPAL_WEB_DATA}/data
     COMMAND ${VGAPAL_NATIVE_BUILD}/make_demo ${VGAPAL_WEB_DATA}/demo
     COMMAND ${CMAKE_COMMAND} -E touch ${VGAPAL_WEB_DATA}/.stamp
-    DEPENDS ${VGAPAL_NATIVE_BUILD}/plumek.qz ${VGAPAL_NATIVE_BUILD}/make_demo
-    COMMENT "Collecting the title file and the demo workspace for the page")
+    DEPENDS ${VGAPAL_NATIVE_BUILD}/data/plumek.qz ${VGAPAL_NATIVE_BUILD}/data/starter.cdt
+        ${VGAPAL_NATIVE_BUILD}/make_demo
+    COMMENT "Collecting the program's data and the demo workspace for the page")
 add_custom_target(vgapal_web_data DEPENDS ${VGAPAL_WEB_DATA}/.stamp)
 
 set(VGAPAL_WEB_SCRIPTS ${CMAKE_SOURCE_DIR}/platform/host/web_screen.js
@@ -52,7 +55,7 @@ add_dependencies(vgapal_web vgapal_web_data)
 set(VGAPAL_WEB_LINK -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sSINGLE_FILE=1
     -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
     "-sEXPORTED_FUNCTIONS=_main,_vgapal_current_folder"
-    "SHELL:--embed-file ${VGAPAL_WEB_DATA}/plumek.qz@/vgapal/program/plumek.qz"
+    "SHELL:--embed-file ${VGAPAL_WEB_DATA}/data@/vgapal/program/data"
     "SHELL:--embed-file ${VGAPAL_WEB_DATA}/demo@/vgapal/program/demo")
 foreach(script ${VGAPAL_WEB_SCRIPTS})
     list(APPEND VGAPAL_WEB_LINK "SHELL:--pre-js ${script}")

@@ -7,11 +7,14 @@
 
 #include "files/file_selector.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/pc/notice.hpp"
 #include "state/program_state.hpp"
 
 namespace files {
 
 namespace {
+
+constexpr const char* kShippedStarter = "STARTER.CDT";
 
 // Whether the description file is there with something in it. Looked at without creating it,
 // so a cancelled starter selection leaves nothing behind; an empty one is removed.
@@ -56,15 +59,34 @@ std::string reachable_from(const std::string& here, const std::string& path) {
     return relative.size() < path.size() ? relative : path;
 }
 
+// Where the palette's folder holds no description file to start from, the starter selection
+// shows the one the program comes with (on its data drive), highlighted, so that Enter takes it.
+EmptyListOffer shipped_starter_offer() {
+    EmptyListOffer offer;
+    const std::string shipped = platform::program_data_path(kShippedStarter);
+    if (!shipped.empty() && platform::file_exists(shipped)) {
+        offer.folder = shipped.substr(0, shipped.rfind('\\') + 1);
+        offer.highlighted = kShippedStarter;
+        // Short enough for the notice box of every window size.
+        offer.notice = "None here: Enter takes vgapal's " + shipped;
+    } else {
+        offer.notice = "None here: pick one elsewhere, or Esc skips";
+    }
+    return offer;
+}
+
 // The starter selection: false when the user leaves it with Esc.
 bool copy_starter_descriptions() {
     auto& s = state::palettes();
-    if (!pick_file("CDT", s.starter_path)) return false;
+    const EmptyListOffer offer = shipped_starter_offer();
+    if (!pick_file_or_offer("CDT", s.starter_path, offer)) return false;
     // The selection leaves the current directory where the starter is.
     const std::string here = platform::current_directory();
     const std::string folder = here.back() == '\\' ? here : here + '\\';
     platform::run_command("COPY " + reachable_from(folder, s.starter_path) + " " +
                           reachable_from(folder, s.description_path) + " > NUL");
+    // As after every action that writes a file; a copy that failed shows when the file is read.
+    if (platform::file_exists(s.description_path)) platform::notice("Wrote " + s.description_path);
     return true;
 }
 

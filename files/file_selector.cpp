@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "files/listing_reader.hpp"
 #include "files/selector_layout.hpp"
 #include "files/selector_pointer.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/pc/notice.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
@@ -40,22 +42,27 @@ void add_entry(std::string entry) {
     s.entry_count = static_cast<std::int16_t>(slot + 1);
 }
 
-// Steps 3 to 6 of a listing: the entries and the path of the current directory.
-void read_listing() {
+// Steps 3 to 6 of a listing: the entries and the path of the current directory, or of
+// `folder` (a full DOS path) when one is given. Whether a file of the wanted extension was listed.
+bool read_listing(const std::string& folder = "") {
     auto& s = state::selector();
     const std::string path = listing_path();
-    platform::run_command("dir  >" + path);
+    platform::run_command("dir  " + folder + (folder.empty() ? ">" : " >") + path);
     const platform::FileNumber file = platform::free_file_number();
     platform::open_input(path, file);
     state::clear_last_key();
     s.file_list[0] = "\\  (ROOT DIR)";
     s.file_list[1] = ".. (PREV DIR)";
     s.entry_count = 2;
+    bool file_listed = false;
     while (!platform::at_end(file)) {
         const ListingLine line =
             read_listing_line(platform::read_text_line(file), s.wanted_extension);
         if (line.directory_path) s.current_dir_path = *line.directory_path;
-        if (line.file_entry) add_entry(*line.file_entry);
+        if (line.file_entry) {
+            add_entry(*line.file_entry);
+            file_listed = true;
+        }
         if (line.directory_entry) add_entry(*line.directory_entry);
         if (s.entry_count > static_cast<std::int16_t>(kShownEntries)) {
             s.entry_count = static_cast<std::int16_t>(kShownEntries);
@@ -63,6 +70,37 @@ void read_listing() {
     }
     platform::close_file(file);
     platform::run_command("del " + path);
+    return file_listed;
+}
+
+// The shown entry that reads `entry`, or nothing.
+std::optional<int> entry_index(const std::string& entry) {
+    const auto& s = state::selector();
+    for (int i = 2; i < s.entry_count; ++i) {
+        if (s.file_list[static_cast<std::size_t>(i)] == entry) return i;
+    }
+    return std::nullopt;
+}
+
+// The listing of a browse, and the entry its highlight starts on.
+int list_entries(const EmptyListOffer* offer) {
+    const auto& s = state::selector();
+    if (!read_listing() && offer != nullptr) {
+        platform::notice(offer->notice);
+        if (!offer->folder.empty()) {
+            read_listing(offer->folder);
+            return entry_index(offer->highlighted).value_or(0);
+        }
+    }
+    const std::string start_file = platform::start_file_path();
+    if (start_file.empty()) return 0;
+    for (int i = 2; i < s.entry_count; ++i) {
+        if (s.current_dir_path + s.file_list[static_cast<std::size_t>(i)] == start_file) {
+            platform::start_file_shown();
+            return i;
+        }
+    }
+    return 0;
 }
 
 void draw_key_help() {
@@ -77,9 +115,9 @@ void draw_entries() {
     for (int i = 0; i < s.entry_count; ++i) write_at(entry_position(i), s.file_list[i]);
 }
 
-void move_highlight() {
+void move_highlight(int first) {
     auto& s = state::selector();
-    s.selected_index = 0;
+    s.selected_index = static_cast<std::int16_t>(first);
     std::deque<platform::KeyCode> pointer_keys;  // keys a click stands for, not yet taken
     while (state::last_key() != platform::key::Enter && state::last_key() != platform::key::Esc) {
         const TextPosition position = entry_position(s.selected_index);
@@ -99,13 +137,30 @@ bool ends_with(const std::string& text, std::string_view tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-}  // namespace
-
-void select_file() {
+// One listing, with the offer for an empty one, and one pass of moving the highlight.
+void browse(const EmptyListOffer* offer) {
     auto& s = state::selector();
-    for (;;) {
+    platform::set_screen_mode(platform::mode::Text);
+    std::transform(s.wanted_extension.begin(), s.wanted_extension.end(), s.wanted_extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const int first = list_entries(offer);
+    platform::set_text_colour(3, 0);
+    platform::clear_screen();
+    draw_selector_frame();
+    if (s.wanted_extension == "CDT") {
+        platform::move_text_cursor(22, 4);
+        platform::write_text(" Please select a starter color description file ");
+    }
+    draw_key_help();
+    draw_entries();
+    move_highlight(first);
+}
+
+void select(const EmptyListOffer* offer) {
+    auto& s = state::selector();
+    for (bool first = true;; first = false) {
         s.file_list.fill(std::string());
-        browse_directory();
+        browse(first ? offer : nullptr);
         if (state::last_key() == platform::key::Esc) return;
         const int selected = s.selected_index;
         if (selected == 0) {
@@ -124,30 +179,31 @@ void select_file() {
     }
 }
 
-bool pick_file(const std::string& extension, std::string& path) {
+bool pick(const std::string& extension, std::string& path, const EmptyListOffer* offer) {
     auto& s = state::selector();
     s.wanted_extension = extension;
-    select_file();
+    select(offer);
     path = s.current_dir_path + s.chosen_name;
     return state::last_key() != platform::key::Esc;
 }
 
+}  // namespace
+
+void select_file() {
+    select(nullptr);
+}
+
+bool pick_file(const std::string& extension, std::string& path) {
+    return pick(extension, path, nullptr);
+}
+
+bool pick_file_or_offer(const std::string& extension, std::string& path,
+                        const EmptyListOffer& offer) {
+    return pick(extension, path, &offer);
+}
+
 void browse_directory() {
-    auto& s = state::selector();
-    platform::set_screen_mode(platform::mode::Text);
-    std::transform(s.wanted_extension.begin(), s.wanted_extension.end(), s.wanted_extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    read_listing();
-    platform::set_text_colour(3, 0);
-    platform::clear_screen();
-    draw_selector_frame();
-    if (s.wanted_extension == "CDT") {
-        platform::move_text_cursor(22, 4);
-        platform::write_text(" Please select a starter color description file ");
-    }
-    draw_key_help();
-    draw_entries();
-    move_highlight();
+    browse(nullptr);
 }
 
 void draw_selector_frame() {

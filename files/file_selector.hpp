@@ -6,13 +6,26 @@
 
 namespace files {
 
+// What a pick shows when its first listing holds no file of the wanted extension: a notice for
+// the user and, unless `folder` is empty, that folder's listing in place of the empty one, with
+// the entry `highlighted` highlighted (the starter descriptions the program comes with).
+struct EmptyListOffer {
+    std::string folder;       // a full DOS path ending in a backslash, e.g. "D:\"
+    std::string highlighted;  // an entry of its listing, e.g. "STARTER.CDT"
+    std::string notice;       // code page 437
+};
+
 // Lets the user walk the directory tree and pick a file of the selector's wanted_extension.
 // Afterwards the last key is 13 (chosen_name set) or 27 (Esc); current_dir_path is the directory
-// last listed.
+// last listed. The highlight starts on the first entry, or on the file the user started the
+// program with when the listing shows it (once in a run), or on the offer's entry.
 void select_file();
 // The whole pick of a task or a dialog: a file of `extension` chosen with select_file. `path`
 // becomes the directory last listed plus the chosen name; false when the user left with Esc.
 bool pick_file(const std::string& extension, std::string& path);
+// pick_file with `offer` for an empty first listing.
+bool pick_file_or_offer(const std::string& extension, std::string& path,
+                        const EmptyListOffer& offer);
 // One listing and one pass of moving the highlight.
 void browse_directory();
 // The double-line frame and the centred title (current_dir_path).

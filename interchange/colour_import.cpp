@@ -2,11 +2,11 @@
 #include "interchange/colour_import.hpp"
 
 #include "background/dzv.hpp"
-#include "background/import.hpp"
 #include "files/palette_levels.hpp"
 #include "interchange/colour_match.hpp"
 #include "interchange/format_error.hpp"
 #include "interchange/pcx_palette.hpp"
+#include "interchange/picture_refusal.hpp"
 #include "interchange/png_image.hpp"
 
 namespace interchange {
@@ -34,14 +34,11 @@ std::optional<std::vector<Rgb8>> own_palette(std::span<const std::uint8_t> pictu
 ColourImport import_by_colour(const std::string& name, std::span<const std::uint8_t> picture,
                               const std::string& palette_name,
                               const platform::PaletteImage& palette, bool nearest) {
-    std::pair<int, int> size;
     ColourPicture colours;
     try {
-        size = picture_size(picture);
-        if (size.first != static_cast<int>(background::kBackgroundWidth) ||
-            size.second != static_cast<int>(background::kBackgroundHeight)) {
-            throw FormatError(name + background::kNotABackground);
-        }
+        // Any picture of the background's size: by colour its depth does not matter.
+        const std::string refusal = why_not_a_background(name, picture, ImportBy::Colour);
+        if (!refusal.empty()) throw FormatError(name + ": " + refusal);
         colours = read_colour_picture(picture);
     } catch (const FormatError& error) {
         const std::string what = error.what();

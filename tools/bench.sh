@@ -12,7 +12,7 @@ BUILD="${BENCH_BUILD:-build-bench}"
 # shellcheck disable=SC2086  # BENCH_CMAKE_ARGS is a list of options
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DVGAPAL_BENCH=ON $BENCH_CMAKE_ARGS >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target vgapal vgapal_window bench_vgapal bare_convert hello_version title_file \
+cmake --build "$BUILD" -j "$(nproc)" --target vgapal vgapal_window bench_vgapal bare_convert hello_version program_data \
     demo_workspace web_inputs
 
 echo "== micro-benchmarks"

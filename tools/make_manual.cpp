@@ -1,7 +1,8 @@
 // Writes the manual page from its template, the lists of palette formats filled in from the table
 // of file formats, so the page names every format the program writes. A template line that is
 // only "@PALETTE_EXTENSIONS@" becomes the extensions that choose a format, "@PALETTE_WORDS@" the
-// words of --format. Usage: make_manual TEMPLATE OUTPUT
+// words of --format; "@PREFIX@" anywhere becomes the folder the program is installed under.
+// Usage: make_manual TEMPLATE OUTPUT PREFIX
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -50,13 +51,40 @@ std::string word_line() {
     return out + "\n";
 }
 
+// The prefix as roff text: a backslash and a minus sign escaped, so a path prints as it is.
+std::string roff_text(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\') {
+            out += "\\e";
+        } else if (c == '-') {
+            out += "\\-";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string with_prefix(std::string line, const std::string& prefix) {
+    const std::string marker = "@PREFIX@";
+    for (std::size_t at = line.find(marker); at != std::string::npos;
+         at = line.find(marker, at + prefix.size())) {
+        line.replace(at, marker.size(), prefix);
+    }
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_manual TEMPLATE OUTPUT\n";
+    if (argc != 4) {
+        std::cerr << "usage: make_manual TEMPLATE OUTPUT PREFIX\n";
         return 2;
     }
+    std::string prefix = argv[3];
+    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();  // "/" gives "/share/..."
+    prefix = roff_text(prefix);
     std::ifstream in(argv[1]);
     std::ofstream out(argv[2], std::ios::binary);
     std::string line;
@@ -66,7 +94,7 @@ int main(int argc, char** argv) {
         } else if (line == "@PALETTE_WORDS@") {
             out << word_line();
         } else {
-            out << line << "\n";
+            out << with_prefix(line, prefix) << "\n";
         }
     }
     out.close();

@@ -22,15 +22,43 @@ echo "$entries" | while read -r kind path; do
         echo "-- Removed: $dest$path"
     fi
 done
+
+# The databases the install had the desktop's tools make from the file types and the desktop
+# entry: made again from what is left, or, where nothing is left to make them from, removed.
+removed() {
+    rm -f "$1"
+    echo "-- Removed: $1"
+}
+if [ -z "$dest" ]; then
+    mime="$prefix/share/mime"
+    if ls "$mime/packages/"*.xml >/dev/null 2>&1; then
+        command -v update-mime-database >/dev/null && update-mime-database "$mime" || true
+    elif [ -d "$mime" ]; then
+        # The files update-mime-database writes, and the definitions it wrote of this program's
+        # own types; each media type's folder goes when that leaves it empty.
+        for f in XMLnamespaces aliases generic-icons globs globs2 icons magic mime.cache \
+            subclasses treemagic types version; do
+            [ -f "$mime/$f" ] && removed "$mime/$f"
+        done
+        for f in "$mime"/*/x-vgapal-*.xml; do
+            [ -f "$f" ] && removed "$f"
+        done
+        for d in "$mime"/*/; do
+            [ "$d" = "$mime/packages/" ] || rmdir "$d" 2>/dev/null || true
+        done
+    fi
+    applications="$prefix/share/applications"
+    if ls "$applications/"*.desktop >/dev/null 2>&1; then
+        command -v update-desktop-database >/dev/null &&
+            update-desktop-database -q "$applications" || true
+    elif [ -f "$applications/mimeinfo.cache" ]; then
+        removed "$applications/mimeinfo.cache"
+    fi
+fi
+
 echo "$entries" | while read -r kind path; do
     if [ "$kind" = d ] && rmdir "$dest$path" 2>/dev/null; then
         echo "-- Removed: $dest$path/"
     fi
 done
-if [ -z "$dest" ]; then
-    command -v update-mime-database >/dev/null && [ -d "$prefix/share/mime" ] &&
-        update-mime-database "$prefix/share/mime" || true
-    command -v update-desktop-database >/dev/null && [ -d "$prefix/share/applications" ] &&
-        update-desktop-database -q "$prefix/share/applications" || true
-fi
 exit 0

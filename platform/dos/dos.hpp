@@ -163,6 +163,12 @@ class ByteReader {
 std::string current_directory();
 // Host path of a DOS path, for the few services that must reach the host (none in the program).
 std::filesystem::path host_path_of(const std::string& dos_path);
+// The DOS path of the file the user started the program with (FILE on the command line) until a
+// file list has highlighted it; "" after that, and without one. It is the machine's, so it
+// outlasts the program's restarts until it is shown.
+std::string start_file_path();
+// A file list has highlighted the start file: no later list does.
+void start_file_shown();
 
 // Fault injection for tests: the file layer can be made to fail after some bytes are written.
 struct FaultPlan {

@@ -260,6 +260,17 @@ std::string Drive::scratch_path(std::string_view name) const {
     return std::string(1, kScratchLetter) + ":\\" + std::string(name);
 }
 
+std::string Drive::start_file_path() {
+    if (start_file_.empty()) return {};
+    const Location start{AreaKind::Drive, start_components_};
+    const DirectoryNames* names = names_of(start);
+    const ShortName* entry = names != nullptr ? names->by_host_name(start_file_) : nullptr;
+    if (entry == nullptr) return {};  // a name the listing does not show (a hidden file)
+    std::string path = dos_path_of(start);
+    if (path.back() != '\\') path += '\\';
+    return path + entry->alias;
+}
+
 std::string Drive::data_path(std::string_view name) const {
     if (data_dir_.empty()) return {};
     return std::string(1, kDataLetter) + ":\\" + std::string(name);

@@ -48,6 +48,10 @@ class Drive {
     bool change_directory(std::string_view dos_path);
     std::filesystem::path host_path_of(std::string_view dos_path);
     std::string scratch_path(std::string_view name) const;
+    // The start file (a host name in the start directory) until start_file_shown; see dos.hpp.
+    void set_start_file(std::string host_name) { start_file_ = std::move(host_name); }
+    std::string start_file_path();
+    void start_file_shown() { start_file_.clear(); }
     std::string data_path(std::string_view name) const;  // "" without a data folder
     // The entries of a directory matching `pattern` ("*.QZ"), dirs first, in name order.
     // A directory that cannot be read lists no entries. Raises "Path not found".
@@ -170,6 +174,7 @@ class Drive {
     HostRoot host_root_;
     std::filesystem::path data_dir_;
     std::vector<std::string> start_components_;
+    std::string start_file_;  // host name in the start directory; empty: none, or shown
     std::vector<std::string> current_;
     std::vector<std::string> current_aliases_;  // the aliases when last entered
     ShortNameCache names_;

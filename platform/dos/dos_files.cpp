@@ -29,6 +29,12 @@ std::string scratch_path(const std::string& name) {
 std::string program_data_path(const std::string& name) {
     return drive().data_path(name);
 }
+std::string start_file_path() {
+    return drive().start_file_path();
+}
+void start_file_shown() {
+    drive().start_file_shown();
+}
 
 FileNumber free_file_number() {
     return drive().free_file_number();

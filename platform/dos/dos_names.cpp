@@ -116,25 +116,21 @@ struct StemGroup {
     std::vector<Candidate*> members;
 };
 
-// The pinned name is reachable whatever its name: leading dots dropped, other bytes become '_'.
-Candidate pinned_candidate(std::string host_name) {
-    const std::size_t start = std::min(host_name.find_first_not_of('.'), host_name.size());
-    std::string name = host_name.substr(start);
-    std::optional<std::string> converted = host_name_to_cp437(name);
-    if (!converted) {
-        for (char& c : name) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b >= 0x80 || b < 0x20) c = '_';
-        }
-        converted = name;
-    }
-    Candidate c{std::move(host_name), split_name(*converted), {}};
+// A name with no exact code page 437 form (not UTF-8, a control character, a character the code
+// page lacks) still gets an alias, always a ~N one: what has no code page 437 form becomes '_'.
+// So does the pinned name, with its leading dots dropped.
+Candidate forced_candidate(std::string host_name, bool drop_leading_dots) {
+    const std::size_t start =
+        drop_leading_dots ? std::min(host_name.find_first_not_of('.'), host_name.size()) : 0;
+    const std::string converted =
+        utf8_to_cp437(std::string_view(host_name).substr(start), Cp437Controls::Unknown, '_');
+    Candidate c{std::move(host_name), split_name(converted), {}};
     c.parts.forced = true;
     return c;
 }
 
-// Phase 1: the names that can have an alias, sorted and once each. Hidden names and names with
-// no code page 437 form have none, except the pinned one.
+// Phase 1: the names that can have an alias, sorted and once each: every name but the hidden
+// (dot) ones, of which only the pinned one has an alias.
 std::vector<Candidate> name_candidates(std::vector<std::string> host_names,
                                        std::string_view pinned) {
     std::sort(host_names.begin(), host_names.end());
@@ -144,11 +140,13 @@ std::vector<Candidate> name_candidates(std::vector<std::string> host_names,
     for (std::string& host_name : host_names) {
         if (host_name.empty() || host_name == "." || host_name == "..") continue;
         const bool hidden = host_name.front() == '.';
+        const bool is_pinned = !pinned.empty() && host_name == pinned;
+        if (hidden && !is_pinned) continue;
         std::optional<std::string> cp = hidden ? std::nullopt : host_name_to_cp437(host_name);
-        if (!pinned.empty() && host_name == pinned && !cp) {
-            candidates.push_back(pinned_candidate(std::move(host_name)));
-        } else if (cp) {
+        if (cp) {
             candidates.push_back(Candidate{std::move(host_name), split_name(*cp), {}});
+        } else {
+            candidates.push_back(forced_candidate(std::move(host_name), hidden));
         }
     }
     return candidates;

@@ -21,6 +21,7 @@ Machine::Machine(Host& host_, const MachineConfig& config)
     drive_->set_durable_writes(config.durable_writes);
     drive_->set_private(config.private_drive);
     if (config.drive_in_memory) drive_->keep_files_in_memory();
+    drive_->set_start_file(config.start_file.string());
 }
 
 Machine::~Machine() {

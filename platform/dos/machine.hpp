@@ -25,6 +25,9 @@ struct MachineConfig {
     std::filesystem::path drive_root = "/";                             // host directory of C:
     std::filesystem::path start_dir = std::filesystem::current_path();  // host cwd at start
     std::filesystem::path data_dir;  // the program's installed data (title file); may be empty
+    // A file of start_dir the user started the program with (its host name), which the first
+    // file list that shows it highlights; empty for none.
+    std::filesystem::path start_file;
     PrinterSetting printer;
     // Whether a replaced file is synced to the disk before it is renamed into place. Off only for
     // a machine whose drive is a private temporary folder, whose files are thrown away.

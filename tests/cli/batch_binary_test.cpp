@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/support/batch_test_support.hpp"
 
@@ -42,14 +44,51 @@ TEST(Binary, RunsCommandsWithoutAWindowAndReportsFailures) {
     s.write("broken.pcx", std::vector<std::uint8_t>(200, 0));
     const std::string refused = vgapal(s, "import broken.pcx", &status);
     EXPECT_EQ(status, 1);
-    // "backgorund": misspelt on purpose, as the import task's message has always read.
-    EXPECT_NE(refused.find("vgapal import: broken.pcx is not a valid backgorund"),
+    EXPECT_NE(refused.find("vgapal import: broken.pcx: is not a picture: it has neither a PCX "
+                           "header nor a PNG signature (import takes a 1200 x 47 PCX or PNG "
+                           "picture)"),
               std::string::npos)
         << refused;
     EXPECT_FALSE(s.exists("broken.dzv"));
 
     const std::string usage = vgapal(s, "info", &status);
     EXPECT_EQ(status, 2) << usage;
+}
+
+// A first argument that names neither a command nor a file or folder is an error (status 2)
+// that says so, never a window opened beside nothing: a word gets the command it is nearest to,
+// when one is, and the list of commands; a path is a missing file.
+TEST(Binary, AnArgumentThatNamesNothingIsAnErrorThatSaysWhy) {
+    if (!std::filesystem::exists(binary())) GTEST_SKIP() << "no binary at " << binary();
+    Scratch s;
+    struct Case {
+        const char* args;
+        const char* message;
+        bool lists_commands;
+    };
+    const std::vector<Case> cases = {
+        {"exprot",
+         "vgapal: 'exprot' is not a command, nor a file or folder here; did you mean 'export'?\n",
+         true},
+        {"palete get x", "did you mean 'palette'?", true},
+        {"zzzzzz", "vgapal: 'zzzzzz' is not a command, nor a file or folder here\nCommands", true},
+        {"nosuch.prc", "vgapal: nosuch.prc: no such file or folder\n", false},
+        {"game/nosuch", "vgapal: game/nosuch: no such file or folder\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        int status = -1;
+        const std::string out = vgapal(s, c.args, &status);
+        EXPECT_EQ(status, 2) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(out.find("vgapal export PALETTE") != std::string::npos, c.lists_commands) << out;
+        EXPECT_EQ(out.find("display"), std::string::npos) << out;
+    }
+    // A file of that name is one to start beside.
+    s.write("exprot", batch_test::six_bit_palette(2));
+    int status = -1;
+    const std::string out = vgapal(s, "exprot", &status);
+    EXPECT_NE(out.find("display"), std::string::npos) << out;
 }
 
 TEST(Binary, PipesThroughStandardInputAndOutput) {

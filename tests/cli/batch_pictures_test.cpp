@@ -148,19 +148,42 @@ TEST(Import, RefusesOtherSizesAndDepthsWithTheImportsMessageAndWritesNothing) {
         quoted(s.path("rgb.png")) +
         ")\n"
         "Image.new('1', (1200, 47)).save(" +
-        quoted(s.path("mono.pcx")) + ")\n");
+        quoted(s.path("mono.pcx")) +
+        ")\n"
+        "Image.new('P', (600, 47)).save(" +
+        quoted(s.path("half.pcx")) + ")\n");
     write_source_png(s, "good.png");
+    s.write_text("hills.gpl", "GIMP Palette\n1 2 3\n");
+    s.write("empty.pcx", std::vector<std::uint8_t>(200, 0));
     struct Case {
         const char* picture;
         const char* message;
     };
-    // "backgorund": misspelt on purpose, as the import task's message has always read.
+    // The shell says what the file is and what a background needs: the menu's own words
+    // ("is not a valid backgorund") stay on its screen.
     const std::vector<Case> cases = {
-        {"tall.pcx", "tall.pcx is not a valid backgorund"},
-        {"tall.png", "tall.png is not a valid backgorund"},
-        {"rgb.pcx", "rgb.pcx is not an 8-bit picture"},
-        {"mono.pcx", "mono.pcx is not an 8-bit picture"},
-        {"rgb.png", "rgb.png is not an indexed picture"},
+        {"half.pcx",
+         "half.pcx: is a PCX picture of 600 x 47 pixels, 8 bits per pixel in 1 plane; a "
+         "background is 1200 x 47"},
+        {"tall.pcx",
+         "tall.pcx: is a PCX picture of 1200 x 48 pixels, 8 bits per pixel in 1 plane; a "
+         "background is 1200 x 47"},
+        {"tall.png",
+         "tall.png: is a PNG picture of 1200 x 48 pixels in indexed colours, 8 bits per sample; "
+         "a background is 1200 x 47"},
+        {"rgb.pcx",
+         "rgb.pcx: is a PCX picture of 1200 x 47 pixels, 8 bits per pixel in 3 planes; by colour "
+         "index a background needs 8 bits per pixel in 1 plane: --palette PRC imports it by "
+         "colour"},
+        {"mono.pcx", "mono.pcx: is a PCX picture of 1200 x 47 pixels, 1 bit per pixel in 1 plane;"},
+        {"rgb.png",
+         "rgb.png: is a PNG picture of 1200 x 47 pixels in RGB, 8 bits per sample; by colour "
+         "index a background needs an indexed picture: --palette PRC imports it by colour"},
+        {"hills.gpl",
+         "hills.gpl: is a GIMP palette, not a picture (import takes a 1200 x 47 PCX or PNG "
+         "picture)"},
+        {"empty.pcx",
+         "empty.pcx: is not a picture: it has neither a PCX header nor a PNG signature"},
         {"gone.pcx", "gone.pcx: No such file or directory"},
     };
     for (const Case& c : cases) {
@@ -169,6 +192,14 @@ TEST(Import, RefusesOtherSizesAndDepthsWithTheImportsMessageAndWritesNothing) {
         EXPECT_NE(r.errors.find(std::string("vgapal import: ") + c.message), std::string::npos)
             << r.errors;
     }
+    // By colour any depth will do, but not any size.
+    s.write("PAL.PRC", batch_test::prc_file(batch_test::six_bit_palette(1), 0));
+    const auto by_colour = run({"import", "half.pcx", "--palette", "PAL.PRC"}, s.dir);
+    EXPECT_EQ(by_colour.status, 1);
+    EXPECT_NE(by_colour.errors.find("vgapal import: half.pcx: is a PCX picture of 600 x 47 pixels, "
+                                    "8 bits per pixel in 1 plane; a background is 1200 x 47\n"),
+              std::string::npos)
+        << by_colour.errors;
     // The menu's task refuses the same pictures.
     EXPECT_FALSE(menu_import(s.read("tall.pcx")));
     EXPECT_FALSE(menu_import(s.read("rgb.pcx")));
@@ -271,8 +302,8 @@ TEST(Import, EachPictureOfOneCallIsConvertedAfreshAndInTurn) {
     write_pcx(s, "hill.pcx", 13);
     const auto r = run({"import", "a.pcx", "tall.pcx", "b.pcx", "HILL.PCX", "hill.pcx"}, s.dir);
     EXPECT_EQ(r.status, 1);
-    // "backgorund": misspelt on purpose, as the import task's message has always read.
-    EXPECT_NE(r.errors.find("tall.pcx is not a valid backgorund"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("tall.pcx: is a PCX picture of 1200 x 48 pixels"), std::string::npos)
+        << r.errors;
     // A refused picture gets nothing, not what the picture before it gave.
     EXPECT_FALSE(s.exists("tall.dzv"));
     for (const char* name : {"a", "b"}) {

@@ -99,8 +99,9 @@ TEST(OtherTools, RgbPngAndTrueColourPcxImportBackByColour) {
     }
     const auto no_palette = run({"import", "rgb.png"}, s.dir);
     EXPECT_EQ(no_palette.status, 1);
-    EXPECT_NE(no_palette.errors.find("rgb.png is not an indexed picture: import it by colour "
-                                     "with --palette PRC"),
+    EXPECT_NE(no_palette.errors.find("rgb.png: is a PNG picture of 1200 x 47 pixels in RGB, 8 bits "
+                                     "per sample; by colour index a background needs an indexed "
+                                     "picture: --palette PRC imports it by colour"),
               std::string::npos)
         << no_palette.errors;
 }

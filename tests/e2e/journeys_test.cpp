@@ -225,7 +225,7 @@ TEST_F(Journey, MenuShowsTheTitleMovesTheOutlineWithWrapAndEscQuitsToAClearedTex
                ws.dump("other") + " Esc " + ws.dump("end"));
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
 
-    const Bytes title = read_bytes(kBuildDir / "plumek.qz");
+    const Bytes title = read_bytes(kBuildDir / "data/plumek.qz");
     const Bytes menu = ws.dumped("menu");
     ASSERT_EQ(menu.size(), kGraphicsDump);
     EXPECT_EQ(tail(menu, kPaletteTail), tail(title, kPaletteTail));
@@ -321,6 +321,29 @@ TEST_F(Journey, EscInTheStarterSelectionLeavesNoDescriptionFile) {
     EXPECT_TRUE(menu_outline_is(ws.dumped("title"), 0, 3));
     EXPECT_FALSE(fs::exists(ws.file("hills.cdt")));
     EXPECT_FALSE(fs::exists(ws.file("HILLS.CDT")));
+}
+
+// A user's own palette in a folder with nothing else, opened as the desktop opens it (vgapal
+// FILE): the palette list highlights it, the starter selection the starter the program comes
+// with, so three Enters reach the editor with those descriptions; its save goes to the file.
+TEST_F(Journey, APaletteAloneInItsFolderReachesTheEditorInThreeEnters) {
+    const fs::path mine = ws.file("mine");
+    fs::create_directories(mine);
+    fs::copy_file(ws.file("hills.prc"), mine / "game.prc");
+    fs::copy_file(ws.file("hills.prc"), mine / "another.prc");
+    const Bytes original = read_bytes(mine / "game.prc");
+    const Outcome outcome = ws.run(
+        "Enter Enter Enter " + ws.dump("editor") + " R Esc \"y\" Enter Esc", "mine/game.prc");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(read_bytes(mine / "game.cdt"), read_bytes(kBuildDir / "data/starter.cdt"));
+    EXPECT_NE(outcome.errors.find("None here: Enter takes vgapal's D:\\STARTER.CDT"),
+              std::string::npos)
+        << outcome.errors;
+    EXPECT_EQ(ws.dumped("editor").size(), kGraphicsDump);
+    Bytes expected = original;
+    expected[232] = static_cast<std::uint8_t>((original[232] + 1) % 64);
+    EXPECT_EQ(read_bytes(mine / "game.prc"), expected);
+    EXPECT_EQ(read_bytes(mine / "another.prc"), original);
 }
 
 TEST_F(Journey, ImportRewritesTheBackgroundFromThePicture) {
@@ -548,42 +571,48 @@ TEST_F(Journey, ExitStatusTellsHowTheRunEnded) {
 }
 
 // The README's examples for the demo workspace (each shell block that starts with
-// "cd build/demo"), run as they stand there, twice in a row: an example that worked only once
-// (say, on a file its first run creates) fails the second run.
-TEST_F(Journey, ReadmeExamplesRunOnTheDemoAnyNumberOfTimes) {
+// "cd build/demo"), run exactly as they stand there, from the top of a checkout whose build/ holds
+// the program and a fresh demo workspace, twice in a row: an example that calls a program not on
+// the PATH fails, and one that worked only once (say, on a file its first run creates) fails the
+// second run. The checkout lies in the build folder, whose path does not change while the tests
+// run: the headless example sees the whole file system as drive C:, and the short DOS names of
+// the temporary folders shift as other tests make and remove theirs.
+TEST_F(Journey, ReadmeExamplesRunAsWrittenAnyNumberOfTimes) {
     const std::string readme = read_text(fs::path(VGAPAL_SOURCE_DIR) / "README.md");
     std::vector<std::string> blocks;
-    const std::regex block(R"(```sh\ncd build/demo\n([^`]*)```)");
+    const std::regex block(R"(```sh\n(cd build/demo\n[^`]*)```)");
     for (auto it = std::sregex_iterator(readme.begin(), readme.end(), block);
          it != std::sregex_iterator(); ++it) {
         blocks.push_back((*it)[1].str());
     }
     ASSERT_GE(blocks.size(), 3u);
     ASSERT_NE(readme.find("\n../vgapal --headless --keys"), std::string::npos);
-    const fs::path script = ws.out("examples.sh");
-    {
-        std::ofstream out(script);
-        out << "set -e\n"
-            << "export PATH='" << kBuildDir.string() << "':\"$PATH\"\n"
-            << "unset DISPLAY WAYLAND_DISPLAY\n";
-        for (const std::string& text : blocks) {
-            // "../vgapal" is the build's program as seen from build/demo. The window's program
-            // gets the workspace as its drive: with the whole file system as drive C:, the
-            // short DOS names of the temporary folders shift as other tests make and remove
-            // theirs.
-            out << "cd '" << ws.drive().string() << "'\n"
-                << std::regex_replace(text, std::regex(R"(\.\./vgapal --headless)"),
-                                      "vgapal --root \"$PWD\" --headless");
+    const fs::path checkout = kBuildDir / "readme";
+    fs::remove_all(checkout);
+    struct Remove {
+        fs::path path;
+        ~Remove() { fs::remove_all(path); }
+    } remove{checkout};
+    const fs::path demo = checkout / "build" / "demo";
+    fs::create_directories(demo.parent_path());
+    fs::create_symlink(kBinary, checkout / "build" / "vgapal");
+    fs::copy(kBuildDir / "test-demo", demo, fs::copy_options::recursive);
+    fs::remove(demo / ".stamp");
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const fs::path script = ws.out("example-" + std::to_string(i) + ".sh");
+        std::ofstream(script) << blocks[i];
+        for (int run = 1; run <= 2; ++run) {
+            const Outcome outcome =
+                run_shell("cd '" + checkout.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                              "bash -e -o pipefail '" + script.string() + "' >/dev/null",
+                          ws.out("examples-errors.txt"));
+            EXPECT_EQ(outcome.status, 0) << "run " << run << " of\n" << blocks[i] << outcome.errors;
         }
     }
-    for (int run = 1; run <= 2; ++run) {
-        const Outcome outcome =
-            run_shell("bash '" + script.string() + "' >/dev/null", ws.out("examples-errors.txt"));
-        EXPECT_EQ(outcome.status, 0) << "run " << run << "\n" << outcome.errors;
-        EXPECT_TRUE(fs::exists(ws.file("red.png")));
-        // The key script raised red three times on entry 0 and did not save.
-        EXPECT_EQ(ws.bytes("hills.prc"), read_bytes(kBuildDir / "test-demo" / "hills.prc"));
-    }
+    EXPECT_TRUE(fs::exists(demo / "red.png"));
+    // The key script raised red three times on entry 0 and did not save; the palette's trips
+    // through the other formats bring its levels back as they were.
+    EXPECT_EQ(read_bytes(demo / "hills.prc"), read_bytes(kBuildDir / "test-demo" / "hills.prc"));
 }
 
 TEST_F(Journey, InstalledProgramFindsItsDataFromAnyDirectory) {
@@ -600,7 +629,8 @@ TEST_F(Journey, InstalledProgramFindsItsDataFromAnyDirectory) {
     ASSERT_EQ(started.status, 0) << started.errors;
     const Bytes title = ws.dumped("title");
     ASSERT_EQ(title.size(), kGraphicsDump);
-    EXPECT_EQ(tail(title, kPaletteTail), tail(read_bytes(kBuildDir / "plumek.qz"), kPaletteTail));
+    EXPECT_EQ(tail(title, kPaletteTail),
+              tail(read_bytes(kBuildDir / "data/plumek.qz"), kPaletteTail));
     EXPECT_TRUE(menu_outline_is(title, 0, 3));
 
     if (fs::exists("/usr/bin/man")) {

@@ -52,9 +52,9 @@ TEST(Packaging, InstallThenUninstallLeavesNothingButWhatWasThere) {
               0)
         << text_of(log);
     for (const char* file :
-         {"bin/vgapal", "share/vgapal/plumek.qz", "share/man/man1/vgapal.1",
-          "share/applications/vgapal.desktop", "share/mime/packages/vgapal.xml",
-          "share/icons/hicolor/64x64/apps/vgapal.png",
+         {"bin/vgapal", "share/vgapal/plumek.qz", "share/vgapal/starter.cdt",
+          "share/man/man1/vgapal.1", "share/applications/vgapal.desktop",
+          "share/mime/packages/vgapal.xml", "share/icons/hicolor/64x64/apps/vgapal.png",
           "share/icons/hicolor/256x256/apps/vgapal.png", "share/vgapal/installed-files"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }
@@ -105,6 +105,79 @@ TEST(Packaging, InstallThenUninstallLeavesNothingButWhatWasThere) {
     EXPECT_EQ(
         shell(env + "sh '" + (kSourceDir / "tools/uninstall.sh").string() + "' /usr/local", log),
         1);
+}
+
+// Every file below `dir` with its bytes, by its path inside it.
+std::vector<std::pair<std::string, std::string>> files_below(const fs::path& dir) {
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!fs::exists(dir)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_directory()) {
+            files.emplace_back(entry.path().lexically_relative(dir).string(),
+                               text_of(entry.path()));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Installed straight into a prefix (no DESTDIR), the install has the desktop's tools make their
+// databases of file types and desktop entries; the uninstall leaves none of what they made for
+// this program. A prefix that did not exist is gone again; in one where another program's types
+// and entry were, their databases are as they were before.
+TEST(Packaging, AnInstallIntoAPrefixLeavesNothingOnceUninstalled) {
+    testing_support::TempDirectory temp("vgapal-prefix");
+    const fs::path log = temp.path() / "log.txt";
+    const std::string install =
+        "sh '" + (kSourceDir / "tools/install.sh").string() + "' '" + kBuildDir.string() + "' ";
+    const std::string uninstall = "sh '" + (kSourceDir / "tools/uninstall.sh").string() + "' ";
+
+    const fs::path fresh = temp.path() / "fresh";
+    ASSERT_EQ(shell("env -u DESTDIR " + install + "'" + fresh.string() + "'", log), 0)
+        << text_of(log);
+    EXPECT_TRUE(fs::is_regular_file(fresh / "share/vgapal/starter.cdt"));
+    // The manual page names the installed paths.
+    const std::string manual = text_of(fresh / "share/man/man1/vgapal.1");
+    EXPECT_EQ(manual.find("PREFIX"), std::string::npos);
+    std::string escaped_prefix;
+    for (const char c : fresh.string())
+        escaped_prefix += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(manual.find(escaped_prefix + "/share/vgapal/starter.cdt"), std::string::npos)
+        << escaped_prefix;
+    const bool mime_tools = has_tool("update-mime-database");
+    if (mime_tools) {
+        EXPECT_TRUE(fs::exists(fresh / "share/mime/mime.cache"));
+    }
+    ASSERT_EQ(shell("env -u DESTDIR " + uninstall + "'" + fresh.string() + "'", log), 0)
+        << text_of(log);
+    EXPECT_FALSE(fs::exists(fresh)) << testing::PrintToString(files_below(fresh));
+
+    if (!mime_tools || !has_tool("update-desktop-database")) return;
+    const fs::path shared = temp.path() / "shared";
+    fs::create_directories(shared / "share/mime/packages");
+    fs::create_directories(shared / "share/applications");
+    std::ofstream(shared / "share/mime/packages/other.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+           "  <mime-type type=\"application/x-other-thing\"><comment>Other</comment>"
+           "<glob pattern=\"*.oth\"/></mime-type>\n"
+           "</mime-info>\n";
+    std::ofstream(shared / "share/applications/other.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
+           "MimeType=application/x-other-thing;\n";
+    ASSERT_EQ(
+        shell("update-mime-database '" + (shared / "share/mime").string() +
+                  "' && update-desktop-database '" + (shared / "share/applications").string() + "'",
+              log),
+        0)
+        << text_of(log);
+    const auto before = files_below(shared);
+    ASSERT_EQ(shell("env -u DESTDIR " + install + "'" + shared.string() + "'", log), 0)
+        << text_of(log);
+    EXPECT_NE(text_of(shared / "share/mime/globs2").find("*.prc"), std::string::npos);
+    ASSERT_EQ(shell("env -u DESTDIR " + uninstall + "'" + shared.string() + "'", log), 0)
+        << text_of(log);
+    EXPECT_EQ(files_below(shared), before);
 }
 
 TEST(Packaging, DesktopEntryOpensAFileInItsDirectory) {

@@ -73,21 +73,52 @@ TEST(BigDirectories, PathLongerThanTheTitleLineShowsItsEnd) {
     EXPECT_NE(screen_text(pc, 1, 1, 80).find(tail), std::string::npos);
 }
 
-TEST(BigDirectories, Utf8NamesAreListedAndOpenedNonTextNamesAreLeftOut) {
+// Every file is listed whatever the bytes of its host name: UTF-8 names in code page 437, and
+// names that are not UTF-8 (a Latin-1 name from an old archive) or hold a character the code page
+// lacks under ~N aliases, with '_' for what has no code page 437 form. Each alias leads back to
+// its own file, which is read, saved, and given a description file of its own host name.
+TEST(BigDirectories, EveryNameIsListedAndOpenedUtf8InCodePage437OthersUnderAliases) {
     TestPc pc("Esc");
     pc.write_file("caf\xC3\xA9.prc", pattern(768, 1));  // é is 0x82 in code page 437, É 0x90
-    pc.write_file("\xFF\xFE.prc", pattern(768, 2));
-    pc.write_file("half\xC3.prc", pattern(768, 3));
-    pc.write_file("plain.prc", pattern(768, 4));
+    pc.write_file("caf\xE9.prc", pattern(768, 2));      // Latin-1
+    pc.write_file("\xFF\xFE.prc", pattern(768, 3));
+    pc.write_file("half\xC3.prc", pattern(768, 4));
+    pc.write_file("\xE2\x82\xAC.prc", pattern(768, 5));  // the euro sign, not in code page 437
+    pc.write_file("plain.prc", pattern(768, 6));
     state::selector().wanted_extension = "PRC";
     files::select_file();
-    EXPECT_EQ(state::selector().entry_count, 4);
-    EXPECT_EQ(state::selector().file_list[2], "CAF\x90.PRC");
-    EXPECT_EQ(state::selector().file_list[3], "PLAIN.PRC");
-    files::read_palette_file("CAF\x90.PRC");
-    const auto expected = pattern(768, 1);
-    EXPECT_TRUE(
-        std::equal(expected.begin(), expected.end(), state::palettes().working_palette.begin()));
+    struct Listed {
+        const char* alias;
+        const char* host_name;
+        int pattern;
+    };
+    // In the listing's order: by the bytes of the names, '_' (0x5F) before 0x90 and '~'.
+    const std::vector<Listed> listed = {
+        {"CAF_~1.PRC", "caf\xE9.prc", 2},   {"CAF\x90.PRC", "caf\xC3\xA9.prc", 1},
+        {"HALF_~1.PRC", "half\xC3.prc", 4}, {"PLAIN.PRC", "plain.prc", 6},
+        {"__~1.PRC", "\xFF\xFE.prc", 3},    {"_~1.PRC", "\xE2\x82\xAC.prc", 5},
+    };
+    ASSERT_EQ(state::selector().entry_count, static_cast<int>(listed.size()) + 2);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const Listed& entry = listed[i];
+        SCOPED_TRACE(entry.alias);
+        EXPECT_EQ(state::selector().file_list[i + 2], entry.alias);
+        EXPECT_EQ(platform::host_path_of(entry.alias).filename().string(), entry.host_name);
+        files::read_palette_file(entry.alias);
+        const auto expected = pattern(768, entry.pattern);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(),
+                               state::palettes().working_palette.begin()));
+    }
+    // The Latin-1 palette saved, and its description file beside it under its own name.
+    files::read_palette_file("CAF_~1.PRC");
+    state::palettes().working_palette.fill(7);
+    files::write_palette_file("CAF_~1.PRC");
+    EXPECT_EQ(pc.read_file("caf\xE9.prc"), std::vector<std::uint8_t>(768, 7));
+    EXPECT_EQ(pc.read_file("caf\xC3\xA9.prc"), pattern(768, 1));
+    pc.write_text("STARTER.CDT", std::string(256 * 2, '\r'));
+    platform::run_command("COPY STARTER.CDT CAF_~1.CDT > NUL");
+    EXPECT_TRUE(pc.exists("caf\xE9.cdt"));
+    EXPECT_TRUE(platform::file_exists("CAF_~1.CDT"));
 }
 
 }  // namespace

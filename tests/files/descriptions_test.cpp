@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/dos/dos.hpp"
+#include "platform/dos/machine.hpp"
+#include "platform/host/headless_host.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "state/program_state.hpp"
+#include "tests/support/temp_directory.hpp"
 #include "tests/support/test_pc.hpp"
 
 namespace {
@@ -112,6 +120,97 @@ TEST(Descriptions, FailedCopyIsFileNotFound) {
     std::filesystem::create_directories(pc.start_dir / "ODD.CDT");
     EXPECT_EQ(prepare_error(), ErrorCode::FileNotFound);
     EXPECT_FALSE(pc.exists("HILLS.CDT"));
+}
+
+// A PC whose program comes with a data folder beside drive C: (as an installed one does), holding
+// its starter description file; the notices of the host kept.
+class PcWithDataFolder {
+  public:
+    PcWithDataFolder(const std::string& script, bool with_starter)
+        : host_(platform::parse_key_script(script), temp_.path(), &notices) {
+        drive = temp_.path() / "drive";
+        std::filesystem::create_directories(drive / "GAME");
+        const std::filesystem::path data = temp_.path() / "data";
+        std::filesystem::create_directories(data);
+        if (with_starter) std::ofstream(data / "starter.cdt", std::ios::binary) << kShipped;
+        platform::MachineConfig config;
+        config.drive_root = drive;
+        config.start_dir = drive / "GAME";
+        config.data_dir = data;
+        machine_ = std::make_unique<platform::Machine>(host_, config);
+        platform::install_machine(machine_.get());
+        state::reset_state();
+    }
+    ~PcWithDataFolder() { platform::install_machine(nullptr); }
+
+    void write(const std::string& relative, const std::string& text) const {
+        std::ofstream(drive / relative, std::ios::binary) << text;
+    }
+    std::string read(const std::string& relative) const {
+        std::ifstream in(drive / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static inline const std::string kShipped = numbered_lines(256, "\r\n");
+    std::filesystem::path drive;
+    std::ostringstream notices;
+
+  private:
+    testing_support::TempDirectory temp_{"vgapal-data-folder"};
+    platform::HeadlessHost host_;
+    std::unique_ptr<platform::Machine> machine_;
+};
+
+// A palette whose folder holds no description file at all: the starter selection shows the
+// program's own starter, on its data drive D:, highlighted, so Enter takes it; the notice says so.
+// The folder the user was in stays the current one, and ".. (PREV DIR)" at D:\ lists it again.
+TEST(Descriptions, AFolderWithoutDescriptionFilesOffersTheStarterTheProgramComesWith) {
+    {
+        PcWithDataFolder pc("Enter", true);
+        pc.write("GAME/FOO.PRC", std::string(768, 'p'));
+        state::shell().palette_path = "C:\\GAME\\FOO.PRC";
+        ASSERT_TRUE(files::prepare_descriptions());
+        EXPECT_EQ(state::palettes().starter_path, "D:\\STARTER.CDT");
+        EXPECT_EQ(pc.read("GAME/FOO.CDT"), PcWithDataFolder::kShipped);
+        EXPECT_EQ(state::palettes().colour_descriptions[255], "Colour 255");
+        EXPECT_EQ(platform::current_directory(), "C:\\GAME");
+        EXPECT_NE(pc.notices.str().find("vgapal: None here: Enter takes vgapal's D:\\STARTER.CDT\n"
+                                        "vgapal: Wrote C:\\GAME\\FOO.CDT\n"),
+                  std::string::npos)
+            << pc.notices.str();
+    }
+    {
+        PcWithDataFolder pc("Up Enter Esc", true);
+        pc.write("GAME/FOO.PRC", std::string(768, 'p'));
+        state::shell().palette_path = "C:\\GAME\\FOO.PRC";
+        EXPECT_FALSE(files::prepare_descriptions());
+        EXPECT_EQ(state::selector().current_dir_path, "C:\\GAME\\");
+        EXPECT_EQ(state::selector().entry_count, 2);
+    }
+}
+
+// The offer is only for a folder with nothing to pick: a description file there is listed as
+// ever, and without a starter of the program's own the notice says where else to look.
+TEST(Descriptions, TheStarterOfTheProgramIsOfferedOnlyWhereItIsNeededAndThere) {
+    {
+        PcWithDataFolder pc("Down Down Enter", true);
+        pc.write("GAME/FOO.PRC", std::string(768, 'p'));
+        pc.write("GAME/OTHER.CDT", numbered_lines(256, "\r\n"));
+        state::shell().palette_path = "C:\\GAME\\FOO.PRC";
+        ASSERT_TRUE(files::prepare_descriptions());
+        EXPECT_EQ(state::palettes().starter_path, "C:\\GAME\\OTHER.CDT");
+        EXPECT_EQ(pc.notices.str(), "vgapal: Wrote C:\\GAME\\FOO.CDT\n");
+    }
+    {
+        PcWithDataFolder pc("Esc", false);
+        pc.write("GAME/FOO.PRC", std::string(768, 'p'));
+        state::shell().palette_path = "C:\\GAME\\FOO.PRC";
+        EXPECT_FALSE(files::prepare_descriptions());
+        EXPECT_EQ(state::selector().current_dir_path, "C:\\GAME\\");
+        EXPECT_NE(pc.notices.str().find("None here: pick one elsewhere, or Esc skips"),
+                  std::string::npos)
+            << pc.notices.str();
+    }
 }
 
 class FullDisk : public ::testing::TestWithParam<platform::FaultPlan> {};

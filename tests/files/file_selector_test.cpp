@@ -8,9 +8,11 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "files/selector_layout.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/dos/dos_drive.hpp"
 #include "state/program_state.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -206,6 +208,50 @@ TEST(FileSelector, LeavesTheUsersDirectoryAsItWas) {
     EXPECT_EQ(state::selector().chosen_name, "ART.PRC");
     EXPECT_EQ(names_in(game), before);
     EXPECT_EQ(pc.read_text("tplrs"), "the user's own notes\n");
+}
+
+// The file the program was started with is highlighted by the first list that shows it, under
+// the name the list gives it; the lists after that start on the first entry again.
+TEST(FileSelector, TheStartFileIsHighlightedOnceByTheFirstListThatShowsIt) {
+    struct Case {
+        const char* host_name;
+        const char* chosen;  // what Enter on the first PRC list takes
+    };
+    const std::vector<Case> cases = {
+        {"BAR.PRC", "BAR.PRC"},
+        {"My Hill.prc", "MYHILL~1.PRC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host_name);
+        // A PCX list first, which does not show the palette; then the PRC list twice.
+        TestPc pc("Esc Enter Esc", "GAME");
+        make_game_tree(pc);
+        put(pc, std::string("GAME/") + c.host_name, std::string(768, 'h'));
+        pc.machine().drive().set_start_file(c.host_name);
+        select("PCX");
+        EXPECT_EQ(state::selector().selected_index, 0);
+        select("PRC");
+        EXPECT_EQ(state::last_key(), 13);
+        EXPECT_EQ(state::selector().chosen_name, c.chosen);
+        select("PRC");
+        EXPECT_EQ(state::selector().selected_index, 0);
+        EXPECT_EQ(platform::start_file_path(), "");
+    }
+}
+
+// Elsewhere than in the start directory a file of the same name is not the start file.
+TEST(FileSelector, AFileOfTheStartFilesNameInAnotherFolderIsNotHighlighted) {
+    // A PCX list walks up to GAME, whose PRC list then shows an INNER.PRC of its own.
+    TestPc pc("Down Enter Esc Esc", "GAME/SUB");
+    make_game_tree(pc);
+    put(pc, "GAME/INNER.PRC", std::string(768, 'o'));
+    pc.machine().drive().set_start_file("INNER.PRC");
+    select("PCX");
+    select("PRC");
+    EXPECT_EQ(state::selector().current_dir_path, "C:\\GAME\\");
+    EXPECT_EQ(state::selector().file_list[7], "INNER.PRC");
+    EXPECT_EQ(state::selector().selected_index, 0);
+    EXPECT_EQ(platform::start_file_path(), "C:\\GAME\\SUB\\INNER.PRC");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Fuzz target: the DOS layer's 8.3 aliases of host names. The input is a list of host names of any
 // bytes and length, separated by NUL bytes; its first byte picks the pinned name (or none). Every
-// listable name gets exactly one valid, unique, upper-case alias, and resolving the alias finds
-// the same host entry again.
+// listable name (any but the hidden ones, whatever its bytes) gets exactly one valid, unique,
+// upper-case alias, and resolving the alias finds the same host entry again.
 #include "platform/dos/dos_names.hpp"
 
 #include <cstddef>
@@ -25,9 +25,9 @@ std::vector<std::string> split_names(std::string_view text) {
     return names;
 }
 
-// A name the directory listing must show: not ".", "..", hidden, or outside code page 437.
+// A name the directory listing must show: any but ".", ".." and hidden ones, whatever its bytes.
 bool listable(const std::string& name) {
-    return !name.empty() && name.front() != '.' && platform::host_name_to_cp437(name).has_value();
+    return !name.empty() && name.front() != '.';
 }
 
 }  // namespace

@@ -42,9 +42,10 @@ TEST(ShortNames, TableOfCases) {
         {"a b", "AB~1"},
         {"caf\xc3\xa9.prc", "CAF\x90.PRC"},  // é is 0x82 in code page 437, upper case É 0x90
         {".hidden", "(not listed)"},
-        {"bad\xff.prc", "(not listed)"},       // not UTF-8
-        {"tab\tname", "(not listed)"},         // control character
-        {"\xe2\x82\xac.txt", "(not listed)"},  // the euro sign: not in code page 437
+        {"bad\xff.prc", "BAD_~1.PRC"},         // not UTF-8: '_' for the byte, and a ~N alias
+        {"caf\xe9.cdt", "CAF_~1.CDT"},         // Latin-1
+        {"tab\tname", "TAB_NA~1"},             // control character
+        {"\xe2\x82\xac.txt", "_~1.TXT"},       // the euro sign: not in code page 437
         {"trail.", "TRAIL"},
     };
     std::vector<std::string> hosts;
