@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "cli/batch_command_list.hpp"
 #include "cli/batch_console.hpp"
+#include "cli/batch_files.hpp"
+#include "cli/batch_streams.hpp"
 #include "interchange/file_formats.hpp"
 #include "interchange/file_names.hpp"
 #include "platform/dos/host_files.hpp"
@@ -13,8 +16,10 @@ namespace cli {
 
 namespace fs = std::filesystem;
 
-interchange::SourcePalette read_host_palette(const fs::path& path,
-                                             interchange::LevelsChoice levels) {
+interchange::SourcePalette read_host_palette(const fs::path& path, interchange::LevelsChoice levels,
+                                             interchange::KindChoice kind) {
+    if (kind == interchange::KindChoice::PaletteFile)
+        return interchange::read_source_palette(path, palette_file_tail(path), levels, kind);
     constexpr std::size_t kHead = 128;  // enough for every signature of a format
     const platform::HostFileEnds ends = platform::read_host_file_ends(
         path, platform::kPictureFileCap, kHead, interchange::kPaletteBytes);
@@ -35,6 +40,38 @@ std::vector<std::uint8_t> palette_file_tail(const fs::path& path) {
     platform::HostFileEnds ends = platform::read_host_file_ends(path, interchange::kPaletteBytes, 0,
                                                                 interchange::kPaletteBytes);
     return ends.whole ? std::move(ends.head) : std::move(ends.tail);
+}
+
+interchange::KindChoice kind_choice(const BatchArguments& args) {
+    return args.flag("--raw") ? interchange::KindChoice::PaletteFile
+                              : interchange::KindChoice::Told;
+}
+
+interchange::SourcePalette read_palette_named(BatchConsole& console, const std::string& name,
+                                              interchange::LevelsChoice levels,
+                                              interchange::KindChoice kind) {
+    try {
+        if (!is_standard_stream(name)) return read_host_palette(name, levels, kind);
+        return interchange::read_source_palette(name, read_operand(console, name), levels, kind);
+    } catch (const BatchUsageError&) {
+        throw;
+    } catch (const interchange::LevelsChoiceError& error) {
+        throw BatchUsageError(error.what());
+    } catch (const platform::HostFileError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw BatchError(failure_text(error, shown_name(name)));
+    }
+}
+
+PaletteTarget read_palette_target(const fs::path& path, interchange::KindChoice kind) {
+    const std::size_t cap = kind == interchange::KindChoice::PaletteFile
+                                ? interchange::kPaletteBytes
+                                : platform::kPictureFileCap;
+    platform::HostFileEnds ends =
+        platform::read_host_file_ends(path, cap, 0, interchange::kPaletteBytes);
+    if (ends.whole) return {std::move(ends.head), true};
+    return {std::move(ends.tail), false};
 }
 
 }  // namespace cli

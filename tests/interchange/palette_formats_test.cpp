@@ -164,20 +164,24 @@ TEST(Jasc, RoundTripsWithCrLfAndChecksItsCount) {
     }
 }
 
-TEST(Act, Is768BytesAndReadsTheCountOfA772ByteFile) {
+TEST(Act, KeepsTheCountOfFewerThan256ColoursInThe772ByteForm) {
     ExchangePalette palette;
     palette.colours = {{10, 20, 30}, {40, 50, 60}};
     const auto bytes = interchange::write_act(palette);
-    ASSERT_EQ(bytes.size(), 768u);
+    ASSERT_EQ(bytes.size(), 772u);
     EXPECT_EQ(bytes[3], 40);
     EXPECT_EQ(bytes[767], 0);
-    EXPECT_EQ(interchange::read_act(bytes).colours.size(), 256u);
-
-    auto with_count = bytes;
-    with_count.insert(with_count.end(), {0x00, 0x02, 0xFF, 0xFF});
-    const auto two = interchange::read_act(with_count);
+    // The count, big-endian, and no transparent colour.
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 768, bytes.end()),
+              (std::vector<std::uint8_t>{0x00, 0x02, 0xFF, 0xFF}));
+    const auto two = interchange::read_act(bytes);
     ASSERT_EQ(two.colours.size(), 2u);
     EXPECT_EQ(two.colours[1], (interchange::Rgb8{40, 50, 60}));
+
+    palette.colours.resize(256, {1, 2, 3});
+    const auto whole = interchange::write_act(palette);
+    ASSERT_EQ(whole.size(), 768u);
+    EXPECT_EQ(interchange::read_act(whole).colours, palette.colours);
 
     EXPECT_THROW(interchange::read_act(std::vector<std::uint8_t>(767)), PaletteFormatError);
     EXPECT_THROW(interchange::read_act(std::vector<std::uint8_t>(770)), PaletteFormatError);
