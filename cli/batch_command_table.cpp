@@ -71,8 +71,8 @@ const std::vector<BatchCommand>& batch_command_table() {
             "export widens them (0 stays 0, v becomes 4v + 3). In a GIMP palette the lines of\n"
             "the description file beside FILE (its name with the extension CDT) name the\n"
             "colours. A palette of fewer than 256 colours keeps its count in a GIMP, JASC-PAL,\n"
-            "RIFF or ACT palette (an ACT of 772 bytes) and a swatch sheet; a raw palette is\n"
-            "always 768 bytes, the entries it lacks 0 (black).\n") +
+            "RIFF or ACT palette (an ACT of 772 bytes); a raw palette (768 bytes) and a swatch\n"
+            "sheet have 256 colours, the entries it lacks 0 (black).\n") +
         option_help("-o OUT",
                     "the file to write, its format chosen by the extension: " +
                         interchange::palette_extensions_text() +

@@ -145,8 +145,13 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
     const interchange::KindChoice kind = kind_choice(args);
     // Of a host file no more is read than its kind needs: a palette file past the picture cap is
     // read from its last 768 bytes, and the bytes in front are copied file to file.
-    const PaletteTarget target = to_output ? PaletteTarget{read_operand(console, file), true}
-                                           : read_palette_target(file, kind);
+    PaletteTarget target;
+    try {
+        target = to_output ? PaletteTarget{read_operand(console, file), true}
+                           : read_palette_target(file, kind);
+    } catch (const BatchError& error) {
+        throw BatchError(failure_text(error, shown_name(file)));
+    }
     const interchange::SourcePalette source =
         read_palette_named(console, from, levels_choice(args));
     check_six_bit_levels(shown_name(from), source);

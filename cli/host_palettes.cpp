@@ -16,15 +16,13 @@ namespace cli {
 
 namespace fs = std::filesystem;
 
-interchange::SourcePalette read_host_palette(const fs::path& path, interchange::LevelsChoice levels,
-                                             interchange::KindChoice kind) {
-    if (kind == interchange::KindChoice::PaletteFile)
-        return interchange::read_source_palette(path, palette_file_tail(path), levels, kind);
-    constexpr std::size_t kHead = 128;  // enough for every signature of a format
-    const platform::HostFileEnds ends = platform::read_host_file_ends(
-        path, platform::kPictureFileCap, kHead, interchange::kPaletteBytes);
-    if (ends.whole) return interchange::read_source_palette(path, ends.head, levels);
-    // Past the cap only a palette in the last 768 bytes is read; any other kind is too large.
+namespace {
+
+constexpr std::size_t kHead = 128;  // enough for every signature of a format
+
+// Past the cap only a palette in the last 768 bytes is read; a file whose first bytes or name
+// tell another kind is too large.
+void check_past_cap(const fs::path& path, const platform::HostFileEnds& ends) {
     const interchange::FileFormat* format = interchange::file_format_of(path, ends.head);
     const std::string ext = interchange::lower_extension(path);
     if (format || ext == ".pcx" || ext == ".dzv" || ext == ".png") {
@@ -33,6 +31,18 @@ interchange::SourcePalette read_host_palette(const fs::path& path, interchange::
                          std::to_string(ends.size) + " bytes; at most " +
                          std::to_string(platform::kPictureFileCap >> 20) + " MiB are read)");
     }
+}
+
+}  // namespace
+
+interchange::SourcePalette read_host_palette(const fs::path& path, interchange::LevelsChoice levels,
+                                             interchange::KindChoice kind) {
+    if (kind == interchange::KindChoice::PaletteFile)
+        return interchange::read_source_palette(path, palette_file_tail(path), levels, kind);
+    const platform::HostFileEnds ends = platform::read_host_file_ends(
+        path, platform::kPictureFileCap, kHead, interchange::kPaletteBytes);
+    if (ends.whole) return interchange::read_source_palette(path, ends.head, levels);
+    check_past_cap(path, ends);
     return interchange::read_tail_palette(path, ends.tail, levels);
 }
 
@@ -65,12 +75,11 @@ interchange::SourcePalette read_palette_named(BatchConsole& console, const std::
 }
 
 PaletteTarget read_palette_target(const fs::path& path, interchange::KindChoice kind) {
-    const std::size_t cap = kind == interchange::KindChoice::PaletteFile
-                                ? interchange::kPaletteBytes
-                                : platform::kPictureFileCap;
-    platform::HostFileEnds ends =
-        platform::read_host_file_ends(path, cap, 0, interchange::kPaletteBytes);
+    if (kind == interchange::KindChoice::PaletteFile) return {palette_file_tail(path), false};
+    platform::HostFileEnds ends = platform::read_host_file_ends(path, platform::kPictureFileCap,
+                                                                kHead, interchange::kPaletteBytes);
     if (ends.whole) return {std::move(ends.head), true};
+    check_past_cap(path, ends);
     return {std::move(ends.tail), false};
 }
 

@@ -36,7 +36,8 @@ interchange::SourcePalette read_host_palette(
 std::vector<std::uint8_t> palette_file_tail(const std::filesystem::path& path);
 
 // What palette put reads of the file it changes: all of it (`whole`) when it is at most the
-// picture cap, else (and with `kind` PaletteFile) only its last 768 bytes.
+// picture cap, else (and with `kind` PaletteFile) only its last 768 bytes; a larger file of
+// another kind than a palette file raises BatchError ("too large").
 struct PaletteTarget {
     std::vector<std::uint8_t> bytes;
     bool whole = false;

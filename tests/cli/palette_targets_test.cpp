@@ -239,6 +239,17 @@ TEST(PaletteTargets, PalettesOfOtherToolsAreRewrittenInTheirOwnFormat) {
     for (auto level : six) widened += std::to_string(level == 0 ? 0 : 4 * level + 3) + ",";
     EXPECT_EQ(batch_test::pillow_gpl_check(s.path("t.gpl"), widened), "ok\n");
     EXPECT_EQ(interchange::read_gpl(s.read("t.gpl")).names[1], "sea");
+
+    // --names puts the source's names into a GIMP palette itself.
+    s.write_text("named.gpl", "GIMP Palette\n1 2 3\tone\n4 5 6\ttwo\n");
+    const auto named = run({"palette", "put", "t.gpl", "--from", "named.gpl", "--names"}, s.dir);
+    ASSERT_EQ(named.status, 0) << named.errors;
+    const interchange::ExchangePalette renamed = interchange::read_gpl(s.read("t.gpl"));
+    ASSERT_EQ(renamed.names.size(), 256u);
+    EXPECT_EQ(std::vector<std::string>(renamed.names.begin(), renamed.names.begin() + 4),
+              (std::vector<std::string>{"one", "two", "Index 2", "sand"}));
+    EXPECT_EQ(renamed.colours[1], (Rgb8{4, 5, 6}));
+    EXPECT_FALSE(s.exists("t.cdt"));
 }
 
 TEST(PaletteTargets, FilesThatHoldNoPaletteAreRefusedAndLeftAsTheyWere) {
