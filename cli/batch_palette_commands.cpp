@@ -78,9 +78,13 @@ void check_six_bit_levels(const std::string& shown, const interchange::SourcePal
 
 // palette put --names: the palette file and its description file, named by `names`, replaced
 // together: both or neither.
-int put_with_names(BatchConsole& console, const std::string& file,
+int put_with_names(BatchConsole& console, const std::string& file, const std::string& shown_from,
                    const std::vector<std::string>& names, const platform::PaletteImage& palette,
                    const OutputFiles& outputs) {
+    if (names.empty()) {
+        throw BatchError(shown_from + " names no colours: --names takes the names of a " +
+                         "GIMP palette");
+    }
     const fs::path descriptions = related_path(file, "CDT");
     platform::HostFileReplacements both;
     both.stage(file, interchange::with_palette(platform::read_whole_host_file(file), palette));
@@ -93,6 +97,34 @@ int put_with_names(BatchConsole& console, const std::string& file,
     if (!failures.empty()) return kBatchFailed;
     outputs.written(file);
     outputs.written(descriptions);
+    return kBatchDone;
+}
+
+// Writes the file put_palette made: to standard output, with its description file (--names),
+// or over FILE (only its last bytes where its size stays).
+int write_put(BatchConsole& console, const BatchArguments& args, const PaletteTarget& target,
+              interchange::PalettePut& put, const interchange::SourcePalette& source) {
+    const std::string& file = args.operands[0];
+    OutputFiles outputs(console, args, "palette put");
+    if (is_standard_stream(file)) {
+        std::vector<std::uint8_t> out = std::move(put.bytes);
+        if (!put.whole)
+            out.insert(out.begin(), target.bytes.begin(), target.bytes.end() - out.size());
+        outputs.write(file, out);
+        return kBatchDone;
+    }
+    if (args.flag("--names") && put.palette_file) {
+        platform::PaletteImage palette{};
+        std::copy(put.bytes.begin(), put.bytes.end(), palette.begin());
+        return put_with_names(console, file, shown_name(args.value("--from")), source.eight.names,
+                              palette, outputs);
+    }
+    if (put.whole) {
+        platform::write_host_file_atomically(file, put.bytes);
+    } else {
+        platform::replace_host_file_tail(file, put.bytes);
+    }
+    outputs.written(file);
     return kBatchDone;
 }
 
@@ -173,31 +205,12 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
             "GIMP palette; " +
             shown_name(file) + " is a " + put.kind);
     }
-    OutputFiles outputs(console, args, "palette put");
     if (put.left_out != 0) {
         *console.errors << "vgapal palette put: warning: " << shown_name(file) << " holds "
                         << put.room << " colours: the last " << put.left_out << " of "
                         << shown_name(from) << " are left out\n";
     }
-    if (to_output) {
-        std::vector<std::uint8_t> out = std::move(put.bytes);
-        if (!put.whole)
-            out.insert(out.begin(), target.bytes.begin(), target.bytes.end() - out.size());
-        outputs.write(file, out);
-        return kBatchDone;
-    }
-    if (with_names && put.palette_file) {
-        platform::PaletteImage palette{};
-        std::copy(put.bytes.begin(), put.bytes.end(), palette.begin());
-        return put_with_names(console, file, source.eight.names, palette, outputs);
-    }
-    if (put.whole) {
-        platform::write_host_file_atomically(file, put.bytes);
-    } else {
-        platform::replace_host_file_tail(file, put.bytes);
-    }
-    outputs.written(file);
-    return kBatchDone;
+    return write_put(console, args, target, put, source);
 }
 
 int batch_print(const BatchArguments& args, BatchConsole& console) {

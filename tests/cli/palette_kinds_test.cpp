@@ -200,15 +200,7 @@ TEST(PaletteKinds, InfoTellsWhereAPictureKeepsItsColoursAndItsHeaderWordsAsTheyS
     shell("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > netpbm-16.pcx");
     // No program here writes version 3 (no colour map) or a small 8-bit picture without its
     // palette: built byte by byte, with header words above 32767.
-    background_fixtures::PcxPicture v3;
-    v3.version = 3;
-    v3.bits_per_pixel = 1;
-    v3.planes = 4;
-    v3.xmax = 15;
-    v3.ymax = 0;
-    v3.bytes_per_plane_line = 2;
-    v3.data = {0xC8, 0};
-    Bytes v3_file = background_fixtures::pcx_file(v3);
+    Bytes v3_file = background_fixtures::pcx_file(background_fixtures::version3_picture());
     // Horizontal resolution 50000, palette information 36743.
     v3_file[12] = 0x50;
     v3_file[13] = 0xC3;

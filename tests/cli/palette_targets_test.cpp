@@ -51,16 +51,18 @@ std::string python_list(const std::vector<Rgb8>& colours) {
     return "[" + out + "]";
 }
 
+// Python that makes `p`, a palette picture of Pillow's of 9 x 3 pixels: entry i is
+// (i, i, 255 - i), and row 1 has the indices 0, 30, ..., 240.
+constexpr const char* kPillowPicture =
+    "from PIL import Image\n"
+    "p = Image.new('P', (9, 3))\n"
+    "p.putpalette([v for i in range(256) for v in (i, i, 255 - i)])\n"
+    "for x in range(9): p.putpixel((x, 1), 30 * x)\n";
+
 TEST(PaletteTargets, APcxGetsItsPaletteInItsOwnPlaceAndKeepsItsPicture) {
     Scratch s;
     s.write_text("new.gpl", gimp_text(new_colours()));
-    python(
-        "from PIL import Image\n"
-        "p = Image.new('P', (9, 3))\n"
-        "p.putpalette([v for i in range(256) for v in (i, i, 255 - i)])\n"
-        "for x in range(9): p.putpixel((x, 1), 30 * x)\n"
-        "p.save(" +
-        quoted(s.path("pillow.pcx")) + ")\n");
+    python(std::string(kPillowPicture) + "p.save(" + quoted(s.path("pillow.pcx")) + ")\n");
     const Bytes before = s.read("pillow.pcx");
     const auto r = run({"palette", "put", "pillow.pcx", "--from", "new.gpl"}, s.dir);
     ASSERT_EQ(r.status, 0) << r.errors;
@@ -131,19 +133,13 @@ TEST(PaletteTargets, APcxGetsItsPaletteInItsOwnPlaceAndKeepsItsPicture) {
 TEST(PaletteTargets, APngGetsItsPlteChunkWithItsCrcAndEveryOtherChunkAsItWas) {
     Scratch s;
     s.write_text("new.gpl", gimp_text(new_colours()));
-    python(
-        "from PIL import Image\n"
-        "p = Image.new('P', (9, 3))\n"
-        "p.putpalette([v for i in range(256) for v in (i, i, 255 - i)])\n"
-        "for x in range(9): p.putpixel((x, 1), 30 * x)\n"
-        "p.save(" +
-        quoted(s.path("eight.png")) +
-        ", transparency=3)\n"
-        "p16 = Image.new('P', (9, 3))\n"
-        "p16.putpalette([v for i in range(16) for v in (i, i, 255 - i)])\n"
-        "for x in range(9): p16.putpixel((x, 1), x)\n"
-        "p16.save(" +
-        quoted(s.path("four.png")) + ", bits=4)\n");
+    python(std::string(kPillowPicture) + "p.save(" + quoted(s.path("eight.png")) +
+           ", transparency=3)\n"
+           "p16 = Image.new('P', (9, 3))\n"
+           "p16.putpalette([v for i in range(16) for v in (i, i, 255 - i)])\n"
+           "for x in range(9): p16.putpixel((x, 1), x)\n"
+           "p16.save(" +
+           quoted(s.path("four.png")) + ", bits=4)\n");
     for (const auto& [picture, colours] :
          {std::pair<const char*, std::size_t>{"eight.png", 256}, {"four.png", 16}}) {
         s.write(std::string("old-") + picture, s.read(picture));
@@ -265,15 +261,7 @@ TEST(PaletteTargets, FilesThatHoldNoPaletteAreRefusedAndLeftAsTheyWere) {
         "rgb = Image.new('RGB', (4, 2), (1, 2, 3))\n"
         "rgb.save(" +
         quoted(s.path("rgb.png")) + "); rgb.save(" + quoted(s.path("rgb.pcx")) + ")\n");
-    background_fixtures::PcxPicture v3;
-    v3.version = 3;
-    v3.bits_per_pixel = 1;
-    v3.planes = 4;
-    v3.xmax = 7;
-    v3.ymax = 0;
-    v3.bytes_per_plane_line = 1;
-    v3.data = {0xC4, 0};
-    s.write("v3.pcx", background_fixtures::pcx_file(v3));
+    s.write("v3.pcx", background_fixtures::pcx_file(background_fixtures::version3_picture()));
     const struct {
         const char* target;
         const char* message;
