@@ -53,7 +53,7 @@ PalettePut put_palette(const std::string& name, std::span<const std::uint8_t> fi
                        const std::vector<std::string>& names) {
     PalettePut put;
     const FileFormat* format =
-        kind == KindChoice::Told && whole_file ? file_format_of(name, file) : nullptr;
+        kind == KindChoice::Told && whole_file ? told_format(name, file) : nullptr;
     if (kind == KindChoice::Told && whole_file && !format)
         throw FormatError(too_short_text(file.size()));
     if (!format || format->palette == PaletteHeld::LastBytes ||

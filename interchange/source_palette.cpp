@@ -95,19 +95,23 @@ std::string first_level_above_63(const platform::PaletteImage& palette) {
     return {};
 }
 
+const FileFormat* told_format(const std::string& name, std::span<const std::uint8_t> bytes) {
+    const FileFormat* format = file_format_of(name, bytes);
+    // A picture named PCX without a PCX header has no palette to take or to change.
+    if ((!format || format->read != pcx_palette) && lower_extension(name) == ".pcx") {
+        throw FormatError("is not a PCX picture: it has no PCX header (" +
+                          std::to_string(bytes.size()) + " bytes)");
+    }
+    return format;
+}
+
 SourcePalette read_source_palette(const std::string& name, std::span<const std::uint8_t> bytes,
                                   LevelsChoice levels, KindChoice kind) {
     if (kind == KindChoice::PaletteFile) {
         if (bytes.size() < kPaletteBytes) throw FormatError(too_short_text(bytes.size()));
         return raw_source(name, bytes, palette_file_format(), levels, "--raw");
     }
-    const FileFormat* format = file_format_of(name, bytes);
-    // A picture named PCX without a PCX header has no palette to take: zeros would replace the
-    // colours.
-    if ((!format || format->read != pcx_palette) && lower_extension(name) == ".pcx") {
-        throw FormatError("is not a PCX picture: it has no PCX header (" +
-                          std::to_string(bytes.size()) + " bytes)");
-    }
+    const FileFormat* format = told_format(name, bytes);
     const bool raw = format && (format->palette == PaletteHeld::Told ||
                                 format->palette == PaletteHeld::LastBytes);
     if (levels != LevelsChoice::Told && !raw) {

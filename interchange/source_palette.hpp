@@ -35,6 +35,11 @@ struct LevelsChoiceError : std::runtime_error {
 // holds, its palette in its last 768 bytes.
 enum class KindChoice { Told, PaletteFile };
 
+struct FileFormat;
+// The format of a file as file_format_of() tells it, or nothing; a file named .pcx without a PCX
+// header raises FormatError (it holds no palette to take or to change).
+const FileFormat* told_format(const std::string& name, std::span<const std::uint8_t> bytes);
+
 // The palette of a file of any format file_format_of() tells. The levels of a palette in a file's
 // last 768 bytes are 6-bit; those of a file of exactly 768 bytes are 6-bit when its extension is
 // .raw, .vga or .prc, else 8-bit when any level is above 63 and 6-bit when none is. `levels`
@@ -58,7 +63,6 @@ ExchangePalette eight_bit_palette(const SourcePalette& source);
 // source does not have keep their levels in `base`), six-bit levels as they stand.
 platform::PaletteImage six_bit_palette(const SourcePalette& source, platform::PaletteImage base);
 
-struct FileFormat;
 // The palette in that format (a row of file_formats() that writes). `names` (when not empty) name
 // the colours, for a format that keeps names.
 std::vector<std::uint8_t> encode_palette(const SourcePalette& source, const FileFormat& format,
