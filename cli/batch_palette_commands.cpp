@@ -108,8 +108,10 @@ int write_put(BatchConsole& console, const BatchArguments& args, const PaletteTa
     OutputFiles outputs(console, args, "palette put");
     if (is_standard_stream(file)) {
         std::vector<std::uint8_t> out = std::move(put.bytes);
-        if (!put.whole)
-            out.insert(out.begin(), target.bytes.begin(), target.bytes.end() - out.size());
+        if (!put.whole) {
+            const auto front = static_cast<std::ptrdiff_t>(target.bytes.size() - out.size());
+            out.insert(out.begin(), target.bytes.begin(), target.bytes.begin() + front);
+        }
         outputs.write(file, out);
         return kBatchDone;
     }
