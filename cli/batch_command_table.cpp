@@ -40,28 +40,39 @@ const std::vector<BatchCommand>& batch_command_table() {
         kWriteOptions;
     static const std::string export_help =
         std::string(
-            "Writes the background coloured by the palette of PALETTE (the last 768 bytes of the\n"
-            "file) as the menu's Export background does: an 8-bit PCX picture of 1200 x 47 pixels\n"
-            "beside PALETTE, with its name and the extension PCX. Each of several palettes is\n"
-            "exported with the DZV file of its own name. PALETTE - reads standard input (with\n"
-            "--background) and writes standard output unless -o names a file.\n"
+            "Writes the background coloured by the palette of PALETTE (the last 768 bytes of a\n"
+            "palette file, or any palette 'palette get' reads; a palette of fewer colours has\n"
+            "the others black) as the menu's Export background does: an 8-bit PCX picture of\n"
+            "1200 x 47 pixels beside PALETTE, with its name and the extension PCX. Each of\n"
+            "several palettes is exported with the DZV file of its own name. A PALETTE that holds\n"
+            "no palette (a DZV background, a description file) is refused. PALETTE - reads\n"
+            "standard input (with --background) and writes standard output unless -o names a\n"
+            "file.\n"
             "  --background DZV   the background to use (default: the DZV file of PALETTE's name;\n"
             "                     - is standard input); one palette only\n"
             "  -o OUT             the picture to write (one palette; - is standard output), or a\n"
             "                     directory to write the pictures into; its extension, .pcx or\n"
             "                     .png, chooses the format (another is refused); a PNG is indexed\n"
             "                     with the same pixels and colours\n"
-            "  --format pcx|png   the format when the extension cannot tell\n") +
+            "  --format pcx|png   the format when the extension cannot tell\n"
+            "  --raw              PALETTE is a palette file whatever its content: its last 768\n"
+            "                     bytes\n") +
         kWriteOptions;
     static const std::string get_help =
         std::string(
             "Writes the palette of FILE in another tool's format. FILE (- for standard input) is\n"
             "any file with a palette in its last 768 bytes (a PRC palette file, the title file),\n"
             "or a GIMP, JASC-PAL, RIFF or ACT palette, a PCX picture or a PNG picture, told by\n"
-            "its content (see 'vgapal palette put --help' for raw palettes). 6-bit levels become\n"
-            "8-bit ones as the export widens them (0 stays 0, v becomes 4v + 3). In a GIMP\n"
-            "palette the lines of the description file beside FILE (its name with the extension\n"
-            "CDT) name the colours.\n") +
+            "its content (see 'vgapal palette put --help' for raw palettes). A PCX picture of 8\n"
+            "bits has the 256 colours after its marker 12, one of 1 to 4 bits the first 2, 4, 8\n"
+            "or 16 colours of its header's map (version 3, which has none: the display's\n"
+            "standard colours); a true-colour PCX or PNG picture has no palette and is refused,\n"
+            "as are DZV backgrounds and description files. 6-bit levels become 8-bit ones as the\n"
+            "export widens them (0 stays 0, v becomes 4v + 3). In a GIMP palette the lines of\n"
+            "the description file beside FILE (its name with the extension CDT) name the\n"
+            "colours. A palette of fewer than 256 colours keeps its count in a GIMP, JASC-PAL,\n"
+            "RIFF or ACT palette (an ACT of 772 bytes); a raw palette (768 bytes) and a swatch\n"
+            "sheet have 256 colours, the entries it lacks 0 (black).\n") +
         option_help("-o OUT",
                     "the file to write, its format chosen by the extension: " +
                         interchange::palette_extensions_text() +
@@ -71,32 +82,51 @@ const std::vector<BatchCommand>& batch_command_table() {
         option_help("--format NAME",
                     interchange::palette_words_text(true) + ", whatever the extension",
                     kGetColumn) +
-        "  --levels 6|8     the width of the levels of a raw FILE\n" + kWriteOptions;
+        "  --levels 6|8     the width of the levels of a raw FILE\n" +
+        "  --raw            FILE is a palette file whatever its content: its last 768 bytes,\n" +
+        "                   6-bit levels unless --levels 8\n" + kWriteOptions;
     static const std::string put_help =
-        "Replaces the palette in the last 768 bytes of FILE by the palette of SOURCE (any file\n"
-        "'palette get' reads). 8-bit levels are divided by 4 as the PCX reader divides them; a\n"
-        "SOURCE with fewer than 256 colours leaves the other entries as they were. The bytes in\n"
-        "front of the palette are untouched, and FILE is replaced only when the new one is\n"
-        "complete. FILE - reads standard input and writes the result to standard output.\n"
-        "Levels: GIMP, JASC-PAL, RIFF and ACT palettes (an ACT by the extension .act or by its\n"
-        "size of 772 bytes) and PNG and PCX pictures hold 8-bit levels. A raw file of exactly 768\n"
-        "bytes holds 6-bit levels when it is named .raw, .vga or .prc; otherwise it holds 8-bit\n"
-        "levels when any level is above 63 and 6-bit ones when none is. A longer file holds its\n"
-        "6-bit palette in its last 768 bytes. A 6-bit level above 63 is refused with its entry\n"
-        "and value, and nothing is written.\n"
+        "Puts the palette of SOURCE (any file 'palette get' reads) into FILE, where FILE's own\n"
+        "kind keeps its colours, told by its content: a palette file (a PRC, or any file of 768\n"
+        "bytes or more that is none of the kinds below) in its last 768 bytes, the bytes in\n"
+        "front untouched; a PCX picture in its 256 colours after the marker 12 (or the colour\n"
+        "map of its header, for 16 colours or fewer), a PNG picture in its PLTE chunk, the\n"
+        "picture itself untouched; a GIMP, JASC-PAL, RIFF or ACT palette rewritten in its\n"
+        "format (a GIMP palette keeps its names). A DZV background, a description file, a file\n"
+        "shorter than 768 bytes or a picture without a palette is refused and left as it was.\n"
+        "A SOURCE with fewer colours leaves the other entries as they were; one with more than\n"
+        "FILE holds (a 16-colour PCX, a PNG's palette) has the rest left out, with a warning.\n"
+        "FILE is replaced only when the new one is complete. FILE - reads standard input and\n"
+        "writes the result to standard output.\n"
+        "Levels: a palette file holds 6-bit levels: 8-bit levels are divided by 4 as the PCX\n"
+        "reader divides them, the remainder dropped (191 becomes 47, 255 becomes 63). Into a\n"
+        "file of 8-bit levels the source's 8-bit levels go as they stand, and 6-bit ones are\n"
+        "widened (0 stays 0, v becomes 4v + 3). GIMP, JASC-PAL, RIFF and ACT palettes (an ACT\n"
+        "by the extension .act or by its size of 772 bytes) and PNG and PCX pictures hold 8-bit\n"
+        "levels. A raw file of exactly 768 bytes holds 6-bit levels when it is named .raw, .vga\n"
+        "or .prc; otherwise it holds 8-bit levels when any level is above 63 and 6-bit ones when\n"
+        "none is. A longer file holds its 6-bit palette in its last 768 bytes. A 6-bit level\n"
+        "above 63 is refused with its entry and value, and nothing is written.\n"
         "  --from SOURCE   the palette to put in (- is standard input)\n"
         "  --levels 6|8    the width of the levels of a raw SOURCE, whatever its name and content\n"
+        "  --raw           FILE is a palette file whatever its content: the palette goes into its\n"
+        "                  last 768 bytes as 6-bit levels\n"
         "  --names         also write the colour names of a GIMP SOURCE into the description\n"
         "                  file beside FILE (its name with the extension CDT): 256 lines of 40\n"
         "                  characters in code page 437, CR LF ends, lines beyond SOURCE's colours\n"
-        "                  kept; FILE and the description file are replaced together\n"
+        "                  kept; FILE and the description file are replaced together. Into a\n"
+        "                  GIMP FILE the names go into FILE itself\n"
         "  -v, --verbose   name each file written on standard error\n";
     static const std::string print_help =
         std::string(
             "Writes the printout of the palette of PALETTE that F6 of the palette editor sends to\n"
             "the printer: a title line with the date and time of the clock, a table of the 256\n"
-            "entries, and a form feed. PALETTE - reads standard input.\n"
-            "  -o OUT   the file to write (default, and -o -: standard output)\n") +
+            "entries, and a form feed. PALETTE is a palette file or any palette 'palette get'\n"
+            "reads, its levels in 6 bits (8-bit ones divided by 4; entries a palette of fewer\n"
+            "colours lacks are 0); a file that holds none is refused. PALETTE - reads standard\n"
+            "input.\n"
+            "  -o OUT   the file to write (default, and -o -: standard output)\n"
+            "  --raw    PALETTE is a palette file whatever its content: its last 768 bytes\n") +
         kWriteOptions;
     static const std::vector<BatchCommand> table{
         {"import",
@@ -105,23 +135,23 @@ const std::vector<BatchCommand>& batch_command_table() {
          import_help.c_str(),
          batch_import},
         {"export",
-         {"-o", "--background", "--format", "-n", "-v"},
-         "export PALETTE... [--background DZV] [-o OUT] [--format pcx|png] [-n] [-v]",
+         {"-o", "--background", "--format", "--raw", "-n", "-v"},
+         "export PALETTE... [--background DZV] [-o OUT] [--format pcx|png] [--raw] [-n] [-v]",
          export_help.c_str(),
          batch_export},
         {"palette get",
-         {"-o", "--format", "--levels", "-n", "-v"},
-         "palette get FILE [-o OUT] [--format NAME] [--levels 6|8] [-n] [-v]",
+         {"-o", "--format", "--levels", "--raw", "-n", "-v"},
+         "palette get FILE [-o OUT] [--format NAME] [--levels 6|8] [--raw] [-n] [-v]",
          get_help.c_str(),
          batch_palette_get},
         {"palette put",
-         {"--from", "--levels", "--names", "-v"},
-         "palette put FILE --from SOURCE [--levels 6|8] [--names] [-v]",
+         {"--from", "--levels", "--raw", "--names", "-v"},
+         "palette put FILE --from SOURCE [--levels 6|8] [--raw] [--names] [-v]",
          put_help.c_str(),
          batch_palette_put},
         {"print",
-         {"-o", "-n", "-v"},
-         "print PALETTE [-o OUT] [-n] [-v]",
+         {"-o", "--raw", "-n", "-v"},
+         "print PALETTE [-o OUT] [--raw] [-n] [-v]",
          print_help.c_str(),
          batch_print},
         {"info",

@@ -9,6 +9,7 @@
 #include "editor/printout.hpp"
 #include "interchange/description_names.hpp"
 #include "interchange/file_formats.hpp"
+#include "interchange/palette_put.hpp"
 #include "interchange/source_palette.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/pc/utf8.hpp"
@@ -39,23 +40,6 @@ std::vector<std::string> colour_names(const fs::path& file) {
     names.reserve(lines.size());
     for (const std::string& line : lines) names.push_back(platform::cp437_text_to_utf8(line));
     return names;
-}
-
-// The palette of the file `name` ("-": standard input); a failure names the file.
-interchange::SourcePalette read_palette_named(BatchConsole& console, const std::string& name,
-                                              interchange::LevelsChoice levels) {
-    try {
-        if (!is_standard_stream(name)) return read_host_palette(name, levels);
-        return interchange::read_source_palette(name, read_operand(console, name), levels);
-    } catch (const BatchUsageError&) {
-        throw;
-    } catch (const interchange::LevelsChoiceError& error) {
-        throw BatchUsageError(error.what());
-    } catch (const platform::HostFileError&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw BatchError(failure_text(error, shown_name(name)));
-    }
 }
 
 // The output format of palette get: --format, else the extension of `out` (standard output: a
@@ -116,6 +100,36 @@ int put_with_names(BatchConsole& console, const std::string& file, const std::st
     return kBatchDone;
 }
 
+// Writes the file put_palette made: to standard output, with its description file (--names),
+// or over FILE (only its last bytes where its size stays).
+int write_put(BatchConsole& console, const BatchArguments& args, const PaletteTarget& target,
+              interchange::PalettePut& put, const interchange::SourcePalette& source) {
+    const std::string& file = args.operands[0];
+    OutputFiles outputs(console, args, "palette put");
+    if (is_standard_stream(file)) {
+        std::vector<std::uint8_t> out = std::move(put.bytes);
+        if (!put.whole) {
+            const auto front = static_cast<std::ptrdiff_t>(target.bytes.size() - out.size());
+            out.insert(out.begin(), target.bytes.begin(), target.bytes.begin() + front);
+        }
+        outputs.write(file, out);
+        return kBatchDone;
+    }
+    if (args.flag("--names") && put.palette_file) {
+        platform::PaletteImage palette{};
+        std::copy(put.bytes.begin(), put.bytes.end(), palette.begin());
+        return put_with_names(console, file, shown_name(args.value("--from")), source.eight.names,
+                              palette, outputs);
+    }
+    if (put.whole) {
+        platform::write_host_file_atomically(file, put.bytes);
+    } else {
+        platform::replace_host_file_tail(file, put.bytes);
+    }
+    outputs.written(file);
+    return kBatchDone;
+}
+
 std::string output_of(const BatchArguments& args) {
     return args.has("-o") ? args.value("-o") : kStandardStream;
 }
@@ -131,7 +145,7 @@ int batch_palette_get(const BatchArguments& args, BatchConsole& console) {
     outputs.reads(file);
     if (outputs.keeps(out)) return kBatchDone;
     const interchange::SourcePalette source =
-        read_palette_named(console, file, levels_choice(args));
+        read_palette_named(console, file, levels_choice(args), kind_choice(args));
     std::vector<std::string> names;
     if (format.keeps_names) names = colour_names(file);
     std::vector<std::uint8_t> encoded;
@@ -158,32 +172,47 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
     const std::string file = args.operands[0];
     const std::string from = args.value("--from");
     const bool to_output = is_standard_stream(file);
-    if (to_output && args.flag("--names")) {
+    const bool with_names = args.flag("--names");
+    if (to_output && with_names) {
         throw BatchUsageError("--names writes the description file beside FILE: FILE cannot be -");
     }
-    // Of a host file only the palette is read here: the bytes in front are copied file to file.
-    const std::vector<std::uint8_t> streamed =
-        to_output ? read_operand(console, file) : std::vector<std::uint8_t>{};
-    const auto old_palette =
-        interchange::palette_of_file(to_output ? streamed : palette_file_tail(file));
-    if (!old_palette) {
-        throw BatchError(shown_name(file) + " holds no palette: it is shorter than 768 bytes");
+    const interchange::KindChoice kind = kind_choice(args);
+    // Of a host file no more is read than its kind needs: a palette file past the picture cap is
+    // read from its last 768 bytes, and the bytes in front are copied file to file.
+    PaletteTarget target;
+    try {
+        target = to_output ? PaletteTarget{read_operand(console, file), true}
+                           : read_palette_target(file, kind);
+    } catch (const BatchError& error) {
+        throw BatchError(failure_text(error, shown_name(file)));
     }
     const interchange::SourcePalette source =
         read_palette_named(console, from, levels_choice(args));
     check_six_bit_levels(shown_name(from), source);
-    const platform::PaletteImage palette = interchange::six_bit_palette(source, *old_palette);
-    OutputFiles outputs(console, args, "palette put");
-    if (to_output) {
-        outputs.write(file, interchange::with_palette(streamed, palette));
-        return kBatchDone;
+    if (with_names && source.eight.names.empty()) {
+        throw BatchError(shown_name(from) + " names no colours: --names takes the names of a " +
+                         "GIMP palette");
     }
-    if (!args.flag("--names")) {
-        platform::replace_host_file_tail(file, palette);
-        outputs.written(file);
-        return kBatchDone;
+    interchange::PalettePut put;
+    try {
+        put =
+            interchange::put_palette(file, target.bytes, target.whole, kind, source,
+                                     with_names ? source.eight.names : std::vector<std::string>{});
+    } catch (const interchange::FormatError& error) {
+        throw BatchError(shown_name(file) + ": " + error.what());
     }
-    return put_with_names(console, file, shown_name(from), source.eight.names, palette, outputs);
+    if (with_names && !put.palette_file && !put.took_names) {
+        throw BatchUsageError(
+            "--names writes the colour names beside a palette file or into a "
+            "GIMP palette; " +
+            shown_name(file) + " is a " + put.kind);
+    }
+    if (put.left_out != 0) {
+        *console.errors << "vgapal palette put: warning: " << shown_name(file) << " holds "
+                        << put.room << " colours: the last " << put.left_out << " of "
+                        << shown_name(from) << " are left out\n";
+    }
+    return write_put(console, args, target, put, source);
 }
 
 int batch_print(const BatchArguments& args, BatchConsole& console) {
@@ -193,13 +222,12 @@ int batch_print(const BatchArguments& args, BatchConsole& console) {
     OutputFiles outputs(console, args, "print");
     outputs.reads(file);
     if (outputs.keeps(out)) return kBatchDone;
-    const auto palette = interchange::palette_of_file(
-        is_standard_stream(file) ? read_operand(console, file) : palette_file_tail(file));
-    if (!palette) {
-        throw BatchError(shown_name(file) + " holds no palette: it is shorter than 768 bytes");
-    }
+    // Any palette as its 6-bit levels; entries a palette of fewer colours lacks are 0.
+    const platform::PaletteImage palette = interchange::six_bit_palette(
+        read_palette_named(console, file, interchange::LevelsChoice::Told, kind_choice(args)),
+        platform::PaletteImage{});
     BatchPc pc("", console.clock);
-    state::palettes().working_palette = *palette;
+    state::palettes().working_palette = palette;
     // The title names the palette file by its full host path.
     state::shell().palette_path = is_standard_stream(file)
                                       ? std::string("standard input")

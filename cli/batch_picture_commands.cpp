@@ -171,9 +171,12 @@ std::optional<std::vector<std::uint8_t>> export_one(const BatchArguments& args,
         throw BatchUsageError("a palette from standard input needs --background DZV");
     }
     if (outputs.keeps(out)) return std::nullopt;
-    // The export reads only the palette, the file's last 768 bytes.
-    const auto palette_bytes =
-        from_input ? read_operand(console, operand) : palette_file_tail(operand);
+    // Any palette as its 6-bit levels (a level above 63 stays, for the export to refuse); entries
+    // a palette of fewer colours lacks are black.
+    const platform::PaletteImage palette = interchange::six_bit_palette(
+        read_palette_named(console, operand, interchange::LevelsChoice::Told, kind_choice(args)),
+        platform::PaletteImage{});
+    const std::vector<std::uint8_t> palette_bytes(palette.begin(), palette.end());
     const fs::path dzv = export_background(args, operand, name, outputs);
     const auto dzv_bytes = read_operand(console, dzv.string());
     platform::check_output(out, inputs);

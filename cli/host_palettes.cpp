@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "cli/batch_command_list.hpp"
 #include "cli/batch_console.hpp"
+#include "cli/batch_files.hpp"
+#include "cli/batch_streams.hpp"
 #include "interchange/file_formats.hpp"
 #include "interchange/file_names.hpp"
 #include "platform/dos/host_files.hpp"
@@ -13,13 +16,13 @@ namespace cli {
 
 namespace fs = std::filesystem;
 
-interchange::SourcePalette read_host_palette(const fs::path& path,
-                                             interchange::LevelsChoice levels) {
-    constexpr std::size_t kHead = 128;  // enough for every signature of a format
-    const platform::HostFileEnds ends = platform::read_host_file_ends(
-        path, platform::kPictureFileCap, kHead, interchange::kPaletteBytes);
-    if (ends.whole) return interchange::read_source_palette(path, ends.head, levels);
-    // Past the cap only a palette in the last 768 bytes is read; any other kind is too large.
+namespace {
+
+constexpr std::size_t kHead = 128;  // enough for every signature of a format
+
+// Past the cap only a palette in the last 768 bytes is read; a file whose first bytes or name
+// tell another kind is too large.
+void check_past_cap(const fs::path& path, const platform::HostFileEnds& ends) {
     const interchange::FileFormat* format = interchange::file_format_of(path, ends.head);
     const std::string ext = interchange::lower_extension(path);
     if (format || ext == ".pcx" || ext == ".dzv" || ext == ".png") {
@@ -28,6 +31,18 @@ interchange::SourcePalette read_host_palette(const fs::path& path,
                          std::to_string(ends.size) + " bytes; at most " +
                          std::to_string(platform::kPictureFileCap >> 20) + " MiB are read)");
     }
+}
+
+}  // namespace
+
+interchange::SourcePalette read_host_palette(const fs::path& path, interchange::LevelsChoice levels,
+                                             interchange::KindChoice kind) {
+    if (kind == interchange::KindChoice::PaletteFile)
+        return interchange::read_source_palette(path, palette_file_tail(path), levels, kind);
+    const platform::HostFileEnds ends = platform::read_host_file_ends(
+        path, platform::kPictureFileCap, kHead, interchange::kPaletteBytes);
+    if (ends.whole) return interchange::read_source_palette(path, ends.head, levels);
+    check_past_cap(path, ends);
     return interchange::read_tail_palette(path, ends.tail, levels);
 }
 
@@ -35,6 +50,37 @@ std::vector<std::uint8_t> palette_file_tail(const fs::path& path) {
     platform::HostFileEnds ends = platform::read_host_file_ends(path, interchange::kPaletteBytes, 0,
                                                                 interchange::kPaletteBytes);
     return ends.whole ? std::move(ends.head) : std::move(ends.tail);
+}
+
+interchange::KindChoice kind_choice(const BatchArguments& args) {
+    return args.flag("--raw") ? interchange::KindChoice::PaletteFile
+                              : interchange::KindChoice::Told;
+}
+
+interchange::SourcePalette read_palette_named(BatchConsole& console, const std::string& name,
+                                              interchange::LevelsChoice levels,
+                                              interchange::KindChoice kind) {
+    try {
+        if (!is_standard_stream(name)) return read_host_palette(name, levels, kind);
+        return interchange::read_source_palette(name, read_operand(console, name), levels, kind);
+    } catch (const BatchUsageError&) {
+        throw;
+    } catch (const interchange::LevelsChoiceError& error) {
+        throw BatchUsageError(error.what());
+    } catch (const platform::HostFileError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw BatchError(failure_text(error, shown_name(name)));
+    }
+}
+
+PaletteTarget read_palette_target(const fs::path& path, interchange::KindChoice kind) {
+    if (kind == interchange::KindChoice::PaletteFile) return {palette_file_tail(path), false};
+    platform::HostFileEnds ends = platform::read_host_file_ends(path, platform::kPictureFileCap,
+                                                                kHead, interchange::kPaletteBytes);
+    if (ends.whole) return {std::move(ends.head), true};
+    check_past_cap(path, ends);
+    return {std::move(ends.tail), false};
 }
 
 }  // namespace cli

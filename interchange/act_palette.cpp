@@ -1,6 +1,8 @@
 // ACT palettes.
 #include "interchange/act_palette.hpp"
 
+#include <algorithm>
+
 #include "interchange/file_names.hpp"
 
 namespace interchange {
@@ -17,7 +19,24 @@ bool looks_like_act(const std::string& name, std::span<const std::uint8_t> bytes
 }
 
 std::vector<std::uint8_t> write_act(const ExchangePalette& palette) {
-    return levels_of_palette(palette);
+    std::vector<std::uint8_t> out = levels_of_palette(palette);
+    const std::size_t count = std::min(palette.colours.size(), kPaletteEntries);
+    if (count == kPaletteEntries) return out;
+    // Fewer colours keep their count in the trailer, with no transparent colour (0xFFFF).
+    out.insert(out.end(), {static_cast<std::uint8_t>(count >> 8),
+                           static_cast<std::uint8_t>(count & 0xFF), 0xFF, 0xFF});
+    return out;
+}
+
+std::vector<std::uint8_t> rewrite_act(std::span<const std::uint8_t> file,
+                                      const ExchangePalette& palette) {
+    if (file.size() != kActWithTrailer) return write_act(palette);
+    // A trailer stays, with the new count and the file's own transparent colour.
+    std::vector<std::uint8_t> out = levels_of_palette(palette);
+    const std::size_t count = std::min(palette.colours.size(), kPaletteEntries);
+    out.insert(out.end(), {static_cast<std::uint8_t>(count >> 8),
+                           static_cast<std::uint8_t>(count & 0xFF), file[770], file[771]});
+    return out;
 }
 
 ExchangePalette read_act(std::span<const std::uint8_t> bytes) {

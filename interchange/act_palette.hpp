@@ -1,6 +1,6 @@
-// ACT palettes: 256 x red, green, blue of 8-bit levels (768 bytes), read also with the 4-byte
-// trailer of colour count and transparent index (772 bytes). Told by the name .act with either
-// size, or by the size of 772 bytes alone.
+// ACT palettes: 256 x red, green, blue of 8-bit levels (768 bytes), or those and a 4-byte trailer
+// of colour count and transparent index (772 bytes). Told by the name .act with either size, or
+// by the size of 772 bytes alone.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,11 @@ namespace interchange {
 bool looks_like_act(const std::string& name, std::span<const std::uint8_t> bytes);
 // Raises PaletteFormatError for a size of neither 768 nor 772 bytes.
 ExchangePalette read_act(std::span<const std::uint8_t> bytes);
+// 768 bytes for 256 colours; fewer colours keep their count in the 772-byte form.
 std::vector<std::uint8_t> write_act(const ExchangePalette& palette);
+// The ACT file `file` with the colours of `palette`: a file with a trailer keeps it, with the new
+// count and its own transparent index.
+std::vector<std::uint8_t> rewrite_act(std::span<const std::uint8_t> file,
+                                      const ExchangePalette& palette);
 
 }  // namespace interchange

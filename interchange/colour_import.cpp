@@ -25,7 +25,8 @@ std::optional<std::vector<Rgb8>> own_palette(std::span<const std::uint8_t> pictu
         if (info.colour_type != PngColourType::Palette) return std::nullopt;
         return info.palette;
     }
-    if (!looks_like_pcx(picture)) return std::nullopt;
+    if (!looks_like_pcx(picture) || pcx_palette_model(picture).where == PcxColours::None)
+        return std::nullopt;
     return pcx_palette(picture).colours;
 }
 

@@ -42,6 +42,13 @@ struct FileFormat {
     bool six_bit = false;  // written in the program's 6-bit levels, not in 8-bit ones
     std::vector<std::uint8_t> (*write)(const ExchangePalette& palette) = nullptr;
     bool keeps_names = false;  // writes the colours' names
+    // Putting a palette into a file of the format (palette put): the file with the colours of
+    // `palette` in place of its own, in its own layout (PaletteFormatError when this file keeps
+    // none), and how many colours such a file holds (nothing: 256). A format without `rewrite`
+    // takes no palette, but for the palette files, whose last 768 bytes the command writes.
+    std::vector<std::uint8_t> (*rewrite)(std::span<const std::uint8_t> file,
+                                         const ExchangePalette& palette) = nullptr;
+    std::size_t (*room)(std::span<const std::uint8_t> file) = nullptr;
 };
 
 std::span<const FileFormat> file_formats();

@@ -12,7 +12,6 @@
 #include "interchange/pcx_palette.hpp"
 #include "interchange/picture_colours.hpp"
 #include "interchange/png_image.hpp"
-#include "platform/pc/run_time_error.hpp"
 #include "state/program_state.hpp"
 
 namespace interchange {
@@ -57,8 +56,14 @@ std::vector<std::uint8_t> levels_of(const ExchangePalette& palette) {
     return levels;
 }
 
+// A header word as it stands in the file, 0..65535.
+std::int64_t unsigned_word(std::int16_t word) {
+    return static_cast<std::uint16_t>(word);
+}
+
 void describe_pcx(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     const background::PcxHeader h = background::parse_pcx_header(bytes);
+    // The sizes as the program's reader computes them (16-bit, signed).
     const auto width = static_cast<std::int16_t>(h.xmax - h.xmin + 1);
     const auto height = static_cast<std::int16_t>(h.ymax - h.ymin + 1);
     const auto bytes_per_line = static_cast<std::int16_t>(h.planes * h.bytes_per_plane_line);
@@ -67,18 +72,18 @@ void describe_pcx(InfoRecord& record, std::span<const std::uint8_t> bytes) {
         {"version", h.version},
         {"encoding", h.encoding},
         {"bits_per_pixel", h.bits_per_pixel},
-        {"xmin", h.xmin},
-        {"ymin", h.ymin},
-        {"xmax", h.xmax},
-        {"ymax", h.ymax},
+        {"xmin", unsigned_word(h.xmin)},
+        {"ymin", unsigned_word(h.ymin)},
+        {"xmax", unsigned_word(h.xmax)},
+        {"ymax", unsigned_word(h.ymax)},
         {"width", width},
         {"height", height},
-        {"horizontal_resolution", h.horizontal_resolution},
-        {"vertical_resolution", h.vertical_resolution},
+        {"horizontal_resolution", unsigned_word(h.horizontal_resolution)},
+        {"vertical_resolution", unsigned_word(h.vertical_resolution)},
         {"planes", h.planes},
-        {"bytes_per_plane_line", h.bytes_per_plane_line},
+        {"bytes_per_plane_line", unsigned_word(h.bytes_per_plane_line)},
         {"bytes_per_line", bytes_per_line},
-        {"palette_information", h.palette_information},
+        {"palette_information", unsigned_word(h.palette_information)},
     };
     for (const auto& [key, value] : fields) record.add(key, value);
     const bool background_size = width == 1200 && height == 47;
@@ -89,16 +94,18 @@ void describe_pcx(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     record.add("complete", complete);
     record.add("importable", background_size && complete && h.bits_per_pixel == 8 &&
                                  h.planes == 1 && bytes_per_line >= 1200);
+    // By colour: true colour, or indices whose colours the picture holds.
+    const PcxPaletteModel model = pcx_palette_model(bytes);
+    const bool colours_known =
+        model.where != PcxColours::None || (h.bits_per_pixel == 8 && h.planes >= 3);
     record.add("importable_by_colour", background_size && complete && looks_like_pcx(bytes) &&
-                                           readable_pcx_depth(h.bits_per_pixel, h.planes));
-    const bool marker = h.version == 5 && bytes.size() > kPaletteBytes &&
-                        bytes[bytes.size() - kPaletteBytes - 1] == 12;
-    record.add("palette", std::string(marker ? "256 colours after the marker 12"
-                                             : "16-colour map of the header"));
-    try {
+                                           readable_pcx_depth(h.bits_per_pixel, h.planes) &&
+                                           colours_known);
+    record.add("palette", model.text);
+    if (model.where == PcxColours::None) {
+        record.add("palette_error", model.missing);
+    } else {
         add_levels(record, levels_of(pcx_palette(bytes)), true, "the format");
-    } catch (const platform::RunTimeError& error) {
-        record.add("palette_error", std::string(error.what()));
     }
 }
 

@@ -5,42 +5,72 @@
 
 namespace interchange {
 
+namespace {
+
+bool is_header_line(std::string_view line) {
+    return line.empty() || line.front() == '#' || line.starts_with("Name:") ||
+           line.starts_with("Columns:") || line.starts_with("Channels:");
+}
+
+// "R G B<tab>name" for each colour; a colour without a name is named "Index N".
+std::string colour_lines(const ExchangePalette& palette, std::string_view line_end) {
+    std::string out;
+    for (std::size_t i = 0; i < palette.colours.size(); ++i) {
+        const std::string name = i < palette.names.size() && !palette.names[i].empty()
+                                     ? palette.names[i]
+                                     : "Index " + std::to_string(i);
+        out += three_levels(palette.colours[i], "%3u %3u %3u") + "\t" + name;
+        out += line_end;
+    }
+    return out;
+}
+
+}  // namespace
+
 bool looks_like_gpl(std::span<const std::uint8_t> bytes) {
     return starts_with_text(bytes, "GIMP Palette");
 }
 
 std::vector<std::uint8_t> write_gpl(const ExchangePalette& palette) {
-    std::string out = "GIMP Palette\nName: " + palette.title + "\nColumns: 16\n#\n";
-    for (std::size_t i = 0; i < palette.colours.size(); ++i) {
-        const std::string name = i < palette.names.size() && !palette.names[i].empty()
-                                     ? palette.names[i]
-                                     : "Index " + std::to_string(i);
-        out += three_levels(palette.colours[i], "%3u %3u %3u") + "\t" + name + "\n";
+    return bytes_of_text("GIMP Palette\nName: " + palette.title + "\nColumns: 16\n#\n" +
+                         colour_lines(palette, "\n"));
+}
+
+std::vector<std::uint8_t> rewrite_gpl(std::span<const std::uint8_t> file,
+                                      const ExchangePalette& palette) {
+    // The lines in front of the first colour stay as they are (a byte order mark, the name, the
+    // columns, comments), and the colours follow with the file's own line end.
+    const std::string_view text = as_text(file);
+    const std::string_view line_end =
+        text.substr(0, text.find('\n')).ends_with('\r') ? "\r\n" : "\n";
+    std::size_t header_end = text.size();
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;) {
+        const std::size_t start = at + 1;
+        at = text.find('\n', start);
+        if (start < text.size() && !is_header_line(trim(text.substr(start, at - start)))) {
+            header_end = start;
+            break;
+        }
     }
-    return bytes_of_text(out);
+    std::string out(text.substr(0, header_end));
+    if (!out.empty() && out.back() != '\n') out += line_end;
+    return bytes_of_text(out + colour_lines(palette, line_end));
 }
 
 ExchangePalette read_gpl(std::span<const std::uint8_t> bytes) {
-    std::string_view text = as_text(bytes);
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const auto lines = split_lines(text);
+    const auto lines = split_lines(text_without_mark(bytes));
     if (lines.empty() || trim(lines[0]) != "GIMP Palette") {
         throw PaletteFormatError("not a GIMP palette (no \"GIMP Palette\" line)");
     }
     ExchangePalette out;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = trim(lines[i]);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.starts_with("Name:")) {
-            out.title = std::string(trim(line.substr(5)));
-            continue;
-        }
-        if (line.starts_with("Columns:") || line.starts_with("Channels:")) continue;
-        const auto colour = parse_colour_line(line);
-        if (!colour) throw PaletteFormatError(line_number_text(i) + ": not \"R G B name\"");
+        if (line.starts_with("Name:")) out.title = std::string(trim(line.substr(5)));
+        if (is_header_line(line)) continue;
+        const auto [colour, name] = read_colour_line(line, i, "R G B name");
         check_count(out.colours.size() + 1);
-        out.colours.push_back(colour->first);
-        out.names.emplace_back(colour->second);
+        out.colours.push_back(colour);
+        out.names.emplace_back(name);
     }
     if (out.colours.empty()) throw PaletteFormatError("no colours");
     return out;

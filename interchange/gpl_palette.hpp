@@ -15,5 +15,9 @@ bool looks_like_gpl(std::span<const std::uint8_t> bytes);
 ExchangePalette read_gpl(std::span<const std::uint8_t> bytes);
 // A colour without a name is named "Index N".
 std::vector<std::uint8_t> write_gpl(const ExchangePalette& palette);
+// The GIMP palette `file` with the colours and names of `palette`: the lines in front of its
+// first colour are kept as they are.
+std::vector<std::uint8_t> rewrite_gpl(std::span<const std::uint8_t> file,
+                                      const ExchangePalette& palette);
 
 }  // namespace interchange

@@ -17,8 +17,16 @@ std::vector<std::uint8_t> write_jasc(const ExchangePalette& palette) {
     return bytes_of_text(out);
 }
 
+std::vector<std::uint8_t> rewrite_jasc(std::span<const std::uint8_t> file,
+                                       const ExchangePalette& palette) {
+    std::vector<std::uint8_t> out = write_jasc(palette);
+    if (as_text(file).starts_with(kByteOrderMark))
+        out.insert(out.begin(), kByteOrderMark.begin(), kByteOrderMark.end());
+    return out;
+}
+
 ExchangePalette read_jasc(std::span<const std::uint8_t> bytes) {
-    const auto lines = split_lines(as_text(bytes));
+    const auto lines = split_lines(text_without_mark(bytes));
     if (lines.size() < 3 || trim(lines[0]) != "JASC-PAL") {
         throw PaletteFormatError("not a JASC-PAL palette (no \"JASC-PAL\" line)");
     }
@@ -27,20 +35,19 @@ ExchangePalette read_jasc(std::span<const std::uint8_t> bytes) {
     std::size_t count = 0;
     const auto [end, ec] =
         std::from_chars(count_text.data(), count_text.data() + count_text.size(), count);
-    if (ec != std::errc{} || end != count_text.data() + count_text.size() || count == 0) {
+    if (ec != std::errc{} || end != count_text.data() + count_text.size()) {
         throw PaletteFormatError("line 3: not a colour count");
     }
+    if (count == 0) throw PaletteFormatError("no colours (line 3 counts 0)");
     check_count(count);
     if (lines.size() < 3 + count) {
         throw PaletteFormatError("holds fewer colours than its count of " + std::to_string(count));
     }
     ExchangePalette out;
     for (std::size_t i = 3; i < 3 + count; ++i) {
-        const auto colour = parse_colour_line(trim(lines[i]));
-        if (!colour || !colour->second.empty()) {
-            throw PaletteFormatError(line_number_text(i) + ": not \"R G B\"");
-        }
-        out.colours.push_back(colour->first);
+        const auto [colour, rest] = read_colour_line(trim(lines[i]), i, "R G B");
+        if (!rest.empty()) throw PaletteFormatError(line_number_text(i) + ": not \"R G B\"");
+        out.colours.push_back(colour);
     }
     return out;
 }

@@ -14,5 +14,8 @@ bool looks_like_jasc(std::span<const std::uint8_t> bytes);
 // Raises PaletteFormatError for a wrong version or count, or a line that is not a colour.
 ExchangePalette read_jasc(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> write_jasc(const ExchangePalette& palette);
+// The JASC-PAL palette `file` with the colours of `palette`, its byte order mark kept.
+std::vector<std::uint8_t> rewrite_jasc(std::span<const std::uint8_t> file,
+                                       const ExchangePalette& palette);
 
 }  // namespace interchange

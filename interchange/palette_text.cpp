@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace interchange {
 
@@ -13,14 +15,29 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// Takes a decimal level 0..255 from the front of `s`, after any blanks.
-std::optional<std::uint8_t> take_level(std::string_view& s) {
+// A level read from the front of a colour line, or why there is none there.
+struct TakenLevel {
+    std::optional<std::uint8_t> level;
+    std::string_view number;  // a number outside 0..255, as written; empty: no number at all
+};
+
+// Takes a decimal level 0..255 from the front of `s`, after any blanks. A number outside the
+// range (a sign, or more digits than fit) is given back as written.
+TakenLevel take_level(std::string_view& s) {
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    std::size_t digits = s.starts_with('-') ? 1 : 0;
+    const std::size_t first_digit = digits;
+    while (digits < s.size() && s[digits] >= '0' && s[digits] <= '9') ++digits;
+    if (digits == first_digit) return {};
+    const std::string_view number = s.substr(0, digits);
     unsigned value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || value > 255) return std::nullopt;
-    s.remove_prefix(static_cast<std::size_t>(end - s.data()));
-    return static_cast<std::uint8_t>(value);
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (first_digit != 0 || ec != std::errc{} || end != number.data() + number.size() ||
+        value > 255) {
+        return {std::nullopt, number};
+    }
+    s.remove_prefix(digits);
+    return {static_cast<std::uint8_t>(value), {}};
 }
 
 }  // namespace
@@ -33,15 +50,14 @@ std::vector<std::uint8_t> bytes_of_text(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
+std::string_view text_without_mark(std::span<const std::uint8_t> bytes) {
+    std::string_view text = as_text(bytes);
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
+
 bool starts_with_text(std::span<const std::uint8_t> bytes, std::string_view text) {
-    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::size_t skip = 0;
-    if (bytes.size() >= kByteOrderMark.size() &&
-        std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), bytes.begin())) {
-        skip = kByteOrderMark.size();
-    }
-    return bytes.size() >= skip + text.size() &&
-           std::equal(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(skip));
+    return text_without_mark(bytes).starts_with(text);
 }
 
 std::vector<std::string_view> split_lines(std::string_view text) {
@@ -63,15 +79,25 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::optional<std::pair<Rgb8, std::string_view>> parse_colour_line(std::string_view line) {
+std::pair<Rgb8, std::string_view> read_colour_line(std::string_view line, std::size_t index,
+                                                   std::string_view layout) {
+    static constexpr const char* kChannels[] = {"red", "green", "blue"};
+    const auto not_a_colour = [&] {
+        return PaletteFormatError(line_number_text(index) + ": not \"" + std::string(layout) +
+                                  "\"");
+    };
     Rgb8 rgb{};
-    for (auto& level : rgb) {
-        const auto v = take_level(line);
-        if (!v) return std::nullopt;
-        level = *v;
+    for (std::size_t c = 0; c < rgb.size(); ++c) {
+        const TakenLevel taken = take_level(line);
+        if (!taken.level && !taken.number.empty()) {
+            throw PaletteFormatError(line_number_text(index) + ": " + kChannels[c] + " level " +
+                                     std::string(taken.number) + " is outside 0..255");
+        }
+        if (!taken.level) throw not_a_colour();
+        rgb[c] = *taken.level;
     }
-    if (!line.empty() && !is_blank(line.front())) return std::nullopt;
-    return std::pair{rgb, trim(line)};
+    if (!line.empty() && !is_blank(line.front())) throw not_a_colour();
+    return {rgb, trim(line)};
 }
 
 std::string line_number_text(std::size_t index) {

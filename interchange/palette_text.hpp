@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,18 +13,25 @@
 
 namespace interchange {
 
+// The UTF-8 byte order mark that some editors put at the start of a text file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view as_text(std::span<const std::uint8_t> bytes);
+// The bytes as text without a byte order mark at its start.
+std::string_view text_without_mark(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> bytes_of_text(std::string_view text);
-// Whether the bytes begin with `text`, after a UTF-8 byte order mark.
+// Whether the bytes begin with `text`, after a byte order mark.
 bool starts_with_text(std::span<const std::uint8_t> bytes, std::string_view text);
 
 // The lines of a text at LF, a CR before it dropped; a last line without LF counts.
 std::vector<std::string_view> split_lines(std::string_view text);
 // Without blanks (space, tab, CR, FF, VT) at either end.
 std::string_view trim(std::string_view s);
-// "R G B" and what follows (the name, trimmed), or nothing when the line does not start with 3
-// levels of 0..255.
-std::optional<std::pair<Rgb8, std::string_view>> parse_colour_line(std::string_view line);
+// "R G B" and what follows (the name, trimmed) of the line at `index` (counted from 0). Raises
+// PaletteFormatError naming the line: a level outside 0..255 with its value, else a line that
+// does not start with 3 levels as "not `layout`".
+std::pair<Rgb8, std::string_view> read_colour_line(std::string_view line, std::size_t index,
+                                                   std::string_view layout);
 // "line N" for the line at `index` (counted from 0).
 std::string line_number_text(std::size_t index);
 // The three levels of `c` through a printf format such as "%u %u %u".

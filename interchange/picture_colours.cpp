@@ -67,10 +67,10 @@ ColourPicture read_pcx_colours(std::span<const std::uint8_t> bytes) {
                           std::to_string(planes) + " planes cannot be read");
     }
     if (indexed) {
-        picture.palette = pcx_palette(bytes).colours;
-        if (bits == 1 && planes == 1) {
-            picture.palette[0] = {0, 0, 0};  // a 1-bit picture is black and white
-            picture.palette[1] = {255, 255, 255};
+        try {
+            picture.palette = pcx_palette(bytes).colours;
+        } catch (const PaletteFormatError& error) {
+            throw FormatError(error.what());
         }
     }
     const auto count = static_cast<std::size_t>(picture.width) * picture.height;

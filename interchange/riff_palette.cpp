@@ -87,4 +87,9 @@ std::vector<std::uint8_t> write_riff_palette(const ExchangePalette& palette) {
     return out;
 }
 
+std::vector<std::uint8_t> rewrite_riff_palette(std::span<const std::uint8_t>,
+                                               const ExchangePalette& palette) {
+    return write_riff_palette(palette);
+}
+
 }  // namespace interchange

@@ -14,5 +14,8 @@ bool looks_like_riff_palette(std::span<const std::uint8_t> bytes);
 // Raises PaletteFormatError for a broken file or a count of 0 or more than 256.
 ExchangePalette read_riff_palette(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> write_riff_palette(const ExchangePalette& palette);
+// A RIFF palette put in place of `file`: written anew, the colours' flags 0.
+std::vector<std::uint8_t> rewrite_riff_palette(std::span<const std::uint8_t> file,
+                                               const ExchangePalette& palette);
 
 }  // namespace interchange

@@ -13,6 +13,7 @@ namespace interchange {
 namespace {
 
 constexpr std::uint8_t kLargestSixBitLevel = 63;
+constexpr const char* kRawHint = " (--raw takes its last 768 bytes for a palette)";
 
 SourcePalette eight_bit_source(ExchangePalette palette, const FileFormat& format) {
     SourcePalette source;
@@ -42,9 +43,11 @@ std::pair<std::string, bool> told_levels(const std::string& name, const FileForm
 
 // The last 768 bytes of a raw palette or of a longer file, 6-bit or 8-bit as told.
 SourcePalette raw_source(const std::string& name, std::span<const std::uint8_t> bytes,
-                         const FileFormat& format, LevelsChoice levels) {
+                         const FileFormat& format, LevelsChoice levels,
+                         const char* told_by_option = nullptr) {
     const platform::PaletteImage palette = *palette_of_file(bytes);
     auto [told_by, eight] = told_levels(name, format, palette, levels);
+    if (told_by_option && levels == LevelsChoice::Told) told_by = told_by_option;
     SourcePalette source;
     source.kind = format.kind;
     source.levels_told_by = std::move(told_by);
@@ -68,7 +71,15 @@ SourcePalette read_held_palette(const std::string& name, std::span<const std::ui
         case PaletteHeld::None:
             break;
     }
-    throw FormatError(std::string("is a ") + format.kind + ", which holds no palette");
+    throw FormatError(std::string("is a ") + format.kind + ", which holds no palette" +
+                      (bytes.size() >= kPaletteBytes ? kRawHint : ""));
+}
+
+// The format of a palette in the last 768 bytes of a file.
+const FileFormat& palette_file_format() {
+    const auto formats = file_formats();
+    return *std::find_if(formats.begin(), formats.end(),
+                         [](const FileFormat& f) { return f.palette == PaletteHeld::LastBytes; });
 }
 
 }  // namespace
@@ -84,25 +95,30 @@ std::string first_level_above_63(const platform::PaletteImage& palette) {
     return {};
 }
 
-SourcePalette read_source_palette(const std::string& name, std::span<const std::uint8_t> bytes,
-                                  LevelsChoice levels) {
+const FileFormat* told_format(const std::string& name, std::span<const std::uint8_t> bytes) {
     const FileFormat* format = file_format_of(name, bytes);
-    // A picture named PCX without a PCX header has no palette to take: zeros would replace the
-    // colours.
+    // A picture named PCX without a PCX header has no palette to take or to change.
     if ((!format || format->read != pcx_palette) && lower_extension(name) == ".pcx") {
         throw FormatError("is not a PCX picture: it has no PCX header (" +
                           std::to_string(bytes.size()) + " bytes)");
     }
+    return format;
+}
+
+SourcePalette read_source_palette(const std::string& name, std::span<const std::uint8_t> bytes,
+                                  LevelsChoice levels, KindChoice kind) {
+    if (kind == KindChoice::PaletteFile) {
+        if (bytes.size() < kPaletteBytes) throw FormatError(too_short_text(bytes.size()));
+        return raw_source(name, bytes, palette_file_format(), levels, "--raw");
+    }
+    const FileFormat* format = told_format(name, bytes);
     const bool raw = format && (format->palette == PaletteHeld::Told ||
                                 format->palette == PaletteHeld::LastBytes);
     if (levels != LevelsChoice::Told && !raw) {
         throw LevelsChoiceError(std::string("--levels goes with a raw palette; ") + name +
                                 " is a " + kind_name(format) + " of 8-bit levels");
     }
-    if (!format) {
-        throw FormatError("holds no palette: it is shorter than 768 bytes (" +
-                          std::to_string(bytes.size()) + ")");
-    }
+    if (!format) throw FormatError(too_short_text(bytes.size()));
     try {
         return read_held_palette(name, bytes, *format, levels);
     } catch (const PaletteFormatError& error) {
@@ -114,11 +130,11 @@ SourcePalette read_source_palette(const std::string& name, std::span<const std::
 
 SourcePalette read_tail_palette(const std::string& name, std::span<const std::uint8_t> tail,
                                 LevelsChoice levels) {
-    const auto formats = file_formats();
-    const auto longer = std::find_if(formats.begin(), formats.end(), [](const FileFormat& f) {
-        return f.palette == PaletteHeld::LastBytes;
-    });
-    return raw_source(name, tail, *longer, levels);
+    return raw_source(name, tail, palette_file_format(), levels);
+}
+
+std::string too_short_text(std::size_t size) {
+    return "holds no palette: it is shorter than 768 bytes (" + std::to_string(size) + ")";
 }
 
 ExchangePalette eight_bit_palette(const SourcePalette& source) {

@@ -31,16 +31,29 @@ struct LevelsChoiceError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What a file is taken for: the kind its content tells, or (--raw) a palette file whatever it
+// holds, its palette in its last 768 bytes.
+enum class KindChoice { Told, PaletteFile };
+
+struct FileFormat;
+// The format of a file as file_format_of() tells it, or nothing; a file named .pcx without a PCX
+// header raises FormatError (it holds no palette to take or to change).
+const FileFormat* told_format(const std::string& name, std::span<const std::uint8_t> bytes);
+
 // The palette of a file of any format file_format_of() tells. The levels of a palette in a file's
 // last 768 bytes are 6-bit; those of a file of exactly 768 bytes are 6-bit when its extension is
 // .raw, .vga or .prc, else 8-bit when any level is above 63 and 6-bit when none is. `levels`
-// overrides that for these two kinds (LevelsChoiceError for the others). Raises FormatError.
+// overrides that for these two kinds (LevelsChoiceError for the others). `kind` PaletteFile: the
+// last 768 bytes of any file, 6-bit unless `levels` says 8. Raises FormatError.
 SourcePalette read_source_palette(const std::string& name, std::span<const std::uint8_t> bytes,
-                                  LevelsChoice levels = LevelsChoice::Told);
+                                  LevelsChoice levels = LevelsChoice::Told,
+                                  KindChoice kind = KindChoice::Told);
 // The palette in the last 768 bytes of a longer file, read from those bytes (`tail`) alone, with
 // its levels told as read_source_palette tells them.
 SourcePalette read_tail_palette(const std::string& name, std::span<const std::uint8_t> tail,
                                 LevelsChoice levels = LevelsChoice::Told);
+// "holds no palette: it is shorter than 768 bytes (N)", of a file of `size` bytes.
+std::string too_short_text(std::size_t size);
 // The first entry of a 6-bit palette with a level above 63, as "entry 5 has green 200", or empty.
 std::string first_level_above_63(const platform::PaletteImage& palette);
 // 8-bit levels: six-bit levels widened as the export widens them (a level above 63 raises
@@ -50,7 +63,6 @@ ExchangePalette eight_bit_palette(const SourcePalette& source);
 // source does not have keep their levels in `base`), six-bit levels as they stand.
 platform::PaletteImage six_bit_palette(const SourcePalette& source, platform::PaletteImage base);
 
-struct FileFormat;
 // The palette in that format (a row of file_formats() that writes). `names` (when not empty) name
 // the colours, for a format that keeps names.
 std::vector<std::uint8_t> encode_palette(const SourcePalette& source, const FileFormat& format,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/little_endian.hpp"
+#include "interchange/png_image.hpp"
 
 namespace {
 
@@ -341,6 +342,18 @@ std::vector<std::pair<std::string, Bytes>> palette_source_seeds() {
     return seeds;
 }
 
+// palette put's: the palettes and pictures palette get reads, and an indexed PNG.
+std::vector<std::pair<std::string, Bytes>> palette_put_seeds() {
+    std::vector<std::pair<std::string, Bytes>> seeds = palette_source_seeds();
+    interchange::IndexedImage image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels = {0, 1, 2, 3, 2, 1};
+    image.palette = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    seeds.emplace_back("png", interchange::write_indexed_png(image));
+    return seeds;
+}
+
 void write_seeds(const fs::path& dir, const std::vector<std::pair<std::string, Bytes>>& seeds) {
     fs::create_directories(dir);
     for (const auto& [name, bytes] : seeds) {
@@ -369,6 +382,7 @@ int main(int argc, char** argv) {
         write_seeds(dir / "key_script", key_script_seeds());
         write_seeds(dir / "dos_names", dos_name_seeds());
         write_seeds(dir / "palette_sources", palette_source_seeds());
+        write_seeds(dir / "palette_put", palette_put_seeds());
     } catch (const std::exception& e) {
         std::cerr << "make_fuzz_corpus: " << e.what() << "\n";
         return 1;

@@ -267,6 +267,9 @@ class Parser {
 }  // namespace
 
 std::vector<ScriptStep> parse_key_script(std::string_view text) {
+    // A text editor's UTF-8 byte order mark in front of the first token is no part of it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     return Parser(text).run();
 }
 

@@ -62,6 +62,20 @@ inline Bytes pcx_file(const PcxPicture& p) {
     return out;
 }
 
+// A picture of 16 x 1 pixels of 16 colours (1 bit in 4 planes) of version 3, which has no colour
+// map: no program here writes one.
+inline PcxPicture version3_picture() {
+    PcxPicture p;
+    p.version = 3;
+    p.bits_per_pixel = 1;
+    p.planes = 4;
+    p.xmax = 15;
+    p.ymax = 0;
+    p.bytes_per_plane_line = 2;
+    p.data = {0xC8, 0};  // a run of 8 zeros: 2 bytes in each of the 4 plane lines
+    return p;
+}
+
 // Run-length encodes each line on its own: runs up to 63, bytes of 192 or more always as runs.
 inline Bytes encode_lines(const Bytes& pixels, std::size_t line_bytes) {
     Bytes out;

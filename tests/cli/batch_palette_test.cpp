@@ -137,7 +137,7 @@ TEST(PalettePut, FailuresLeaveTheFileAsItWasWithNoTemporaryFileBehind) {
         {{"palette", "put", "K.PRC", "--from", "broken.gpl"}, 1, "broken.gpl: line 2"},
         {{"palette", "put", "K.PRC", "--from", "missing.gpl"}, 1, "missing.gpl"},
         {{"palette", "put", "K.PRC", "--from", "short.prc"}, 1, "shorter than 768"},
-        {{"palette", "put", "short.prc", "--from", "K.PRC"}, 1, "short.prc holds no palette"},
+        {{"palette", "put", "short.prc", "--from", "K.PRC"}, 1, "short.prc: holds no palette"},
         {{"palette", "put", "K.PRC"}, 2, "needs --from"},
         {{"palette", "put", "K.PRC", "--from"}, 2, "--from needs a value"},
         {{"palette", "put", "K.PRC", "--from", "x", "--bogus"}, 2, "unknown option '--bogus'"},

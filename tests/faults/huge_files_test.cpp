@@ -96,11 +96,9 @@ TEST(HugeFiles, ThePaletteOfA2GbFileIsReadFromItsLast768BytesInLittleMemory) {
 TEST(HugeFiles, PicturesDescriptionsAndKeyScriptsPastTheirCapsAreRefused) {
     HugeFiles h;
     const std::vector<std::vector<std::string>> cases = {
-        {"info", "big.pcx"},
-        {"import", "big.pcx"},
-        {"palette", "get", "big.pcx"},
-        {"info", "big.cdt"},
-        {"--headless", "--keys", "keys"},
+        {"info", "big.pcx"},           {"import", "big.pcx"},
+        {"palette", "get", "big.pcx"}, {"palette", "put", "big.pcx", "--from", "grey.gpl"},
+        {"info", "big.cdt"},           {"--headless", "--keys", "keys"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + " " + args.back());
@@ -110,6 +108,7 @@ TEST(HugeFiles, PicturesDescriptionsAndKeyScriptsPastTheirCapsAreRefused) {
         EXPECT_LT(run.peak_memory_kb, kMemoryBound_kb);
     }
     EXPECT_FALSE(fs::exists(h.dir.path() / "big.dzv"));
+    EXPECT_EQ(tail_of(h.dir.path() / "big.pcx", 1), std::vector<std::uint8_t>{0x0C});
 }
 
 // The editor reads a 2 GB description line without a CR keeping only the line's first part:

@@ -5,6 +5,7 @@
 #include "files/palette_levels.hpp"
 #include "interchange/act_palette.hpp"
 #include "interchange/exchange_palette.hpp"
+#include "interchange/file_formats.hpp"
 #include "interchange/gpl_palette.hpp"
 #include "interchange/jasc_palette.hpp"
 #include "tests/support/batch_test_support.hpp"
@@ -132,6 +133,62 @@ TEST(Gpl, RefusesWhatIsNotAGimpPalette) {
     }
 }
 
+// What a reader of a text palette says of a text, or "" when it reads it.
+template <typename Reader>
+std::string refusal(Reader read, const std::string& text) {
+    try {
+        read(bytes_of(text));
+    } catch (const PaletteFormatError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(Gpl, ALevelOutsideItsRangeIsNamedWithItsValueAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"GIMP Palette\nName: x\n10 20 300 sky\n", "line 3: blue level 300 is outside 0..255"},
+        {"GIMP Palette\n256 0 0\n", "line 2: red level 256 is outside 0..255"},
+        {"GIMP Palette\n#\n\n1 -3 0 x\n", "line 4: green level -3 is outside 0..255"},
+        {"GIMP Palette\n1 2 99999999999\n", "line 2: blue level 99999999999 is outside 0..255"},
+        {"GIMP Palette\n1 2\n", "line 2: not \"R G B name\""},
+        {"GIMP Palette\n1 2 3x\n", "line 2: not \"R G B name\""},
+    };
+    for (const auto& [text, message] : cases) {
+        EXPECT_EQ(refusal(interchange::read_gpl, text), message) << text;
+    }
+    EXPECT_EQ(refusal(interchange::read_jasc, "JASC-PAL\n0100\n1\n0 0 400\n"),
+              "line 4: blue level 400 is outside 0..255");
+}
+
+TEST(TextPalettes, AreTheSameWithAByteOrderMarkWhateverTheirSize) {
+    const std::string gpl =
+        "GIMP Palette\r\nName: marked\r\n#\r\n255 0 0\tred\r\n0 0 255\tblue\r\n";
+    const std::string jasc = "JASC-PAL\r\n0100\r\n2\r\n255 0 0\r\n0 0 255\r\n";
+    const std::vector<interchange::Rgb8> colours = {{255, 0, 0}, {0, 0, 255}};
+    // Longer than a palette too: a long comment in front of the colours, blank lines after.
+    const std::string long_gpl = "GIMP Palette\n" + std::string(600, '#') +
+                                 "\n255 0 0 red\n0 0 255 blue\n" + std::string(300, '\n');
+    const std::string long_jasc = jasc + std::string(800, ' ');
+    const struct {
+        std::string text;
+        const char* kind;
+    } cases[] = {
+        {gpl, "GIMP palette"},
+        {long_gpl, "GIMP palette"},
+        {jasc, "JASC-PAL palette"},
+        {long_jasc, "JASC-PAL palette"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
+            const auto bytes = bytes_of(mark + c.text);
+            const interchange::FileFormat* format = interchange::file_format_of("x.txt", bytes);
+            ASSERT_STREQ(interchange::kind_name(format), c.kind)
+                << (mark.empty() ? "" : "marked ") << c.text.substr(0, 20);
+            EXPECT_EQ(format->read(bytes).colours, colours) << c.text.substr(0, 20);
+        }
+    }
+}
+
 TEST(Gpl, OurFileParsesInPillowsGimpPaletteReader) {
     ExchangePalette palette;
     palette.title = "p";
@@ -157,6 +214,11 @@ TEST(Jasc, RoundTripsWithCrLfAndChecksItsCount) {
     EXPECT_EQ(interchange::read_jasc(bytes_of(text)).colours, palette.colours);
     EXPECT_EQ(interchange::read_jasc(bytes_of("JASC-PAL\n0100\n1\n9 8 7\n")).colours.size(), 1u);
 
+    // A count of 0 says so, as a GIMP palette without colours does.
+    EXPECT_EQ(refusal(interchange::read_jasc, "JASC-PAL\r\n0100\r\n0\r\n"),
+              "no colours (line 3 counts 0)");
+    EXPECT_EQ(refusal(interchange::read_gpl, "GIMP Palette\nName: none\n"), "no colours");
+
     for (const char* bad : {"JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n",
                             "JASC-PAL\r\n0200\r\n1\r\n1 2 3\r\n", "JASC-PAL\r\n0100\r\n257\r\n",
                             "JASC-PAL\r\n0100\r\n1\r\n1 2 300\r\n", "GIMP Palette\r\n"}) {
@@ -164,20 +226,24 @@ TEST(Jasc, RoundTripsWithCrLfAndChecksItsCount) {
     }
 }
 
-TEST(Act, Is768BytesAndReadsTheCountOfA772ByteFile) {
+TEST(Act, KeepsTheCountOfFewerThan256ColoursInThe772ByteForm) {
     ExchangePalette palette;
     palette.colours = {{10, 20, 30}, {40, 50, 60}};
     const auto bytes = interchange::write_act(palette);
-    ASSERT_EQ(bytes.size(), 768u);
+    ASSERT_EQ(bytes.size(), 772u);
     EXPECT_EQ(bytes[3], 40);
     EXPECT_EQ(bytes[767], 0);
-    EXPECT_EQ(interchange::read_act(bytes).colours.size(), 256u);
-
-    auto with_count = bytes;
-    with_count.insert(with_count.end(), {0x00, 0x02, 0xFF, 0xFF});
-    const auto two = interchange::read_act(with_count);
+    // The count, big-endian, and no transparent colour.
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 768, bytes.end()),
+              (std::vector<std::uint8_t>{0x00, 0x02, 0xFF, 0xFF}));
+    const auto two = interchange::read_act(bytes);
     ASSERT_EQ(two.colours.size(), 2u);
     EXPECT_EQ(two.colours[1], (interchange::Rgb8{40, 50, 60}));
+
+    palette.colours.resize(256, {1, 2, 3});
+    const auto whole = interchange::write_act(palette);
+    ASSERT_EQ(whole.size(), 768u);
+    EXPECT_EQ(interchange::read_act(whole).colours, palette.colours);
 
     EXPECT_THROW(interchange::read_act(std::vector<std::uint8_t>(767)), PaletteFormatError);
     EXPECT_THROW(interchange::read_act(std::vector<std::uint8_t>(770)), PaletteFormatError);

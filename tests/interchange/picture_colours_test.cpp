@@ -11,11 +11,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using interchange::Rgb8;
 
-// A PCX header (version 3 unless told: a version-5 file shorter than a palette fails as the
-// program's reader fails) of `width` x `height` pixels, `bits` x `planes`, with the 16-colour map
-// entry i = (16 i, 1 + i, 200 - i), then `data` as the pixel data.
-Bytes pcx(int width, int height, int bits, int planes, int bytes_per_plane_line, const Bytes& data,
-          int version = 3) {
+// A PCX header of version 5 of `width` x `height` pixels, `bits` x `planes`, with the 16-colour
+// map entry i = (16 i, 1 + i, 200 - i), then `data` as the pixel data.
+Bytes pcx(int width, int height, int bits, int planes, int bytes_per_plane_line,
+          const Bytes& data) {
+    constexpr int version = 5;
     Bytes out(128, 0);
     out[0] = 10;
     out[1] = static_cast<std::uint8_t>(version);
@@ -47,7 +47,10 @@ TEST(PictureColours, PcxOfEveryDepthGivesItsColours) {
     };
     const Rgb8 black{0, 0, 0}, white{255, 255, 255};
     // 8-bit with its palette behind the marker: entry i = (i, 2i, 3i).
-    Bytes eight = pcx(3, 1, 8, 1, 4, {0x05, 0xC2, 0x07, 0x00}, 5);
+    Bytes eight = pcx(3, 1, 8, 1, 4, {0x05, 0xC2, 0x07, 0x00});
+    // 1 bit in a plane, a map of one colour (as Pillow writes it): black and white.
+    Bytes mono = pcx(3, 1, 1, 1, 1, {0xA0});
+    std::fill(mono.begin() + 16, mono.begin() + 64, 0);
     eight.push_back(12);
     for (int i = 0; i < 256; ++i) {
         eight.insert(eight.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(2 * i),
@@ -69,7 +72,10 @@ TEST(PictureColours, PcxOfEveryDepthGivesItsColours) {
         {"2 bits packed",
          pcx(4, 1, 2, 1, 1, {0x1B}),
          {map_entry(0), map_entry(1), map_entry(2), map_entry(3)}},
-        {"1 bit black and white", pcx(3, 1, 1, 1, 1, {0xA0}), {white, black, white}},
+        {"1 bit black and white", mono, {white, black, white}},
+        {"1 bit of two colours of the map",
+         pcx(3, 1, 1, 1, 1, {0xA0}),
+         {map_entry(1), map_entry(0), map_entry(1)}},
     };
     for (const Case& c : cases) {
         const interchange::ColourPicture picture = interchange::read_colour_picture(c.file);
@@ -80,7 +86,8 @@ TEST(PictureColours, PcxOfEveryDepthGivesItsColours) {
 }
 
 TEST(PictureColours, RefusesDepthsNoToolWritesAndFilesThatAreNoPicture) {
-    EXPECT_THROW(interchange::read_colour_picture(pcx(2, 1, 4, 2, 1, {0, 0})), interchange::FormatError);
+    EXPECT_THROW(interchange::read_colour_picture(pcx(2, 1, 4, 2, 1, {0, 0})),
+                 interchange::FormatError);
     EXPECT_THROW(interchange::read_colour_picture(Bytes(300, 7)), interchange::FormatError);
     // A truncated picture: its rows are not there to convert.
     try {

@@ -97,6 +97,13 @@ TEST(KeyScript, CommentsAndWhiteSpaceSeparateNothingElse) {
               (std::vector<platform::KeyCode>{328, 336, 315}));
     EXPECT_TRUE(parse_key_script("").empty());
     EXPECT_TRUE(parse_key_script("   \n# only a comment").empty());
+    // A byte order mark that an editor put at the start is not part of the first key.
+    EXPECT_EQ(keys_of("\xEF\xBB\xBF"
+                      "Enter Esc"),
+              (std::vector<platform::KeyCode>{13, 27}));
+    EXPECT_EQ(keys_of("\xEF\xBB\xBF"
+                      "# comment\nEsc"),
+              (std::vector<platform::KeyCode>{27}));
 }
 
 TEST(KeyScript, BadTokensNameTheirLine) {
