@@ -8,7 +8,9 @@
 #include <deque>
 #include <string>
 
+#include "files/dropped_file.hpp"
 #include "files/listing_reader.hpp"
+#include "files/selector_info.hpp"
 #include "files/selector_layout.hpp"
 #include "files/selector_pointer.hpp"
 #include "platform/dos/dos.hpp"
@@ -77,15 +79,37 @@ void draw_entries() {
     for (int i = 0; i < s.entry_count; ++i) write_at(entry_position(i), s.file_list[i]);
 }
 
+// The entry the listing was asked to highlight, once; else the first.
+int first_highlight() {
+    auto& s = state::selector();
+    const std::string name = std::move(s.highlight_name);
+    s.highlight_name.clear();
+    for (int i = 2; i < s.entry_count && !name.empty(); ++i) {
+        if (s.file_list[static_cast<std::size_t>(i)] == name) return i;
+    }
+    return 0;
+}
+
+// A file dropped on the list: its folder is listed next, with the file highlighted; a dropped
+// folder is listed itself.
+void go_to_dropped_file() {
+    const std::string& dropped = state::shell().dropped_path;
+    if (platform::change_directory(dropped)) return;
+    const DosPathParts parts = split_dos_path(dropped);
+    if (platform::change_directory(parts.directory)) state::selector().highlight_name = parts.name;
+}
+
 void move_highlight() {
     auto& s = state::selector();
-    s.selected_index = 0;
+    s.selected_index = static_cast<std::int16_t>(first_highlight());
     std::deque<platform::KeyCode> pointer_keys;  // keys a click stands for, not yet taken
-    while (state::last_key() != platform::key::Enter && state::last_key() != platform::key::Esc) {
+    while (state::last_key() != platform::key::Enter && state::last_key() != platform::key::Esc &&
+           state::last_key() != kDropKey) {
         const TextPosition position = entry_position(s.selected_index);
         const std::string& entry = s.file_list[s.selected_index];
         platform::set_text_colour(7, 4);
         write_at(position, entry);
+        show_selector_info(s.selected_index);
         const platform::KeyCode key = state::read_key(pointer_keys, selector_pointer_keys);
         platform::set_text_colour(3, 0);
         write_at(position, entry);
@@ -107,6 +131,10 @@ void select_file() {
         s.file_list.fill(std::string());
         browse_directory();
         if (state::last_key() == platform::key::Esc) return;
+        if (state::last_key() == kDropKey) {
+            go_to_dropped_file();
+            continue;
+        }
         const int selected = s.selected_index;
         if (selected == 0) {
             platform::run_command("cd\\");

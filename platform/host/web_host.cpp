@@ -99,7 +99,7 @@ void to_rgba(const Frame& frame, std::vector<std::uint8_t>& rgba) {
 class WebHost : public Host {
   public:
     explicit WebHost(const WindowOptions& options)
-        : scale_rule_(options.integer_scale ? ScaleRule::Integer : ScaleRule::Automatic),
+        : scale_rule_(options.integer_scale ? ScaleRule::Integer : ScaleRule::Sharp),
           notices_(options.notices),
           start_ms_(now_ms()) {}
 
@@ -292,7 +292,7 @@ class WebHost : public Host {
         web_hide_notice();
     }
 
-    ScaleRule scale_rule_ = ScaleRule::Automatic;
+    ScaleRule scale_rule_ = ScaleRule::Sharp;
     bool notices_ = true;
     std::uint64_t start_ms_ = 0;
     std::uint64_t last_yield_ms_ = 0;
