@@ -70,7 +70,7 @@ InfoLine entry_info() {
     add_pixels(line, "picture", bg.preview_entry_pixels, e.current_index);
     const std::string mark = mark_text(e);
     if (!mark.empty()) line.add("  ").add(mark, kPending);
-    line.add("   F1 help  Ctrl+Z undo  Ctrl+Y redo  click the grid or a picture to pick", kKeys);
+    line.add("   F1 help  Ctrl+Z undo  Ctrl+Y redo  click to pick a colour", kKeys);
     return line;
 }
 

@@ -192,7 +192,8 @@ class WindowTest : public ::testing::Test {
     // the window, `shot NAME` saves a screenshot and `geometry NAME` the window's place. The
     // display has no window manager unless one is named.
     int run_window(const std::string& options, const std::string& steps,
-                   const std::string& window_manager = "", Screen screen = {}) const {
+                   const std::string& window_manager = "", Screen screen = {},
+                   const std::string& environment = "") const {
         const fs::path script = out("steps.sh");
         std::ofstream(script) << (window_manager.empty() ? "" : window_manager + " & sleep 1\n")
                               << "shot() { import -window root -depth 8 '" << base_.string()
@@ -201,8 +202,8 @@ class WindowTest : public ::testing::Test {
                               << base_.string() << "'/$1.txt; }\n"
                               << "cd '" << drive_.string() << "'\n"
                               << "HOME='" << base_.string() << "' TMPDIR='" << base_.string()
-                              << "' XDG_RUNTIME_DIR='" << base_.string() << "' '"
-                              << kBinary.string() << "' --root '" << drive_.string() << "' "
+                              << "' XDG_RUNTIME_DIR='" << base_.string() << "' " << environment
+                              << " '" << kBinary.string() << "' --root '" << drive_.string() << "' "
                               << options << " 2>'" << out("stderr.txt").string() << "' &\n"
                               << "pid=$!\n"
                               << "wid=$(xdotool search --sync --onlyvisible --name '^vgapal')\n"
@@ -265,6 +266,23 @@ class WindowTest : public ::testing::Test {
                                     out("window.ppm").string() + "'";
         std::system(command.c_str());
         return read_ppm(out("window.ppm"));
+    }
+
+    // Shell lines that drop `file` (relative to the drive) on the window: the preloaded shim
+    // pushes it into SDL's queue at the next poll, which a movement of the mouse brings about.
+    std::string drop(const std::string& file) const {
+        return "printf '%s' '" + (drive_ / file).string() + "' > '" + out("drop.tmp").string() +
+               "'; mv '" + out("drop.tmp").string() + "' '" + out("drop").string() +
+               "'; xdotool mousemove --window $wid 7 7 mousemove --window $wid 9 9; sleep 0.5";
+    }
+    // The environment of a program that takes such drops.
+    std::string drops() const {
+        std::string sanitizer =
+            std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+        // A sanitized program would refuse a library that comes before its run time.
+        sanitizer += (sanitizer.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
+        return std::string("LD_PRELOAD='") + VGAPAL_WINDOW_SHIM + "' VGAPAL_TEST_DROP='" +
+               out("drop").string() + "' ASAN_OPTIONS='" + sanitizer + "'";
     }
 
     testing_support::TempDirectory temp_{"vgapal-window"};
@@ -431,6 +449,38 @@ TEST_F(WindowTest, AClickOnTheStripPicksItsColourAndTheLineSaysWhichItIs) {
     const Picture picked = snapshot(loaded + " click:60,150");
     const std::uint8_t* current = picked.at(83, 134);  // the info panel's middle swatch
     EXPECT_TRUE(std::equal(sky, sky + 3, current));
+}
+
+// A palette dropped on the editor becomes the working palette, and Ctrl+Z brings the old one
+// back; a file dropped on a file list opens its folder with the file highlighted. The window
+// shows what the headless program pictures after the same drop.
+TEST_F(WindowTest, DroppedFilesReachTheEditorAndTheFileList) {
+    std::string gimp = "GIMP Palette\nName: other\n#\n";
+    for (int k = 0; k < 256; ++k) {
+        gimp += std::to_string(k) + " " + std::to_string(255 - k) + " " + std::to_string(k / 2) +
+                "\tother " + std::to_string(k) + "\n";
+    }
+    std::ofstream(drive_ / "more" / "other.gpl") << gimp;
+    fs::copy_file(drive_ / "hills.prc", drive_ / "more" / "deep.prc");
+    const std::string title = "xdotool getwindowname $wid >> '" + out("titles.txt").string() + "'";
+    run_window("",
+               "xdotool key Return; sleep 0.5; " + drop("more/deep.prc") +
+                   "; shot list; geometry list\n"
+                   "xdotool key Escape; sleep 0.5; xdotool key Return; sleep 0.5\n"
+                   "xdotool key Down Down Down Return; sleep 0.5; " +
+                   // The notice "Loaded ..." goes after two seconds.
+                   title + "\n" + drop("more/other.gpl") + "; sleep 2; shot dropped; " + title +
+                   "\n" + "xdotool key ctrl+z; sleep 0.5; shot undone; " + title +
+                   "; geometry window",
+               "", {}, drops());
+    EXPECT_TRUE(shows_window_after("list", "list", "Enter drop:more/deep.prc"))
+        << read_text(out("xvfb.txt")) << read_text(out("stderr.txt"));
+    const std::string editor = "Enter Down Down Down Enter";
+    EXPECT_TRUE(shows_window_after("dropped", "window", editor + " drop:more/other.gpl"));
+    EXPECT_FALSE(shows_window_after("dropped", "window", editor));
+    EXPECT_TRUE(shows_window_after("undone", "window", editor));
+    EXPECT_EQ(read_text(out("titles.txt")),
+              "vgapal - HILLS.PRC\nvgapal - HILLS.PRC *\nvgapal - HILLS.PRC\n");
 }
 
 }  // namespace
