@@ -38,7 +38,7 @@ std::string save_screenshot(const Vga& vga, const Frame* window) {
         write_png(render_frame(vga), path.string());
         if (window == nullptr) return "Screenshot: " + path.string();
         write_png(*window, window_path.string());
-        return "Screenshot: " + path.string() + " and " + window_path.filename().string();
+        return "Screenshot: " + path.string() + " (and -window.png)";
     } catch (const RunTimeError&) {
         return "Cannot save a screenshot as " + path.string();
     }

@@ -11,7 +11,8 @@ namespace platform {
 
 // Saves a new screenshot_name() in screenshot_folder() and, when `window` is given, the window's
 // picture beside it under the same name ending in "-window.png"; returns the notice that says
-// where (UTF-8). A failure is told the same way and never reaches the program.
+// where ("Screenshot: PATH (and -window.png)", UTF-8). A failure is told the same way and never
+// reaches the program.
 std::string save_screenshot(const Vga& vga, const Frame* window = nullptr);
 
 }  // namespace platform

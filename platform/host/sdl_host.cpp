@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "platform/host/host_timing.hpp"
@@ -55,6 +56,26 @@ bool on_a_display() {
     if (name != "offscreen" && name != "dummy") return true;
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     return requested != nullptr && name == requested;
+}
+
+// Which video drivers SDL may try, chosen before it tries any: a Wayland driver that is asked to
+// connect without its runtime folder prints to standard error before the program can say what is
+// wrong, so it is tried only where it can connect, and with neither display there is nothing to
+// try. SDL_VIDEODRIVER in the environment still chooses.
+void choose_video_driver() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return;
+    const auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const bool wayland_reachable =
+        set("WAYLAND_DISPLAY") &&
+        (wayland[0] == '/' || (set("XDG_RUNTIME_DIR") && runtime[0] == '/'));
+    if (wayland_reachable) return;
+    if (!set("DISPLAY")) throw NoDisplay("no X11 or Wayland display");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
 SDL_Texture* texture_of(SDL_Renderer* renderer, const Frame& image) {
@@ -349,7 +370,14 @@ SdlHost::SdlHost(const WindowOptions& options) {
     // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose others.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+    choose_video_driver();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const char* x11 = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (x11 != nullptr && std::string_view(x11) == "x11" && SDL_getenv("DISPLAY") != nullptr)
+            throw NoDisplay(std::string("cannot connect to the X display ") +
+                            SDL_getenv("DISPLAY"));
+        throw NoDisplay(SDL_GetError());
+    }
     window_ = std::make_unique<Window>();  // from here on its destructor shuts SDL down
     if (!on_a_display()) throw NoDisplay("no X11 or Wayland display");
     window_->scale_rule = options.integer_scale ? ScaleRule::Integer : ScaleRule::Sharp;

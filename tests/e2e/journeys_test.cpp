@@ -808,4 +808,21 @@ TEST_F(Journey, PickAColourFromTheStripAndDropAPaletteOnTheEditor) {
     EXPECT_EQ((png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23]), 980);
 }
 
+// Without a display the program's own message comes first: nothing is printed before it, also
+// where a Wayland or X display is named that cannot be reached.
+TEST_F(Journey, WithoutADisplayTheProgramSpeaksFirst) {
+    for (const std::string environment :
+         {"-u DISPLAY -u WAYLAND_DISPLAY", "-u DISPLAY WAYLAND_DISPLAY=wayland-9",
+          "-u WAYLAND_DISPLAY DISPLAY=:97"}) {
+        const Outcome outcome =
+            run_shell("cd '" + ws.drive().string() + "' && env -u XDG_RUNTIME_DIR " + environment +
+                          " '" + kBinary.string() + "' --root '" + ws.drive().string() + "'",
+                      ws.out("stderr.txt"));
+        EXPECT_EQ(outcome.status, 1) << environment;
+        EXPECT_EQ(outcome.errors.rfind("vgapal: no display to open a window on (", 0), 0u)
+            << environment << ": " << outcome.errors;
+        EXPECT_NE(outcome.errors.find("--headless"), std::string::npos) << environment;
+    }
+}
+
 }  // namespace
