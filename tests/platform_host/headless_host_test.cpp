@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "interchange/png_image.hpp"
-#include "platform/host/info_line_image.hpp"
-#include "platform/host/sharp_scale.hpp"
 #include "platform/pc/frame.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/run_time_error.hpp"
@@ -117,46 +114,23 @@ TEST_F(HeadlessHostTest, SnapAndDumpActAtTheWaitAfterTheKeysBeforeThem) {
     EXPECT_EQ(keyboard.poll(), "\x1B");
 }
 
-// window: pictures the window as it would show the screen: the default window (the picture
-// sharply scaled, the information line last shown under it), a window of a given size, and one
-// after F11 has hidden the line.
-TEST_F(HeadlessHostTest, WindowPicturesShowTheScaledScreenAndTheInformationLine) {
+// window: pictures the window as it would show the screen: the default window (the picture over
+// the information line), one after F11 has hidden the line, and a window of a given size.
+TEST_F(HeadlessHostTest, WindowPicturesAreOfTheWindowsSizeWithOrWithoutTheLine) {
     HeadlessHost host = host_for("window:w.png F11 window:hidden.png F11 window:700x500:small.png");
-    vga.write_text("HELLO", false);
-    platform::InfoLine line;
-    line.add(" entry 12", 0x0F).add_swatch(12, 3);
-    host.show_info_line(line);
     EXPECT_THROW(host.wait(vga, keyboard, std::nullopt), platform::KeysRanOut);
-
-    const auto picture = [&](const std::string& name) {
-        return interchange::read_rgb_png(read(name));
+    // A PNG's width and height stand at bytes 16 and 20, big-endian.
+    const auto size = [&](const std::string& name) {
+        const std::vector<std::uint8_t> png = read(name);
+        if (png.size() < 24) return std::pair{0, 0};
+        const auto word = [&](std::size_t at) {
+            return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        };
+        return std::pair{word(16), word(20)};
     };
-    const platform::Frame frame = platform::render_frame(vga);
-    platform::Frame scaled;
-    platform::sharp_scale(frame, 2, 2, 1280, 960, scaled);
-    const platform::Frame band = platform::info_line_image(line, 160, vga.registers());
-    const auto w = picture("w.png");
-    ASSERT_EQ(w.width, 1280);
-    ASSERT_EQ(w.height, 980);
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{100, 33}, std::pair{1279, 959}}) {
-        const auto at = 3 * (static_cast<std::size_t>(y) * 1280 + x);
-        EXPECT_EQ(w.pixels[static_cast<std::size_t>(y) * 1280 + x],
-                  (interchange::Rgb8{scaled.rgb[at], scaled.rgb[at + 1], scaled.rgb[at + 2]}));
-    }
-    for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 1280; ++x) {
-            const auto at = 3 * (static_cast<std::size_t>(y) * 1280 + x);
-            ASSERT_EQ(w.pixels[static_cast<std::size_t>(960 + y) * 1280 + x],
-                      (interchange::Rgb8{band.rgb[at], band.rgb[at + 1], band.rgb[at + 2]}))
-                << x << "," << y;
-        }
-    }
-    const auto hidden = picture("hidden.png");
-    EXPECT_EQ(hidden.width, 1280);
-    EXPECT_EQ(hidden.height, 960);
-    const auto small = picture("small.png");
-    EXPECT_EQ(small.width, 700);
-    EXPECT_EQ(small.height, 500);
+    EXPECT_EQ(size("w.png"), (std::pair{1280, 980}));
+    EXPECT_EQ(size("hidden.png"), (std::pair{1280, 960}));
+    EXPECT_EQ(size("small.png"), (std::pair{700, 500}));
 }
 
 TEST_F(HeadlessHostTest, ADroppedFileIsFoundFromTheStartDirectory) {

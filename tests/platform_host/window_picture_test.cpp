@@ -1,0 +1,50 @@
+// The window's picture as a whole: the screen sharply scaled to its 4:3 place, the information
+// line under it at its scale, black around them.
+#include "platform/host/window_picture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/host/info_line_image.hpp"
+#include "platform/host/sharp_scale.hpp"
+#include "platform/pc/frame.hpp"
+
+namespace {
+
+using platform::Frame;
+
+std::array<std::uint8_t, 3> at(const Frame& frame, int x, int y) {
+    const auto i = 3 * (static_cast<std::size_t>(y) * frame.width + x);
+    return {frame.rgb[i], frame.rgb[i + 1], frame.rgb[i + 2]};
+}
+
+TEST(WindowPicture, TheScaledScreenTheLineUnderItAndBlackAround) {
+    platform::Vga vga;
+    vga.write_text("HELLO", false);
+    platform::InfoLine line;
+    line.add(" entry 12", 0x0F).add_swatch(1, 3);
+    // 1800 x 1000: the 4:3 picture 1307 x 980 at x 246, the line's band of 20 under it.
+    const Frame window =
+        platform::window_picture(vga, 1800, 1000, platform::ScaleRule::Sharp, line);
+    ASSERT_EQ(window.width, 1800);
+    ASSERT_EQ(window.height, 1000);
+    Frame scaled;
+    platform::sharp_scale(platform::render_frame(vga), 2, 2, 1307, 980, scaled);
+    const Frame band = platform::info_line_image(line, 1307 / 8, vga.registers());
+    for (int y = 0; y < 1000; ++y) {
+        for (int x = 0; x < 1800; x += 3) {
+            std::array<std::uint8_t, 3> expected{0, 0, 0};
+            if (x >= 246 && x < 246 + 1307 && y < 980) expected = at(scaled, x - 246, y);
+            if (x >= 246 && x < 246 + band.width && y >= 980) expected = at(band, x - 246, y - 980);
+            ASSERT_EQ(at(window, x, y), expected) << x << "," << y;
+        }
+    }
+    // Without the line the picture takes the whole height.
+    const Frame without =
+        platform::window_picture(vga, 1800, 1000, platform::ScaleRule::Sharp, std::nullopt);
+    platform::sharp_scale(platform::render_frame(vga), 2, 2, 1333, 1000, scaled);
+    EXPECT_EQ(at(without, 233 + 17, 999), at(scaled, 17, 999));
+}
+
+}  // namespace
