@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "editor/grid.hpp"
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
 
@@ -71,6 +72,14 @@ InfoLine entry_info() {
     const std::string mark = mark_text(e);
     if (!mark.empty()) line.add("  ").add(mark, kPending);
     line.add("   F1 help  Ctrl+Z undo  Ctrl+Y redo  click to pick a colour", kKeys);
+    // The window marks the marked swatch and the cursor (while it is drawn), whatever colours the
+    // palette gives them.
+    const auto box = [&](platform::ScreenBox::Kind kind, int entry) {
+        const GridBox b = outline_of(entry);
+        line.boxes.push_back({kind, b.x1, b.y1, b.x2, b.y2});
+    };
+    if (e.mark_kind != state::NoMark) box(platform::ScreenBox::Kind::Mark, e.mark_index);
+    if (e.cursor_colour != 0) box(platform::ScreenBox::Kind::Cursor, e.current_index);
     return line;
 }
 

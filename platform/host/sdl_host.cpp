@@ -17,6 +17,7 @@
 #include "platform/host/info_line_image.hpp"
 #include "platform/host/notice_image.hpp"
 #include "platform/host/picture_layout.hpp"
+#include "platform/host/screen_boxes.hpp"
 #include "platform/host/screenshot_file.hpp"
 #include "platform/host/sdl_fullscreen.hpp"
 #include "platform/host/sdl_keys.hpp"
@@ -168,6 +169,7 @@ struct SdlHost::Window {
 
     void show_info(const InfoLine& line) {
         if (line == info) return;
+        if (line.boxes != info.boxes) scaled_generation.reset();  // the marks are in the picture
         info = line;
         drop_info_texture();
         needs_present = true;
@@ -180,6 +182,7 @@ struct SdlHost::Window {
 
     void toggle_info() {
         info_on = !info_on;
+        scaled_generation.reset();
         drop_info_texture();
         needs_present = true;
     }
@@ -207,6 +210,7 @@ struct SdlHost::Window {
             texture_height == p.h)
             return true;
         sharp_scale(frame, layout.factor_x, layout.factor_y, p.w, p.h, scaled);
+        if (info_on) mark_screen_boxes(scaled, frame.width, frame.height, info.boxes);
         if (texture == nullptr || texture_width != p.w || texture_height != p.h) {
             if (texture != nullptr) SDL_DestroyTexture(texture);
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24,

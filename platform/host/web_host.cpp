@@ -63,6 +63,9 @@ EM_JS(void, web_show_info, (const void* rgba, int width, int height, int x, int 
     Module.vgapalScreen.showInfo(rgba, width, height, x, y, scale);
 });
 EM_JS(void, web_hide_info, (), { Module.vgapalScreen.hideInfo(); });
+EM_JS(void, web_set_boxes, (const int* data, int count), {
+    Module.vgapalScreen.setBoxes(data, count);
+});
 EM_JS(void, web_info_text, (const char* utf8), {
     Module.vgapalScreen.infoText(UTF8ToString(utf8));
 });
@@ -163,6 +166,7 @@ class WebHost : public Host {
 
     void show_info_line(const InfoLine& line) override {
         if (line == info_) return;
+        if (line.boxes != info_.boxes) boxes_shown_ = false;
         info_ = line;
         info_shown_for_ = {};
         needs_present_ = true;
@@ -205,6 +209,7 @@ class WebHost : public Host {
                 break;
             case WebEvent::Info:
                 info_on_ = !info_on_;
+                boxes_shown_ = false;
                 info_shown_for_ = {};
                 needs_present_ = true;
                 break;
@@ -286,6 +291,7 @@ class WebHost : public Host {
                       now.factor_y);
         }
         layout_ = now;
+        draw_boxes();
         draw_info(vga);
         draw_notice();
         needs_present_ = false;
@@ -309,6 +315,20 @@ class WebHost : public Host {
                         p.x + (p.w - image.width * scale) / 2,
                         p.y + p.h - (image.height + 8) * scale, scale);
         notice_shown_for_ = p;
+    }
+
+    // The line's boxes marked over the picture while the line is shown.
+    void draw_boxes() {
+        if (boxes_shown_) return;
+        std::vector<int> data;
+        if (info_on_) {
+            for (const ScreenBox& box : info_.boxes) {
+                data.insert(data.end(), {box.kind == ScreenBox::Kind::Cursor ? 0 : 1, box.x1,
+                                         box.y1, box.x2, box.y2});
+            }
+        }
+        web_set_boxes(data.data(), static_cast<int>(data.size() / 5));
+        boxes_shown_ = true;
     }
 
     // The information line in its band under the picture, as the window draws it.
@@ -354,6 +374,7 @@ class WebHost : public Host {
 
     bool info_on_ = true;  // the page's Info line button shows and hides it
     bool info_visible_ = false;
+    bool boxes_shown_ = false;
     InfoLine info_;
     PixelRect info_shown_for_;  // the band the shown line was drawn for
 

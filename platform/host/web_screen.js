@@ -39,6 +39,7 @@
     lastNotice: null,    // the text of the notice last shown
     lastInfo: null,      // the text of the information line last shown (null while hidden)
     factors: [1, 1],     // the whole numbers the sharp picture is scaled by
+    boxes: [],           // the information line's boxes of the screen: [kind, x1, y1, x2, y2]
     onTitle: null,       // the page's hooks
     onFinished: null,
     onWait: null,
@@ -179,7 +180,39 @@
     }
     sharpContext.imageSmoothingEnabled = false;
     sharpContext.drawImage(canvas, 0, 0, width, height);
+    drawBoxes();
   }
+
+  // The boxes marked as the window marks them: dashed rings along their outer edges, white and
+  // black for the cursor (kind 0), yellow and black for a pending mark.
+  function drawBoxes() {
+    const [fx, fy] = screen.factors;
+    const thickness = Math.max(1, Math.floor(fx / 4));
+    const dash = 3;
+    for (const [kind, x1, y1, x2, y2] of screen.boxes) {
+      const light = kind === 0 ? "#ffffff" : "#ffff55";
+      const left = x1 * fx, top = y1 * fy, right = (x2 + 1) * fx - 1, bottom = (y2 + 1) * fy - 1;
+      for (let x = left; x <= right; x++) {
+        sharpContext.fillStyle = Math.floor((x - left) / dash) % 2 === 0 ? light : "#000000";
+        sharpContext.fillRect(x, top, 1, thickness);
+        sharpContext.fillRect(x, bottom - thickness + 1, 1, thickness);
+      }
+      for (let y = top; y <= bottom; y++) {
+        sharpContext.fillStyle = Math.floor((y - top) / dash) % 2 === 0 ? light : "#000000";
+        sharpContext.fillRect(left, y, thickness, 1);
+        sharpContext.fillRect(right - thickness + 1, y, thickness, 1);
+      }
+    }
+  }
+
+  screen.setBoxes = function (data, count) {
+    screen.boxes = [];
+    for (let i = 0; i < count; i++) {
+      const at = (data >> 2) + 5 * i;
+      screen.boxes.push([HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3], HEAP32[at + 4]]);
+    }
+    drawSharp();
+  };
 
   screen.present = function (rgba, width, height) {
     if (canvas.width !== width || canvas.height !== height) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/host/info_line_image.hpp"
+#include "platform/host/screen_boxes.hpp"
 #include "platform/host/sharp_scale.hpp"
 
 namespace platform {
@@ -38,6 +39,7 @@ Frame window_picture(const Vga& vga, int out_w, int out_h, ScaleRule rule,
     Frame scaled;
     sharp_scale(frame, layout.factor_x, layout.factor_y, layout.picture.w, layout.picture.h,
                 scaled);
+    if (info) mark_screen_boxes(scaled, frame.width, frame.height, info->boxes);
     put_scaled(scaled, 1, layout.picture.x, layout.picture.y, window);
     if (info && layout.info_scale > 0) {
         put_scaled(info_line_image(*info, info_columns(layout), vga.registers()), layout.info_scale,

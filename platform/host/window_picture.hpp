@@ -1,6 +1,6 @@
 // The window's picture as a whole, as the window shows it: the emulated screen sharply scaled to
-// its place, the information line under it, black around them. The window host's F12 saves it
-// beside the raw screen; the headless host's window: pictures it.
+// its place with the line's boxes marked on it, the information line under it, black around them.
+// The window host's F12 saves it beside the raw screen; the headless host's window: pictures it.
 #pragma once
 
 #include <optional>

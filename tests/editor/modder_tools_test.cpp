@@ -185,6 +185,21 @@ TEST(InformationLine, HelpDescriptionsAndTheSaveQuestionTellWhatTheScreenLeavesO
     EXPECT_NE(line_text().find("Save the palette?"), std::string::npos) << line_text();
 }
 
+// The window marks the cursor's outline and a pending mark's swatch, whatever their colours; a
+// cursor F2 has hidden is not marked.
+TEST(InformationLine, TheCursorAndThePendingMarkAreBoxesOfTheScreen) {
+    using Kind = platform::ScreenBox::Kind;
+    EditorPc marked("Right c Down Right");
+    ASSERT_FALSE(marked.run());
+    // Entry 1's outline is (9, 2)-(16, 9); entry 18's (16, 9)-(23, 16).
+    EXPECT_EQ(marked.pc.host().info_line().boxes,
+              (std::vector<platform::ScreenBox>{{Kind::Mark, 9, 2, 16, 9},
+                                                {Kind::Cursor, 16, 9, 23, 16}}));
+    EditorPc hidden("Right F2");
+    ASSERT_FALSE(hidden.run());
+    EXPECT_TRUE(hidden.pc.host().info_line().boxes.empty());
+}
+
 // A GIMP palette whose colour k is (4k, 4k + 1, 255 - 4k) for k < 64: 6-bit (k, k, 63 - k).
 std::string gimp_palette() {
     std::string text = "GIMP Palette\nName: test\n#\n";
