@@ -71,7 +71,7 @@ InfoLine entry_info() {
     add_pixels(line, "picture", bg.preview_entry_pixels, e.current_index);
     const std::string mark = mark_text(e);
     if (!mark.empty()) line.add("  ").add(mark, kPending);
-    line.add("   F1 help  Ctrl+Z undo  Ctrl+Y redo  click to pick a colour", kKeys);
+    line.add("   F1 help  Ctrl+Z undo  Ctrl+Y redo  click picks a colour", kKeys);
     // The window marks the marked swatch and the cursor (while it is drawn), whatever colours the
     // palette gives them.
     const auto box = [&](platform::ScreenBox::Kind kind, int entry) {

@@ -189,7 +189,8 @@
     const [fx, fy] = screen.factors;
     const thickness = Math.max(1, Math.floor(fx / 4));
     const dash = 3;
-    for (const [kind, x1, y1, x2, y2] of screen.boxes) {
+    for (const box of screen.boxes) {  // (emscripten's optimizer reads no destructuring here)
+      const kind = box[0], x1 = box[1], y1 = box[2], x2 = box[3], y2 = box[4];
       const light = kind === 0 ? "#ffffff" : "#ffff55";
       const left = x1 * fx, top = y1 * fy, right = (x2 + 1) * fx - 1, bottom = (y2 + 1) * fy - 1;
       for (let x = left; x <= right; x++) {
