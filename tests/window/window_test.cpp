@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -411,6 +412,39 @@ TEST_F(WindowTest, IntegerScaleGivesEveryPixelTheSameSize) {
 
     run_window("", steps);
     EXPECT_FALSE(find_in_window("selector", selector));
+
+    // Where the display has room for the default window, the text screen is twice its size.
+    run_window("--integer-scale", steps, "", {1920, 1080});
+    const auto twice = find_in_window("selector", selector);
+    ASSERT_TRUE(twice) << read_text(out("xvfb.txt"));
+    EXPECT_EQ(twice->fx, 2);
+    EXPECT_EQ(twice->fy, 2);
+}
+
+// F12 saves the screen as the program drew it and, beside it, the window as it shows it.
+TEST_F(WindowTest, F12SavesTheScreenAndBesideItTheWindow) {
+    run_window("", "xdotool key Return; sleep 0.5; xdotool key F12; sleep 0.5; geometry window");
+    const fs::path folder = base_ / ".local" / "share" / "vgapal" / "screenshots";
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(folder)) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 2u) << read_text(out("xvfb.txt"));
+    const bool first_is_window = saved[0].string().ends_with("-window.png");
+    const fs::path window = saved[first_is_window ? 0 : 1];
+    const fs::path raw = saved[first_is_window ? 1 : 0];
+    EXPECT_EQ(window.filename().string(), raw.stem().string() + "-window.png");
+    const auto picture = [&](const fs::path& png) {
+        std::system(("convert '" + png.string() + "' '" + out("saved.ppm").string() + "'").c_str());
+        return read_ppm(out("saved.ppm"));
+    };
+    const Picture screen = picture(raw);
+    EXPECT_EQ(screen.width, 640);  // the file selector's text screen
+    EXPECT_EQ(screen.height, 400);
+    const Geometry g = read_geometry(out("window.txt"));
+    const Picture shown = picture(window);
+    const Picture expected = window_picture("Enter", g.width, g.height);
+    EXPECT_EQ(shown.width, g.width);
+    EXPECT_EQ(shown.height, g.height);
+    EXPECT_TRUE(shown.rgb == expected.rgb);
 }
 
 TEST_F(WindowTest, TheMouseHitsThePixelsItPointsAt) {
