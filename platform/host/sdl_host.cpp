@@ -377,10 +377,13 @@ SdlHost::SdlHost(const WindowOptions& options) {
     choose_video_driver();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const char* x11 = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        if (x11 != nullptr && std::string_view(x11) == "x11" && SDL_getenv("DISPLAY") != nullptr)
-            throw NoDisplay(std::string("cannot connect to the X display ") +
-                            SDL_getenv("DISPLAY"));
-        throw NoDisplay(SDL_GetError());
+        const char* display = SDL_getenv("DISPLAY");
+        const std::string reason =
+            x11 != nullptr && std::string_view(x11) == "x11" && display != nullptr
+                ? std::string("cannot connect to the X display ") + display
+                : std::string(SDL_GetError());
+        SDL_Quit();  // what the failed start set up goes too
+        throw NoDisplay(reason);
     }
     window_ = std::make_unique<Window>();  // from here on its destructor shuts SDL down
     if (!on_a_display()) throw NoDisplay("no X11 or Wayland display");

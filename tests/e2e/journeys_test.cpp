@@ -809,14 +809,16 @@ TEST_F(Journey, PickAColourFromTheStripAndDropAPaletteOnTheEditor) {
 }
 
 // Without a display the program's own message comes first: nothing is printed before it, also
-// where a Wayland or X display is named that cannot be reached.
+// where a Wayland or X display is named that cannot be reached. (What the display libraries keep
+// when they fail is theirs: no leak check in a sanitizer build.)
 TEST_F(Journey, WithoutADisplayTheProgramSpeaksFirst) {
     for (const std::string environment :
          {"-u DISPLAY -u WAYLAND_DISPLAY", "-u DISPLAY WAYLAND_DISPLAY=wayland-9",
           "-u WAYLAND_DISPLAY DISPLAY=:97"}) {
         const Outcome outcome =
             run_shell("cd '" + ws.drive().string() + "' && env -u XDG_RUNTIME_DIR " + environment +
-                          " '" + kBinary.string() + "' --root '" + ws.drive().string() + "'",
+                          " ASAN_OPTIONS=detect_leaks=0 '" + kBinary.string() + "' --root '" +
+                          ws.drive().string() + "'",
                       ws.out("stderr.txt"));
         EXPECT_EQ(outcome.status, 1) << environment;
         EXPECT_EQ(outcome.errors.rfind("vgapal: no display to open a window on (", 0), 0u)
