@@ -201,7 +201,11 @@ std::string as_text(const InfoRecord& record) {
             out += text_value(value) + "\n";
         } else {
             const std::string text = text_value(value);
-            out += "  " + key + (text.starts_with('\n') ? ":" : ": ") + text + "\n";
+            out += "  ";
+            out += key;
+            out += text.starts_with('\n') ? ":" : ": ";
+            out += text;
+            out += "\n";
         }
     }
     return out;

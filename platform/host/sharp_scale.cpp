@@ -66,13 +66,13 @@ void sharp_scale(const Frame& frame, int factor_x, int factor_y, int out_w, int 
                                                         static_cast<std::size_t>(frame.width) * 3;
         std::uint8_t* o = rows.data() + static_cast<std::size_t>(y) * row_bytes;
         for (const Tap& t : across) {
-            const std::uint8_t* a = in + 3 * t.first;
+            const std::uint8_t* a = in + 3 * static_cast<std::size_t>(t.first);
             if (t.weight == 0) {
                 o[0] = a[0];
                 o[1] = a[1];
                 o[2] = a[2];
             } else {
-                const std::uint8_t* b = in + 3 * t.second;
+                const std::uint8_t* b = in + 3 * static_cast<std::size_t>(t.second);
                 o[0] = mix(a[0], b[0], t.weight);
                 o[1] = mix(a[1], b[1], t.weight);
                 o[2] = mix(a[2], b[2], t.weight);
