@@ -21,7 +21,7 @@ constexpr std::uint8_t kKeys = 0x03;
 constexpr std::uint8_t kPending = 0x0E;
 constexpr int kSwatchCells = 3;
 
-// "12: ... pixels" of the entry in a set of counts; nothing for counts that are not there.
+// "  background 1147 px": the entry's pixels in a set of counts; nothing while there are none.
 void add_pixels(InfoLine& line, const char* what, const std::vector<std::int32_t>& counts,
                 int entry) {
     if (counts.size() != 256) return;

@@ -288,8 +288,9 @@ std::optional<HostEntry> Drive::host_entry(std::string_view dos_path) {
         entry.directory = S_ISDIR(st.st_mode);
         entry.size = entry.directory ? 0 : static_cast<std::int64_t>(st.st_size);
         return entry;
-    } catch (const RunTimeError&) {
-        return std::nullopt;
+    } catch (const RunTimeError& error) {
+        if (error.code() == ErrorCode::OutOfMemory) throw;
+        return std::nullopt;  // a name that leads nowhere on the host
     }
 }
 
