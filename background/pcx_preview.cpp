@@ -19,6 +19,7 @@ constexpr std::int32_t kDisplayWidth = 320;
 
 void preview_pcx() {
     PcxReaderState& r = state::pcx();
+    state::background().preview_entry_pixels.assign(256, 0);
     read_pcx_header(state::background().preview_path);
     platform::seek(r.pcx_file, kPcxHeaderBytes + 1);
     prepare_pcx_line_buffer();
@@ -37,11 +38,13 @@ void show_preview_line(int row) {
     const int w = std::min(
         {static_cast<int>(r.pcx_width), kPreviewColumns, static_cast<int>(r.pcx_bytes_per_line)});
     const auto display = platform::display_memory();
+    auto& shown = state::background().preview_entry_pixels;
     const std::int32_t n = row;
     for (int i = 0; i < w; ++i) {
         const std::int32_t target = kDisplayWidth * (n + 1) + kPreviewLeft + i;
-        display[static_cast<std::size_t>(target & 0xFFFF)] =
-            r.line_buffer[kPcxLineDataOffset + static_cast<std::size_t>(i)];
+        const std::uint8_t index = r.line_buffer[kPcxLineDataOffset + static_cast<std::size_t>(i)];
+        display[static_cast<std::size_t>(target & 0xFFFF)] = index;
+        if (!shown.empty()) ++shown[index];
     }
     platform::touch_display();
 }

@@ -12,7 +12,7 @@ struct CommandLine {
     std::string keys_path;   // key script of the headless run
     std::string root = "/";  // host directory of drive C:
     std::string printer;     // where "LPT1:" goes; empty: a new file per printout
-    int scale = 3;           // the window starts at scale x 320 x 240
+    int scale = 4;           // the window starts at scale x 320 x 240 (smaller if the display is)
     bool fullscreen = false;
     bool integer_scale = false;  // every pixel the same size, letterboxed, at any window size
     bool quiet = false;          // no notices (window or standard error)

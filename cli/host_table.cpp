@@ -68,9 +68,10 @@ std::unique_ptr<platform::Host> open_headless(const CommandLine& options,
                                               const platform::MachineConfig& config) {
     const std::string script = read_key_script(options.keys_path);
     try {
-        return std::make_unique<platform::HeadlessHost>(platform::parse_key_script(script),
-                                                        config.start_dir,
-                                                        options.quiet ? nullptr : &std::cerr);
+        return std::make_unique<platform::HeadlessHost>(
+            platform::parse_key_script(script), config.start_dir,
+            options.quiet ? nullptr : &std::cerr,
+            options.integer_scale ? platform::ScaleRule::Integer : platform::ScaleRule::Sharp);
     } catch (const platform::KeyScriptError& error) {
         throw SetupError(options.keys_path + ": " + error.what());
     }

@@ -1,6 +1,9 @@
 // The editor's background and picture commands F3 and F4: a file dialog over the editing screen,
 // then the background or picture operation on the cleared area.
+#include <span>
+
 #include "background/dzv.hpp"
+#include "background/entry_pixels.hpp"
 #include "background/pcx_preview.hpp"
 #include "background/strip_view.hpp"
 #include "editor/commands.hpp"
@@ -15,6 +18,8 @@ void load_background_command() {
     if (!pick_file_with_screen_saved("DZV", bg.background_path)) return;
     clear_strip_area();
     background::load_background();
+    bg.background_entry_pixels = background::entry_pixels(
+        std::span(bg.background_buffer).first(background::kBackgroundBytes));
     bg.strip_offset = 0;
     background::draw_background_strip();
 }

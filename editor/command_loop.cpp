@@ -12,11 +12,14 @@
 #include "editor/commands.hpp"
 #include "editor/current_entry.hpp"
 #include "editor/description_editor.hpp"
+#include "editor/editor_info.hpp"
 #include "editor/editor_pointer.hpp"
 #include "editor/editor_screen.hpp"
+#include "editor/palette_drop.hpp"
 #include "editor/range_ops.hpp"
 #include "editor/undo_history.hpp"
 #include "editor/window_title.hpp"
+#include "files/dropped_file.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
@@ -89,6 +92,7 @@ constexpr std::array kKeyTable{
     KeyCommand{key::Enter, apply_range_operation},
     KeyCommand{kUndoKey, undo_palette_change, After::NextCycle, History::Moves},
     KeyCommand{kRedoKey, redo_palette_change, After::NextCycle, History::Moves},
+    KeyCommand{files::kDropKey, load_dropped_palette},
 };
 
 // Keys without an entry do nothing.
@@ -119,6 +123,7 @@ void editor_command_loop() {
         load_current_levels();
         draw_info_panel();
         show_description();
+        show_entry_info();
         const KeyCommand& command = command_for(state::read_key(pointer_keys, editor_pointer_keys));
         if (command.after == After::LeaveEditor) return;
         const platform::PaletteImage before = palette;

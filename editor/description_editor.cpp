@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "editor/editor_info.hpp"
 #include "editor/undo_history.hpp"
 #include "files/descriptions.hpp"
 #include "platform/pc/screen.hpp"
@@ -111,6 +112,7 @@ void edit_colour_description() {
             .colour_descriptions[static_cast<std::size_t>(state::editor().current_index)];
     const std::string opened = (description + std::string(kWidth, ' ')).substr(0, kWidth);
     EditLine line{opened, 1, opened};
+    show_description_info();
     bool editing = true;
     while (editing) {
         platform::move_text_cursor(kRow, 1);

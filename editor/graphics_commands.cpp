@@ -9,6 +9,7 @@ namespace editor {
 void clear_graphics() {
     clear_side_area();
     clear_strip_area();
+    state::background().preview_entry_pixels.clear();  // the picture is gone from the screen
 }
 
 void restore_palette() {

@@ -40,6 +40,12 @@ void draw_grid_cursor() {
     platform::draw_box(x, y, x + kOutline, y + kOutline, e.cursor_colour);
 }
 
+GridBox outline_of(int entry) {
+    const int x = cell_start(entry % kGridColumns);
+    const int y = cell_start(entry / kGridColumns);
+    return {x, y, x + kOutline, y + kOutline};
+}
+
 int grid_cell_at(int pixel) {
     if (pixel < kFirstPixel || pixel > kLastPixel) return -1;
     const int cell = (pixel - kFirstPixel) / kPitch;

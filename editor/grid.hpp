@@ -15,4 +15,10 @@ void draw_grid_cursor();
 // The grid column (or row) under an x (or y) pixel coordinate, or -1 off the grid.
 int grid_cell_at(int pixel);
 
+// Where the cursor's outline around the swatch of `entry` lies: x1, y1, x2, y2.
+struct GridBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+GridBox outline_of(int entry);
+
 }  // namespace editor

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "editor/command_loop.hpp"
+#include "editor/editor_info.hpp"
 #include "editor/editor_screen.hpp"
 #include "editor/screen_save.hpp"
 #include "platform/pc/keyboard.hpp"
@@ -52,6 +53,7 @@ void show_help() {
         platform::move_text_cursor(line.row, kHelpColumn);
         platform::write_text(line.text, true);
     }
+    show_help_info();
     platform::wait_key_or_time(0);
     platform::poll_key();  // the key that ended the help is dropped
     restore_screen();

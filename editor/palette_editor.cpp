@@ -8,6 +8,7 @@
 
 #include "editor/command_loop.hpp"
 #include "editor/current_entry.hpp"
+#include "editor/editor_info.hpp"
 #include "editor/editor_screen.hpp"
 #include "editor/grid.hpp"
 #include "editor/window_title.hpp"
@@ -38,6 +39,7 @@ class CloseActsAsEsc {
 void ask_to_save_palette() {
     clear_strip_area();
     platform::move_text_cursor(22, 3);
+    show_save_info();
     std::string answer = platform::read_line("SAVE PALETTE Y/N ");
     std::transform(answer.begin(), answer.end(), answer.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -63,6 +65,7 @@ void enter_palette_editor() {
     editor_command_loop();
     ask_to_save_palette();
     clear_palette_title();
+    platform::show_info_line({});
 }
 
 }  // namespace editor

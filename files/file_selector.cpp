@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "files/dropped_file.hpp"
 #include "files/listing_reader.hpp"
+#include "files/selector_info.hpp"
 #include "files/selector_layout.hpp"
 #include "files/selector_pointer.hpp"
 #include "platform/dos/dos.hpp"
@@ -84,8 +86,15 @@ std::optional<int> entry_index(const std::string& entry) {
 
 // The listing of a browse, and the entry its highlight starts on.
 int list_entries(const EmptyListOffer* offer) {
-    const auto& s = state::selector();
-    if (!read_listing() && offer != nullptr) {
+    auto& s = state::selector();
+    const bool file_listed = read_listing();
+    // The entry the listing was asked to highlight (a dropped file's), once.
+    if (!s.highlight_name.empty()) {
+        const std::string name = std::move(s.highlight_name);
+        s.highlight_name.clear();
+        if (const auto index = entry_index(name)) return *index;
+    }
+    if (!file_listed && offer != nullptr) {
         platform::notice(offer->notice);
         if (!offer->folder.empty()) {
             read_listing(offer->folder);
@@ -115,15 +124,26 @@ void draw_entries() {
     for (int i = 0; i < s.entry_count; ++i) write_at(entry_position(i), s.file_list[i]);
 }
 
+// A file dropped on the list: its folder is listed next, with the file highlighted; a dropped
+// folder is listed itself.
+void go_to_dropped_file() {
+    const std::string& dropped = state::shell().dropped_path;
+    if (platform::change_directory(dropped)) return;
+    const DosPathParts parts = split_dos_path(dropped);
+    if (platform::change_directory(parts.directory)) state::selector().highlight_name = parts.name;
+}
+
 void move_highlight(int first) {
     auto& s = state::selector();
     s.selected_index = static_cast<std::int16_t>(first);
     std::deque<platform::KeyCode> pointer_keys;  // keys a click stands for, not yet taken
-    while (state::last_key() != platform::key::Enter && state::last_key() != platform::key::Esc) {
+    while (state::last_key() != platform::key::Enter && state::last_key() != platform::key::Esc &&
+           state::last_key() != kDropKey) {
         const TextPosition position = entry_position(s.selected_index);
         const std::string& entry = s.file_list[s.selected_index];
         platform::set_text_colour(7, 4);
         write_at(position, entry);
+        show_selector_info(s.selected_index);
         const platform::KeyCode key = state::read_key(pointer_keys, selector_pointer_keys);
         platform::set_text_colour(3, 0);
         write_at(position, entry);
@@ -162,6 +182,10 @@ void select(const EmptyListOffer* offer) {
         s.file_list.fill(std::string());
         browse(first ? offer : nullptr);
         if (state::last_key() == platform::key::Esc) return;
+        if (state::last_key() == kDropKey) {
+            go_to_dropped_file();
+            continue;
+        }
         const int selected = s.selected_index;
         if (selected == 0) {
             platform::run_command("cd\\");

@@ -1,5 +1,6 @@
 // The text-mode directory browser and file selector, built on the command interpreter's listing.
-// State: reads and writes state::selector(); reads keys through state::read_key.
+// State: reads and writes state::selector(); reads keys through state::read_key, and the file
+// dropped on the list (state::shell().dropped_path).
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // Pointer positions of the file selector's entries, turned into the highlight's keys.
 #include "files/selector_pointer.hpp"
 
+#include "files/dropped_file.hpp"
 #include "files/selector_layout.hpp"
 #include "state/program_state.hpp"
 
@@ -22,6 +23,7 @@ int entry_at(int row, int column, int entry_count) {
 
 std::vector<platform::KeyCode> selector_pointer_keys(const platform::PointerEvent& event) {
     std::vector<platform::KeyCode> keys;
+    if (event.kind == platform::PointerEvent::Kind::Drop) return drop_keys(event);
     if (event.kind == platform::PointerEvent::Kind::Wheel) return keys;
     const auto& s = state::selector();
     const platform::TextCell cell = platform::text_cell_at(event);

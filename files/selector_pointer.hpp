@@ -1,5 +1,6 @@
 // The mouse in the file selector, as the keys it stands for: a click on an entry moves the
-// highlight there with Up or Down, a double click does the same and presses Enter.
+// highlight there with Up or Down, a double click does the same and presses Enter; a dropped
+// file is the drop key (the selector then lists the file's folder with the file highlighted).
 // State: reads state::selector() (the entries and the highlight).
 #pragma once
 

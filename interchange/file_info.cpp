@@ -8,6 +8,7 @@
 #include "background/pcx_reader.hpp"
 #include "files/palette_levels.hpp"
 #include "interchange/description_names.hpp"
+#include "interchange/entry_pixels_info.hpp"
 #include "interchange/json_text.hpp"
 #include "interchange/pcx_palette.hpp"
 #include "interchange/picture_colours.hpp"
@@ -22,15 +23,36 @@ namespace {
 // goes away (new fields do not raise it).
 constexpr int kInfoSchemaVersion = 1;
 
+// entry_pixels: [{"entry": 0, "pixels": 1191}, ...]
+std::string json_entry_pixels(const EntryPixels& counts) {
+    std::string out = "[";
+    for (const EntryPixelCount& c : counts) {
+        out += (out.size() == 1 ? "" : ", ") + std::string("{\"entry\": ") +
+               std::to_string(c.entry) + ", \"pixels\": " + std::to_string(c.pixels) + "}";
+    }
+    return out + "]";
+}
+
+// One entry a line under the field's name: "    0: 1191".
+std::string text_entry_pixels(const EntryPixels& counts) {
+    std::string out = counts.empty() ? "none" : "";
+    for (const EntryPixelCount& c : counts) {
+        out += "\n    " + std::to_string(c.entry) + ": " + std::to_string(c.pixels);
+    }
+    return out;
+}
+
 std::string json_value(const InfoValue& value) {
     if (const auto* s = std::get_if<std::string>(&value)) return json_string(*s);
     if (const auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+    if (const auto* e = std::get_if<EntryPixels>(&value)) return json_entry_pixels(*e);
     return std::to_string(std::get<std::int64_t>(value));
 }
 
 std::string text_value(const InfoValue& value) {
     if (const auto* s = std::get_if<std::string>(&value)) return *s;
     if (const auto* b = std::get_if<bool>(&value)) return *b ? "yes" : "no";
+    if (const auto* e = std::get_if<EntryPixels>(&value)) return text_entry_pixels(*e);
     return std::to_string(std::get<std::int64_t>(value));
 }
 
@@ -107,6 +129,7 @@ void describe_pcx(InfoRecord& record, std::span<const std::uint8_t> bytes) {
     } else {
         add_levels(record, levels_of(pcx_palette(bytes)), true, "the format");
     }
+    add_picture_entry_pixels(record, bytes);
 }
 
 void describe_dzv(InfoRecord& record, std::span<const std::uint8_t> bytes) {
@@ -127,6 +150,7 @@ void describe_dzv(InfoRecord& record, std::span<const std::uint8_t> bytes) {
         record.add("lowest_index", static_cast<std::int64_t>(*used.begin()));
         record.add("highest_index", static_cast<std::int64_t>(*used.rbegin()));
     }
+    add_entry_pixels(record, std::span(buffer).first(shown));
 }
 
 void describe_png(InfoRecord& record, std::span<const std::uint8_t> bytes) {
@@ -153,6 +177,7 @@ void describe_png(InfoRecord& record, std::span<const std::uint8_t> bytes) {
         palette.colours = info.palette;
         add_levels(record, levels_of(palette), true, "the format");
     }
+    add_picture_entry_pixels(record, bytes);
 }
 
 void describe_descriptions(InfoRecord& record, std::span<const std::uint8_t> bytes) {
@@ -182,7 +207,12 @@ std::string as_text(const InfoRecord& record) {
         if (key == "file") {
             out += text_value(value) + "\n";
         } else {
-            out += "  " + key + ": " + text_value(value) + "\n";
+            const std::string text = text_value(value);
+            out += "  ";
+            out += key;
+            out += text.starts_with('\n') ? ":" : ": ";
+            out += text;
+            out += "\n";
         }
     }
     return out;

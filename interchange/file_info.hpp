@@ -14,7 +14,13 @@
 
 namespace interchange {
 
-using InfoValue = std::variant<std::string, std::int64_t, bool>;
+// The pixels of each entry a picture uses, in entry order (entry_pixels).
+struct EntryPixelCount {
+    int entry = 0;
+    std::int64_t pixels = 0;
+};
+using EntryPixels = std::vector<EntryPixelCount>;
+using InfoValue = std::variant<std::string, std::int64_t, bool, EntryPixels>;
 
 struct InfoRecord {
     std::vector<std::pair<std::string, InfoValue>> fields;

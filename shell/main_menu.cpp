@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "platform/pc/info_line.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "shell/menu_pointer.hpp"
@@ -19,6 +20,16 @@ constexpr std::int16_t kQuit = 3;
 void quit() {
     platform::set_screen_mode(platform::mode::Text);
     platform::clear_screen();
+    platform::show_info_line({});
+}
+
+// What the menu's keys do, on the information line.
+void show_menu_info() {
+    platform::InfoLine line;
+    line.add(" Up", 0x0F).add("/", 0x07).add("Down", 0x0F).add(" choose  ", 0x07);
+    line.add("Enter", 0x0F).add(" runs it  ", 0x07).add("Esc", 0x0F).add(" quits     ", 0x07);
+    line.add("F11 hides this line  Alt+Enter full screen  F12 screenshot", 0x03);
+    platform::show_info_line(line);
 }
 
 }  // namespace
@@ -37,6 +48,7 @@ void main_menu() {
     auto& s = state::shell();
     s.menu_choice = 0;
     std::deque<platform::KeyCode> pointer_keys;  // keys a click stands for, not yet taken
+    show_menu_info();
     for (;;) {
         highlight_menu_item(3);
         const platform::KeyCode key = state::read_key(pointer_keys, menu_pointer_keys);

@@ -1,5 +1,5 @@
 // The file selector's state: the listed entries, the wanted extension, the highlight, the
-// directory last listed and the chosen name.
+// directory last listed and the chosen name, and an entry to highlight at the next listing.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@ struct SelectorState {
     std::int16_t selected_index = 0;
     std::string current_dir_path;
     std::string chosen_name;
+    std::string highlight_name;  // the next listing highlights this entry (once), if listed
 };
 
 }  // namespace state

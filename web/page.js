@@ -253,6 +253,10 @@
       Module.vgapalScreen.toggleFullscreen();
       refocus();
     });
+    $("info-line").addEventListener("click", () => {
+      Module.vgapalScreen.toggleInfo();
+      refocus();
+    });
     $("reset-demo").addEventListener("click", () => {
       if (!confirm("Put the demo files back as they came? Your changes in C:\\DEMO\\ go.")) {
         refocus();

@@ -161,6 +161,9 @@ class ByteReader {
 // --- The drive -----------------------------------------------------------------------------
 // Current directory as a full DOS path, e.g. "C:\" or "C:\GAME".
 std::string current_directory();
+// Changes the current directory to a DOS path of any length (the command interpreter's cd takes
+// lines of 124 characters at most); false when there is no such directory, and nothing changes.
+bool change_directory(const std::string& dos_path);
 // Host path of a DOS path, for the few services that must reach the host (none in the program).
 std::filesystem::path host_path_of(const std::string& dos_path);
 // The DOS path of the file the user started the program with (FILE on the command line) until a
@@ -169,6 +172,18 @@ std::filesystem::path host_path_of(const std::string& dos_path);
 std::string start_file_path();
 // A file list has highlighted the start file: no later list does.
 void start_file_shown();
+// The DOS path of an existing host file or directory on drive C: (an absolute host path, as a
+// file dropped on the window gives it); nothing when it lies outside the drive or a name on its
+// way has no DOS name (a hidden file).
+std::optional<std::string> dos_path_of_host(const std::string& host_path);
+// What the user sees of an entry of drive C: outside the emulated PC: its host path (UTF-8), its
+// size in bytes and whether it is a directory; nothing when it does not exist or is no host file.
+struct HostEntry {
+    std::string host_path;
+    std::int64_t size = 0;
+    bool directory = false;
+};
+std::optional<HostEntry> host_entry(const std::string& dos_path);
 
 // Fault injection for tests: the file layer can be made to fail after some bytes are written.
 struct FaultPlan {

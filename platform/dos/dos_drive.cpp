@@ -256,6 +256,44 @@ fs::path Drive::host_path_of(std::string_view dos_path) {
     return target_of_new_file(entry);
 }
 
+std::optional<std::string> Drive::dos_path_of_host(const fs::path& host_path) {
+    if (memory_) return std::nullopt;
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(host_path, ec);
+    if (ec) return std::nullopt;
+    const fs::path inside = full.lexically_relative(root_);
+    if (inside.empty() || *inside.begin() == "..") return std::nullopt;
+    Location location{AreaKind::Drive, {}};
+    std::string path = "C:\\";
+    for (const fs::path& part : inside) {
+        if (part.empty() || part == ".") continue;
+        const DirectoryNames* names = names_of(location);
+        const ShortName* entry = names != nullptr ? names->by_host_name(part.string()) : nullptr;
+        if (entry == nullptr) return std::nullopt;
+        if (!location.components.empty()) path += '\\';
+        path += entry->alias;
+        location.components.push_back(part.string());
+    }
+    return path;
+}
+
+std::optional<HostEntry> Drive::host_entry(std::string_view dos_path) {
+    if (memory_directory(dos_path) || memory_entry(dos_path)) return std::nullopt;
+    try {
+        const fs::path host = host_path_of(dos_path);
+        struct stat st {};
+        if (!root_of(AreaKind::Drive).stat(host, st)) return std::nullopt;
+        HostEntry entry;
+        entry.host_path = host.string();
+        entry.directory = S_ISDIR(st.st_mode);
+        entry.size = entry.directory ? 0 : static_cast<std::int64_t>(st.st_size);
+        return entry;
+    } catch (const RunTimeError& error) {
+        if (error.code() == ErrorCode::OutOfMemory) throw;
+        return std::nullopt;  // a name that leads nowhere on the host
+    }
+}
+
 std::string Drive::scratch_path(std::string_view name) const {
     return std::string(1, kScratchLetter) + ":\\" + std::string(name);
 }

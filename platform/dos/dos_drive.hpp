@@ -47,6 +47,8 @@ class Drive {
     // False when the directory does not exist (nothing changes). Only drive C: has one.
     bool change_directory(std::string_view dos_path);
     std::filesystem::path host_path_of(std::string_view dos_path);
+    std::optional<std::string> dos_path_of_host(const std::filesystem::path& host_path);
+    std::optional<HostEntry> host_entry(std::string_view dos_path);
     std::string scratch_path(std::string_view name) const;
     // The start file (a host name in the start directory) until start_file_shown; see dos.hpp.
     void set_start_file(std::string host_name) { start_file_ = std::move(host_name); }

@@ -125,8 +125,17 @@ std::string path_of_file(const std::string& path, const std::optional<FileIdenti
 std::string current_directory() {
     return drive().current_directory();
 }
+bool change_directory(const std::string& dos_path) {
+    return drive().change_directory(dos_path);
+}
 std::filesystem::path host_path_of(const std::string& dos_path) {
     return drive().host_path_of(dos_path);
+}
+std::optional<std::string> dos_path_of_host(const std::string& host_path) {
+    return drive().dos_path_of_host(host_path);
+}
+std::optional<HostEntry> host_entry(const std::string& dos_path) {
+    return drive().host_entry(dos_path);
 }
 
 void set_fault_plan(const FaultPlan& plan) {

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/host/window_picture.hpp"
 #include "platform/pc/frame.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/run_time_error.hpp"
@@ -26,9 +27,15 @@ void write_dump(const Vga& vga, const std::filesystem::path& path) {
 
 }  // namespace
 
+// The window a window picture shows when the script names no size: the window's default.
+constexpr int kDefaultWindowScale = 4;
+
 HeadlessHost::HeadlessHost(std::vector<ScriptStep> script, std::filesystem::path output_dir,
-                           std::ostream* notices)
-    : script_(std::move(script)), output_dir_(std::move(output_dir)), notices_(notices) {}
+                           std::ostream* notices, ScaleRule rule)
+    : script_(std::move(script)),
+      output_dir_(std::move(output_dir)),
+      notices_(notices),
+      rule_(rule) {}
 
 void HeadlessHost::notice(const std::string& utf8) {
     if (notices_ != nullptr) *notices_ << "vgapal: " << utf8 << std::endl;
@@ -61,14 +68,21 @@ void HeadlessHost::wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_
             case ScriptStep::Kind::Pointer: {
                 PointerEvent event = step.pointer;
                 event.mode = vga.mode();  // the picture the script's snapshot would show now
+                if (event.kind == PointerEvent::Kind::Drop) {
+                    event.host_path = (output_dir_ / event.host_path).lexically_normal().string();
+                }
                 keyboard.point(event);
                 return;
             }
+            case ScriptStep::Kind::InfoLine:
+                info_on_ = !info_on_;
+                break;
             case ScriptStep::Kind::Wait:
                 pending_wait_ticks_ += step.seconds * kTicksPerSecond;
                 break;
             case ScriptStep::Kind::Snap:
             case ScriptStep::Kind::Dump:
+            case ScriptStep::Kind::Window:
                 take_picture(vga, step);
                 break;
         }
@@ -81,6 +95,12 @@ void HeadlessHost::take_picture(const Vga& vga, const ScriptStep& step) const {
     std::filesystem::create_directories(path.parent_path(), ignored);
     if (step.kind == ScriptStep::Kind::Snap) {
         write_png(render_frame(vga), path.string());
+    } else if (step.kind == ScriptStep::Kind::Window) {
+        const WindowSize size = step.width > 0 ? WindowSize{step.width, step.height}
+                                               : window_size(kDefaultWindowScale, info_on_);
+        write_png(window_picture(vga, size.w, size.h, rule_,
+                                 info_on_ ? std::optional<InfoLine>(info_) : std::nullopt),
+                  path.string());
     } else {
         write_dump(vga, path);
     }
@@ -90,8 +110,11 @@ void HeadlessHost::finish(const Vga& vga) {
     while (next_ < script_.size() && script_[next_].kind != ScriptStep::Kind::Key &&
            script_[next_].kind != ScriptStep::Kind::Pointer) {
         const ScriptStep& step = script_[next_++];
-        if (step.kind == ScriptStep::Kind::Snap || step.kind == ScriptStep::Kind::Dump) {
+        if (step.kind == ScriptStep::Kind::Snap || step.kind == ScriptStep::Kind::Dump ||
+            step.kind == ScriptStep::Kind::Window) {
             take_picture(vga, step);
+        } else if (step.kind == ScriptStep::Kind::InfoLine) {
+            info_on_ = !info_on_;
         }
     }
 }

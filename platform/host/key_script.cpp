@@ -139,6 +139,13 @@ class Parser {
                 return;
             }
         }
+        // F11 belongs to the window, as in a real one: it never reaches the program.
+        if (equal_ignoring_case(token, "F11")) {
+            ScriptStep step;
+            step.kind = ScriptStep::Kind::InfoLine;
+            steps_.push_back(step);
+            return;
+        }
         // A single character stands for itself, so a letter command needs no quotes: R r G.
         if (token.size() == 1) {
             press(static_cast<unsigned char>(token[0]));
@@ -163,6 +170,15 @@ class Parser {
             pointer(token, PointerEvent::Kind::DoubleClick, 0, value);
         } else if (equal_ignoring_case(kind, "wheel")) {
             wheel(token, value);
+        } else if (equal_ignoring_case(kind, "window")) {
+            window(token, value);
+        } else if (equal_ignoring_case(kind, "drop")) {
+            if (value.empty()) fail(line_, "drop needs a file name: " + shown(token));
+            ScriptStep step;
+            step.kind = ScriptStep::Kind::Pointer;
+            step.pointer.kind = PointerEvent::Kind::Drop;
+            step.pointer.host_path = std::string(value);
+            steps_.push_back(step);
         } else if (equal_ignoring_case(kind, "dump")) {
             if (value.empty()) fail(line_, "dump needs a file name: " + shown(token));
             output(ScriptStep::Kind::Dump, value);
@@ -249,6 +265,33 @@ class Parser {
             fail(line_, "wheel needs N@X,Y with N from -999 to 999, not 0: " + shown(token));
         }
         pointer(token, PointerEvent::Kind::Wheel, *steps, value.substr(at + 1));
+    }
+
+    // [WxH:]FILE.png: the window's picture, at that size (each 64..9999) or the default window's.
+    void window(std::string_view token, std::string_view value) {
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::Window;
+        const std::size_t colon = value.find(':');
+        if (colon != std::string_view::npos) {
+            const std::string_view size = value.substr(0, colon);
+            const std::size_t x = size.find_first_of("xX");
+            const auto w = x == std::string_view::npos ? std::nullopt
+                                                       : whole_number(size.substr(0, x), 4, false);
+            const auto h = x == std::string_view::npos ? std::nullopt
+                                                       : whole_number(size.substr(x + 1), 4, false);
+            if (!w || !h || *w < 64 || *h < 64) {
+                fail(line_,
+                     "window needs WxH:FILE.png with W and H from 64 to 9999: " + shown(token));
+            }
+            step.width = *w;
+            step.height = *h;
+            value.remove_prefix(colon + 1);
+        }
+        if (value.size() <= 4 || !ends_with_ignoring_case(value, ".png")) {
+            fail(line_, "window needs a file name ending in .png: " + shown(token));
+        }
+        step.path = std::string(value);
+        steps_.push_back(step);
     }
 
     void output(ScriptStep::Kind kind, std::string_view path) {

@@ -1,6 +1,7 @@
 // Notices drawn into RGB pixels, cell by cell with the program's own glyphs and VGA colours.
 #include "platform/host/notice_image.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -35,12 +36,48 @@ void put_cell(Frame& image, int row, int column, std::uint8_t code, const Rgb& f
     }
 }
 
+// The label a notice starts with: its first word with what follows it ("Saved ", "Printout: "),
+// when a path comes after it.
+std::size_t label_length(std::string_view text) {
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos) return 0;
+    return space + 1;
+}
+
 }  // namespace
 
+std::string shorten_notice(std::string_view text, std::size_t limit) {
+    constexpr std::string_view kCut = "...";
+    constexpr std::size_t kShortestPath = 8;
+    limit = std::max<std::size_t>(limit, kCut.size() + 1);
+    if (text.size() <= limit) return std::string(text);
+    std::size_t label = label_length(text);
+    if (label + kCut.size() + kShortestPath > limit) label = 0;  // no room for label and path
+    std::string_view path = text.substr(label);
+    // What follows the path's file name in brackets ("(replaced the old file)") stays whole too.
+    std::string_view after;
+    const std::size_t separator = path.find_last_of("\\/");
+    const std::size_t bracket =
+        path.find(" (", separator == std::string_view::npos ? 0 : separator);
+    if (bracket != std::string_view::npos &&
+        label + (path.size() - bracket) + kCut.size() + kShortestPath <= limit) {
+        after = path.substr(bracket);
+        path = path.substr(0, bracket);
+    }
+    const std::size_t keep = limit - label - after.size() - kCut.size();
+    // The file name whole where it fits, and at least two thirds of what is kept from the end.
+    const std::size_t name = separator == std::string_view::npos || separator >= path.size()
+                                 ? 0
+                                 : path.size() - separator - 1;
+    const std::size_t tail = std::min(keep, std::max(name, keep * 2 / 3));
+    const std::size_t head = keep - tail;
+    return std::string(text.substr(0, label)) + std::string(path.substr(0, head)) +
+           std::string(kCut) + std::string(path.substr(path.size() - tail)) + std::string(after);
+}
+
 Frame notice_image(std::string_view cp437, int max_columns) {
-    std::string text(cp437);
     const auto limit = static_cast<std::size_t>(max_columns < 4 ? 4 : max_columns);
-    if (text.size() > limit) text = "..." + text.substr(text.size() - (limit - 3));
+    const std::string text = shorten_notice(cp437, limit);
     const int inner = static_cast<int>(text.size()) + 2;  // a blank either side of the text
     Frame image;
     image.width = (inner + 2) * kCellWidth;

@@ -2,14 +2,19 @@
 // line in light red on black around the text in black on cyan, with the 8 x 16 font.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/pc/frame.hpp"
 
 namespace platform {
 
-// A box of three text rows around `cp437`, cut to `max_columns` characters of text (its start
-// dropped and marked "..." when longer, so a path keeps its file name).
+// A notice of at most `limit` characters: a longer one keeps its label ("Saved ", "Printout: ")
+// and the end of its path with the file name, and loses the middle of the path, marked "...".
+std::string shorten_notice(std::string_view text, std::size_t limit);
+
+// A box of three text rows around `cp437`, shortened to `max_columns` characters of text.
 Frame notice_image(std::string_view cp437, int max_columns);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The picture's place in the window. A monitor showed every mode 4:3, so a 320 x 200 pixel is 1.2
-// times as tall as it is wide; whole-number scaling keeps that shape as near as whole numbers
-// allow, and never changes it by more than a quarter.
+// times as tall as it is wide. The sharp scaling fills the 4:3 area exactly; whole-number scaling
+// keeps the shape as near as whole numbers allow, and never changes it by more than a quarter.
 #include "platform/host/picture_layout.hpp"
 
 #include <algorithm>
@@ -12,29 +12,31 @@ namespace {
 
 constexpr double kMonitorAspect = 4.0 / 3.0;
 constexpr double kShapeTolerance = 0.25;
+// Output pixels of window width per pixel of the information line's glyphs.
+constexpr int kInfoWidthPerScale = 1600;
 
-PictureLayout filled(int out_w, int out_h) {
-    PictureLayout layout;
-    int w = out_w;
-    int h = static_cast<int>(std::lround(out_w / kMonitorAspect));
-    if (h > out_h) {
-        h = out_h;
-        w = static_cast<int>(std::lround(out_h * kMonitorAspect));
+// The largest 4:3 area in `area_w` x `area_h`.
+PixelRect four_by_three(int area_w, int area_h) {
+    int w = area_w;
+    int h = static_cast<int>(std::lround(area_w / kMonitorAspect));
+    if (h > area_h) {
+        h = area_h;
+        w = static_cast<int>(std::lround(area_h * kMonitorAspect));
     }
-    layout.picture = {(out_w - w) / 2, (out_h - h) / 2, w, h};
-    return layout;
+    return {0, 0, w, h};
 }
 
-}  // namespace
-
-PictureLayout layout_picture(int out_w, int out_h, int frame_w, int frame_h, ScaleRule rule) {
-    if (out_w <= 0 || out_h <= 0 || frame_w <= 0 || frame_h <= 0) return {};
+// The whole-number factors that give the largest picture of the monitor's shape (within the
+// tolerance) in the area; 0 when none fits.
+void whole_number_factors(int area_w, int area_h, int frame_w, int frame_h, int& best_x,
+                          int& best_y) {
     // How much taller than wide an emulated pixel is on the monitor.
     const double pixel_shape = frame_w / (kMonitorAspect * frame_h);
-    int best_x = 0, best_y = 0;
+    best_x = 0;
+    best_y = 0;
     double best_error = 0.0;
-    for (int fx = 1; fx * frame_w <= out_w; ++fx) {
-        for (int fy = 1; fy * frame_h <= out_h; ++fy) {
+    for (int fx = 1; fx * frame_w <= area_w; ++fx) {
+        for (int fy = 1; fy * frame_h <= area_h; ++fy) {
             const double error = std::abs(static_cast<double>(fy) / fx / pixel_shape - 1.0);
             if (error > kShapeTolerance) continue;
             const bool larger = fx * fy > best_x * best_y;
@@ -46,15 +48,41 @@ PictureLayout layout_picture(int out_w, int out_h, int frame_w, int frame_h, Sca
             }
         }
     }
-    const bool integer = best_x > 0 && (rule == ScaleRule::Integer || (best_x >= 2 && best_y >= 2));
-    if (!integer) return filled(out_w, out_h);
+}
+
+}  // namespace
+
+int info_band_height(int out_w) {
+    const int scale = std::max(1, out_w / kInfoWidthPerScale);
+    return (kInfoGlyphHeight + 2 * kInfoMargin) * scale;
+}
+
+PictureLayout layout_picture(int out_w, int out_h, int frame_w, int frame_h, ScaleRule rule,
+                             bool info_line) {
+    if (out_w <= 0 || out_h <= 0 || frame_w <= 0 || frame_h <= 0) return {};
+    const int band = info_line ? std::min(info_band_height(out_w), out_h / 2) : 0;
+    const int area_w = out_w;
+    const int area_h = out_h - band;
     PictureLayout layout;
-    layout.integer = true;
-    layout.factor_x = best_x;
-    layout.factor_y = best_y;
-    const int w = best_x * frame_w;
-    const int h = best_y * frame_h;
-    layout.picture = {(out_w - w) / 2, (out_h - h) / 2, w, h};
+    PixelRect& p = layout.picture;
+    int fx = 0, fy = 0;
+    if (rule == ScaleRule::Integer) whole_number_factors(area_w, area_h, frame_w, frame_h, fx, fy);
+    if (fx > 0) {
+        p = {0, 0, fx * frame_w, fy * frame_h};
+    } else {
+        // The exact 4:3 area, reached from the largest whole-number scale that fits in it.
+        p = four_by_three(area_w, area_h);
+        fx = fy = std::max(1, std::min(p.w / frame_w, p.h / frame_h));
+    }
+    layout.factor_x = fx;
+    layout.factor_y = fy;
+    layout.integer = p.w == fx * frame_w && p.h == fy * frame_h;
+    p.x = (area_w - p.w) / 2;
+    p.y = (out_h - p.h - band) / 2;
+    if (band > 0) {
+        layout.info = {p.x, p.y + p.h, p.w, band};
+        layout.info_scale = band / (kInfoGlyphHeight + 2 * kInfoMargin);
+    }
     return layout;
 }
 
@@ -70,6 +98,11 @@ bool frame_pixel_at(const PictureLayout& layout, int frame_w, int frame_h, int o
     frame_y =
         std::min(frame_h - 1, static_cast<int>(static_cast<long>(out_y - p.y) * frame_h / p.h));
     return true;
+}
+
+WindowSize window_size(int scale, bool info_line) {
+    const int w = 320 * scale;
+    return {w, 240 * scale + (info_line ? info_band_height(w) : 0)};
 }
 
 }  // namespace platform

@@ -6,12 +6,22 @@
 #include <system_error>
 
 #include "platform/host/screenshot.hpp"
-#include "platform/pc/frame.hpp"
 #include "platform/pc/run_time_error.hpp"
 
 namespace platform {
 
-std::string save_screenshot(const Vga& vga) {
+namespace {
+
+bool taken(const std::filesystem::path& raw) {
+    std::error_code ec;
+    std::filesystem::path window = raw;
+    window.replace_filename(raw.stem().string() + "-window.png");
+    return std::filesystem::exists(raw, ec) || std::filesystem::exists(window, ec);
+}
+
+}  // namespace
+
+std::string save_screenshot(const Vga& vga, const Frame* window) {
     const std::filesystem::path folder = screenshot_folder();
     if (folder.empty()) return "No screenshots folder (HOME is not set)";
     std::error_code ec;
@@ -19,12 +29,16 @@ std::string save_screenshot(const Vga& vga) {
     const std::string name = screenshot_name(std::time(nullptr));
     const std::string base = name.substr(0, name.size() - 4);  // without ".png"
     std::filesystem::path path = folder / name;
-    for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) {
+    for (int n = 2; taken(path) && n < 1000; ++n) {
         path = folder / (base + "-" + std::to_string(n) + ".png");
     }
+    std::filesystem::path window_path = path;
+    window_path.replace_filename(path.stem().string() + "-window.png");
     try {
         write_png(render_frame(vga), path.string());
-        return "Screenshot: " + path.string();
+        if (window == nullptr) return "Screenshot: " + path.string();
+        write_png(*window, window_path.string());
+        return "Screenshot: " + path.string() + " (and -window.png)";
     } catch (const RunTimeError&) {
         return "Cannot save a screenshot as " + path.string();
     }

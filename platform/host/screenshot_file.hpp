@@ -1,14 +1,18 @@
-// F12 in the window: a PNG of the screen as shown, saved into the user's screenshots folder.
+// F12 in the window: PNGs of the screen, saved into the user's screenshots folder: the emulated
+// screen as the program drew it, and beside it the window as it shows it.
 #pragma once
 
 #include <string>
 
+#include "platform/pc/frame.hpp"
 #include "platform/pc/vga.hpp"
 
 namespace platform {
 
-// Saves a new screenshot_name() in screenshot_folder() and returns the notice that says where
-// (UTF-8). A failure is told the same way and never reaches the program.
-std::string save_screenshot(const Vga& vga);
+// Saves a new screenshot_name() in screenshot_folder() and, when `window` is given, the window's
+// picture beside it under the same name ending in "-window.png"; returns the notice that says
+// where ("Screenshot: PATH (and -window.png)", UTF-8). A failure is told the same way and never
+// reaches the program.
+std::string save_screenshot(const Vga& vga, const Frame* window = nullptr);
 
 }  // namespace platform

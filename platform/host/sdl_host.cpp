@@ -1,7 +1,8 @@
-// The window host: presents the emulated display in an SDL2 window, turns key and mouse events
-// into the keyboard's queue and sleeps on SDL events until a key, the deadline or the end of a
-// notice comes, never spinning. The picture's place is worked out from the renderer's output size
-// at every frame, so it fits whatever size the window really has.
+// The window host: presents the emulated display in an SDL2 window, sharply scaled to its 4:3
+// place with the information line under it, turns key, mouse and drop events into the keyboard's
+// queue and sleeps on SDL events until a key, the deadline or the end of a notice comes, never
+// spinning. The picture's place is worked out from the renderer's output size at every frame, so
+// it fits whatever size the window really has.
 #define SDL_MAIN_HANDLED
 #include "platform/host/sdl_host.hpp"
 
@@ -9,15 +10,20 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "platform/host/host_timing.hpp"
+#include "platform/host/info_line_image.hpp"
 #include "platform/host/notice_image.hpp"
 #include "platform/host/picture_layout.hpp"
+#include "platform/host/screen_boxes.hpp"
 #include "platform/host/screenshot_file.hpp"
 #include "platform/host/sdl_fullscreen.hpp"
 #include "platform/host/sdl_keys.hpp"
+#include "platform/host/sharp_scale.hpp"
 #include "platform/host/text_input.hpp"
+#include "platform/host/window_picture.hpp"
 #include "platform/pc/frame.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/vga.hpp"
@@ -26,17 +32,16 @@ namespace platform {
 
 namespace {
 
-constexpr int kBaseWidth = 320;
-constexpr int kBaseHeight = 240;
 // Room left for the window's decorations when the start size is fitted to the desktop.
 constexpr int kDecorationAllowance = 64;
 
-int start_scale(int wanted) {
+int start_scale(int wanted, bool info_line) {
     int scale = std::max(1, wanted);
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        while (scale > 1 && (kBaseWidth * scale > usable.w ||
-                             kBaseHeight * scale + kDecorationAllowance > usable.h)) {
+        while (scale > 1) {
+            const WindowSize size = window_size(scale, info_line);
+            if (size.w <= usable.w && size.h + kDecorationAllowance <= usable.h) break;
             --scale;
         }
     }
@@ -54,11 +59,36 @@ bool on_a_display() {
     return requested != nullptr && name == requested;
 }
 
+// Which video drivers SDL may try, chosen before it tries any: a Wayland driver that is asked to
+// connect without its runtime folder prints to standard error before the program can say what is
+// wrong, so it is tried only where it can connect, and with neither display there is nothing to
+// try. SDL_VIDEODRIVER in the environment still chooses.
+void choose_video_driver() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return;
+    const auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const bool wayland_reachable =
+        set("WAYLAND_DISPLAY") &&
+        (wayland[0] == '/' || (set("XDG_RUNTIME_DIR") && runtime[0] == '/'));
+    if (wayland_reachable) return;
+    if (!set("DISPLAY")) throw NoDisplay("no X11 or Wayland display");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
 SDL_Texture* texture_of(SDL_Renderer* renderer, const Frame& image) {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24,
                                              SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (texture != nullptr) SDL_UpdateTexture(texture, nullptr, image.rgb.data(), image.width * 3);
     return texture;
+}
+
+bool same_rect(const PixelRect& a, const PixelRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 }  // namespace
@@ -66,15 +96,17 @@ SDL_Texture* texture_of(SDL_Renderer* renderer, const Frame& image) {
 struct SdlHost::Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // the picture, sharply scaled to its place
     int texture_width = 0;
     int texture_height = 0;
     Frame frame;
+    Frame scaled;
     std::optional<std::uint64_t> shown_generation;
+    std::optional<std::uint64_t> scaled_generation;
     bool needs_present = true;
     std::uint64_t start_ms = 0;
     std::uint64_t last_present_ms = 0;
-    ScaleRule scale_rule = ScaleRule::Automatic;
+    ScaleRule scale_rule = ScaleRule::Sharp;
     PictureLayout layout;  // as last presented
     std::optional<Fullscreen> fullscreen;
 
@@ -86,7 +118,12 @@ struct SdlHost::Window {
     int shown_mode = -1;        // the mode of the picture on the window
     int first_click_mode = -1;  // the mode a double click's first click landed in
 
+    bool info_on = true;  // F11 shows and hides the information line
+    InfoLine info;
+    SDL_Texture* info_texture = nullptr;  // made at the next frame from `info`
+
     ~Window() {
+        if (info_texture != nullptr) SDL_DestroyTexture(info_texture);
         if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
         if (texture != nullptr) SDL_DestroyTexture(texture);
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -130,48 +167,106 @@ struct SdlHost::Window {
         SDL_RenderCopy(renderer, notice_texture, nullptr, &where);
     }
 
+    void show_info(const InfoLine& line) {
+        if (line == info) return;
+        if (line.boxes != info.boxes) scaled_generation.reset();  // the marks are in the picture
+        info = line;
+        drop_info_texture();
+        needs_present = true;
+    }
+
+    void drop_info_texture() {
+        if (info_texture != nullptr) SDL_DestroyTexture(info_texture);
+        info_texture = nullptr;
+    }
+
+    void toggle_info() {
+        info_on = !info_on;
+        scaled_generation.reset();
+        drop_info_texture();
+        needs_present = true;
+    }
+
+    // The information line in its band, drawn at the band's scale.
+    void draw_info(const Vga& vga) {
+        if (!info_on || layout.info_scale <= 0) return;
+        if (info_texture == nullptr) {
+            info_texture =
+                texture_of(renderer, info_line_image(info, info_columns(layout), vga.registers()));
+        }
+        if (info_texture == nullptr) return;
+        int w = 0, h = 0;
+        SDL_QueryTexture(info_texture, nullptr, nullptr, &w, &h);
+        const SDL_Rect where{layout.info.x, layout.info.y, w * layout.info_scale,
+                             h * layout.info_scale};
+        SDL_RenderCopy(renderer, info_texture, nullptr, &where);
+    }
+
+    // The picture at the layout's size, scaled afresh when the display or the place changed.
+    bool update_texture(const Vga& vga) {
+        const PixelRect& p = layout.picture;
+        if (p.w <= 0 || p.h <= 0) return false;
+        if (texture != nullptr && scaled_generation == vga.generation() && texture_width == p.w &&
+            texture_height == p.h)
+            return true;
+        sharp_scale(frame, layout.factor_x, layout.factor_y, p.w, p.h, scaled);
+        if (info_on) mark_screen_boxes(scaled, frame.width, frame.height, info.boxes);
+        if (texture == nullptr || texture_width != p.w || texture_height != p.h) {
+            if (texture != nullptr) SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24,
+                                        SDL_TEXTUREACCESS_STREAMING, p.w, p.h);
+            texture_width = p.w;
+            texture_height = p.h;
+        }
+        if (texture == nullptr) return false;
+        SDL_UpdateTexture(texture, nullptr, scaled.rgb.data(), p.w * 3);
+        scaled_generation = vga.generation();
+        return true;
+    }
+
     void present(const Vga& vga) {
         expire_notice();
         if (shown_generation != vga.generation()) {
             render_frame_into(vga, frame);
-            if (texture == nullptr || texture_width != frame.width ||
-                texture_height != frame.height) {
-                if (texture != nullptr) SDL_DestroyTexture(texture);
-                texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24,
-                                            SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-                texture_width = frame.width;
-                texture_height = frame.height;
-            }
-            if (texture == nullptr) {
-                needs_present = false;  // nothing to show; wait for the next change
-                return;
-            }
-            SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 3);
             shown_generation = vga.generation();
             shown_mode = vga.mode();
+            // A swatch of the line shows its register's colour as it is now.
+            drop_info_texture();
             needs_present = true;
         }
-        if (texture == nullptr) needs_present = false;
         if (!needs_present) return;
         int out_w = 0, out_h = 0;
         SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
         const PictureLayout now =
-            layout_picture(out_w, out_h, frame.width, frame.height, scale_rule);
-        if (now.picture.h != layout.picture.h || now.picture.w != layout.picture.w) {
+            layout_picture(out_w, out_h, frame.width, frame.height, scale_rule, info_on);
+        if (!same_rect(now.picture, layout.picture)) {
             // The notice's size follows the picture's.
             if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
             notice_texture = nullptr;
         }
+        if (!same_rect(now.info, layout.info)) drop_info_texture();
         layout = now;
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        const SDL_Rect where{layout.picture.x, layout.picture.y, layout.picture.w,
-                             layout.picture.h};
-        SDL_RenderCopy(renderer, texture, nullptr, &where);
+        if (update_texture(vga)) {
+            const SDL_Rect where{layout.picture.x, layout.picture.y, layout.picture.w,
+                                 layout.picture.h};
+            SDL_RenderCopy(renderer, texture, nullptr, &where);
+        }
+        draw_info(vga);
         draw_notice();
         SDL_RenderPresent(renderer);
         needs_present = false;
         last_present_ms = SDL_GetTicks64();
+    }
+
+    // F12: the screen as the program drew it and the window as it shows it, side by side.
+    void screenshot(const Vga& vga) {
+        int out_w = 0, out_h = 0;
+        SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+        const Frame shown = window_picture(vga, out_w, out_h, scale_rule,
+                                           info_on ? std::optional<InfoLine>(info) : std::nullopt);
+        show_notice(save_screenshot(vga, &shown));
     }
 
     void toggle_fullscreen() {
@@ -214,6 +309,17 @@ struct SdlHost::Window {
         if (picture_pixel(wheel.mouseX, wheel.mouseY, event.x, event.y)) keyboard.point(event);
     }
 
+    // A file dropped on the window, for the screen it landed on; SDL hands the path over to free.
+    void drop(char* file, Keyboard& keyboard) {
+        if (file == nullptr) return;
+        PointerEvent event;
+        event.kind = PointerEvent::Kind::Drop;
+        event.host_path = file;
+        event.mode = shown_mode;
+        SDL_free(file);
+        keyboard.point(event);
+    }
+
     // One event: keys and the mouse to the keyboard's queue, the host's own keys handled here,
     // the window's close as Esc or as the end of the program.
     void handle(const SDL_Event& event, const Vga& vga, Keyboard& keyboard,
@@ -232,7 +338,9 @@ struct SdlHost::Window {
                 if (enter && (keysym.mod & KMOD_ALT) != 0) {
                     if (event.key.repeat == 0) toggle_fullscreen();
                 } else if (keysym.sym == SDLK_F12) {
-                    if (event.key.repeat == 0) show_notice(save_screenshot(vga));
+                    if (event.key.repeat == 0) screenshot(vga);
+                } else if (keysym.sym == SDLK_F11) {
+                    if (event.key.repeat == 0) toggle_info();
                 } else if (const auto code = translate_key_down(keysym)) {
                     keyboard.press(*code);
                 }
@@ -249,6 +357,9 @@ struct SdlHost::Window {
             case SDL_MOUSEWHEEL:
                 wheel(event.wheel, keyboard);
                 break;
+            case SDL_DROPFILE:
+                drop(event.drop.file, keyboard);
+                break;
             default:
                 break;
         }
@@ -263,18 +374,28 @@ SdlHost::SdlHost(const WindowOptions& options) {
     // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose others.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+    choose_video_driver();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const char* x11 = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const char* display = SDL_getenv("DISPLAY");
+        const std::string reason =
+            x11 != nullptr && std::string_view(x11) == "x11" && display != nullptr
+                ? std::string("cannot connect to the X display ") + display
+                : std::string(SDL_GetError());
+        SDL_Quit();  // what the failed start set up goes too
+        throw NoDisplay(reason);
+    }
     window_ = std::make_unique<Window>();  // from here on its destructor shuts SDL down
     if (!on_a_display()) throw NoDisplay("no X11 or Wayland display");
-    window_->scale_rule = options.integer_scale ? ScaleRule::Integer : ScaleRule::Automatic;
+    window_->scale_rule = options.integer_scale ? ScaleRule::Integer : ScaleRule::Sharp;
     window_->notices = options.notices;
 
-    const int scale = start_scale(options.scale);
-    window_->window =
-        SDL_CreateWindow("vgapal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kBaseWidth * scale, kBaseHeight * scale, SDL_WINDOW_RESIZABLE);
+    const WindowSize size = window_size(start_scale(options.scale, window_->info_on), true);
+    window_->window = SDL_CreateWindow("vgapal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       size.w, size.h, SDL_WINDOW_RESIZABLE);
     if (window_->window == nullptr) throw NoDisplay(SDL_GetError());
-    SDL_SetWindowMinimumSize(window_->window, kBaseWidth, kBaseHeight);
+    const WindowSize smallest = window_size(1, true);
+    SDL_SetWindowMinimumSize(window_->window, smallest.w, smallest.h);
 
     window_->renderer = SDL_CreateRenderer(window_->window, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -284,6 +405,7 @@ SdlHost::SdlHost(const WindowOptions& options) {
     if (window_->renderer == nullptr) throw NoDisplay(SDL_GetError());
     window_->fullscreen.emplace(window_->window);
     if (options.fullscreen) window_->fullscreen->enter();
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
     window_->start_ms = SDL_GetTicks64();
 }
@@ -296,6 +418,10 @@ std::uint64_t SdlHost::ticks() {
 
 void SdlHost::notice(const std::string& utf8) {
     window_->show_notice(utf8);
+}
+
+void SdlHost::show_info_line(const InfoLine& line) {
+    window_->show_info(line);
 }
 
 void SdlHost::set_title(const std::string& utf8) {

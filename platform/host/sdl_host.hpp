@@ -1,5 +1,6 @@
 // The window host: the emulated display in a resizable SDL2 window with the 4:3 shape of a VGA
-// monitor, keys from the real keyboard, time from the host clock. SDL stays inside the sdl_ files.
+// monitor and the information line under it, keys and dropped files from the desktop, time from
+// the host clock. SDL stays inside the sdl_ files.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ class SdlHost : public Host {
     std::uint64_t ticks() override;
     void notice(const std::string& utf8) override;
     void set_title(const std::string& utf8) override;
+    void show_info_line(const InfoLine& line) override;
 
     struct Window;  // SDL state (sdl_host.cpp)
 

@@ -1,6 +1,7 @@
 // The canvas host. Events come from web_screen.js one record at a time; frames go to it as RGBA
-// pixels. Every wait presents the display if it changed, takes what the page queued and then
-// sleeps in the page's event loop until the next event or the wake-up time.
+// pixels, with their 4:3 place and the whole numbers of the sharp scaling's first step, and the
+// information line under them. Every wait presents the display if it changed, takes what the page
+// queued and then sleeps in the page's event loop until the next event or the wake-up time.
 #include "platform/host/web_host.hpp"
 
 #include <emscripten.h>
@@ -14,13 +15,16 @@
 
 #include "platform/host/dom_keys.hpp"
 #include "platform/host/host_timing.hpp"
+#include "platform/host/info_line_image.hpp"
 #include "platform/host/notice_image.hpp"
 #include "platform/host/picture_layout.hpp"
 #include "platform/host/screenshot.hpp"
 #include "platform/host/text_input.hpp"
+#include "platform/host/window_picture.hpp"
 #include "platform/pc/frame.hpp"
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/pointer.hpp"
+#include "platform/pc/utf8.hpp"
 #include "platform/pc/vga.hpp"
 
 namespace platform {
@@ -29,7 +33,7 @@ namespace {
 
 // One event of the page, as web_screen.js writes it.
 struct WebEvent {
-    enum Kind : std::int32_t { None = 0, Key = 1, Press = 2, Wheel = 3, Resize = 4 };
+    enum Kind : std::int32_t { None = 0, Key = 1, Press = 2, Wheel = 3, Resize = 4, Info = 5 };
     std::int32_t kind = None;
     std::int32_t x = 0, y = 0;  // Press, Wheel: in device pixels of the screen area
     std::int32_t detail = 0;    // Press: the click count; Wheel: steps, positive away from the user
@@ -52,8 +56,18 @@ EM_JS(void, web_screen_size, (int* size), { Module.vgapalScreen.measure(size); }
 EM_JS(void, web_present, (const void* rgba, int width, int height), {
     Module.vgapalScreen.present(rgba, width, height);
 });
-EM_JS(void, web_place, (int x, int y, int width, int height), {
-    Module.vgapalScreen.place(x, y, width, height);
+EM_JS(void, web_place, (int x, int y, int width, int height, int factor_x, int factor_y), {
+    Module.vgapalScreen.place(x, y, width, height, factor_x, factor_y);
+});
+EM_JS(void, web_show_info, (const void* rgba, int width, int height, int x, int y, int scale), {
+    Module.vgapalScreen.showInfo(rgba, width, height, x, y, scale);
+});
+EM_JS(void, web_hide_info, (), { Module.vgapalScreen.hideInfo(); });
+EM_JS(void, web_set_boxes, (const int* data, int count), {
+    Module.vgapalScreen.setBoxes(data, count);
+});
+EM_JS(void, web_info_text, (const char* utf8), {
+    Module.vgapalScreen.infoText(UTF8ToString(utf8));
 });
 EM_JS(void, web_show_notice, (const void* rgba, int width, int height, int x, int y, int scale), {
     Module.vgapalScreen.showNotice(rgba, width, height, x, y, scale);
@@ -99,7 +113,7 @@ void to_rgba(const Frame& frame, std::vector<std::uint8_t>& rgba) {
 class WebHost : public Host {
   public:
     explicit WebHost(const WindowOptions& options)
-        : scale_rule_(options.integer_scale ? ScaleRule::Integer : ScaleRule::Automatic),
+        : scale_rule_(options.integer_scale ? ScaleRule::Integer : ScaleRule::Sharp),
           notices_(options.notices),
           start_ms_(now_ms()) {}
 
@@ -150,6 +164,14 @@ class WebHost : public Host {
         needs_present_ = true;
     }
 
+    void show_info_line(const InfoLine& line) override {
+        if (line == info_) return;
+        if (line.boxes != info_.boxes) boxes_shown_ = false;
+        info_ = line;
+        info_shown_for_ = {};
+        needs_present_ = true;
+    }
+
     void set_title(const std::string& utf8) override {
         const std::string title = utf8.empty() ? "vgapal" : "vgapal - " + utf8;
         if (title == title_) return;
@@ -183,6 +205,12 @@ class WebHost : public Host {
                 wheel(event, keyboard);
                 break;
             case WebEvent::Resize:
+                needs_present_ = true;
+                break;
+            case WebEvent::Info:
+                info_on_ = !info_on_;
+                boxes_shown_ = false;
+                info_shown_for_ = {};
                 needs_present_ = true;
                 break;
             default:
@@ -248,18 +276,23 @@ class WebHost : public Host {
             web_present(rgba_.data(), frame_.width, frame_.height);
             shown_generation_ = vga.generation();
             shown_mode_ = vga.mode();
+            info_shown_for_ = {};  // a swatch of the line shows its register as it is now
             needs_present_ = true;
         }
         if (!needs_present_) return;
         int size[2] = {0, 0};
         web_screen_size(size);
         const PictureLayout now =
-            layout_picture(size[0], size[1], frame_.width, frame_.height, scale_rule_);
+            layout_picture(size[0], size[1], frame_.width, frame_.height, scale_rule_, info_on_);
         if (now.picture.x != layout_.picture.x || now.picture.y != layout_.picture.y ||
-            now.picture.w != layout_.picture.w || now.picture.h != layout_.picture.h) {
-            web_place(now.picture.x, now.picture.y, now.picture.w, now.picture.h);
+            now.picture.w != layout_.picture.w || now.picture.h != layout_.picture.h ||
+            now.factor_x != layout_.factor_x || now.factor_y != layout_.factor_y) {
+            web_place(now.picture.x, now.picture.y, now.picture.w, now.picture.h, now.factor_x,
+                      now.factor_y);
         }
         layout_ = now;
+        draw_boxes();
+        draw_info(vga);
         draw_notice();
         needs_present_ = false;
         last_yield_ms_ = now_ms();
@@ -284,6 +317,40 @@ class WebHost : public Host {
         notice_shown_for_ = p;
     }
 
+    // The line's boxes marked over the picture while the line is shown.
+    void draw_boxes() {
+        if (boxes_shown_) return;
+        std::vector<int> data;
+        if (info_on_) {
+            for (const ScreenBox& box : info_.boxes) {
+                data.insert(data.end(), {box.kind == ScreenBox::Kind::Cursor ? 0 : 1, box.x1,
+                                         box.y1, box.x2, box.y2});
+            }
+        }
+        web_set_boxes(data.data(), static_cast<int>(data.size() / 5));
+        boxes_shown_ = true;
+    }
+
+    // The information line in its band under the picture, as the window draws it.
+    void draw_info(const Vga& vga) {
+        const PixelRect& band = layout_.info;
+        if (!info_on_ || layout_.info_scale <= 0) {
+            if (info_visible_) web_hide_info();
+            info_visible_ = false;
+            return;
+        }
+        if (info_visible_ && info_shown_for_.w == band.w && info_shown_for_.h == band.h &&
+            info_shown_for_.x == band.x && info_shown_for_.y == band.y)
+            return;
+        const Frame image = info_line_image(info_, info_columns(layout_), vga.registers());
+        std::vector<std::uint8_t> rgba;
+        to_rgba(image, rgba);
+        web_info_text(cp437_text_to_utf8(info_.text()).c_str());
+        web_show_info(rgba.data(), image.width, image.height, band.x, band.y, layout_.info_scale);
+        info_shown_for_ = band;
+        info_visible_ = true;
+    }
+
     void expire_notice() {
         if (notice_until_ms_ == 0 || now_ms() < notice_until_ms_) return;
         notice_until_ms_ = 0;
@@ -292,7 +359,7 @@ class WebHost : public Host {
         web_hide_notice();
     }
 
-    ScaleRule scale_rule_ = ScaleRule::Automatic;
+    ScaleRule scale_rule_ = ScaleRule::Sharp;
     bool notices_ = true;
     std::uint64_t start_ms_ = 0;
     std::uint64_t last_yield_ms_ = 0;
@@ -304,6 +371,12 @@ class WebHost : public Host {
     PictureLayout layout_;
     int shown_mode_ = -1;        // the mode of the picture on the canvas
     int first_click_mode_ = -1;  // the mode a double click's first click landed in
+
+    bool info_on_ = true;  // the page's Info line button shows and hides it
+    bool info_visible_ = false;
+    bool boxes_shown_ = false;
+    InfoLine info_;
+    PixelRect info_shown_for_;  // the band the shown line was drawn for
 
     std::string notice_text_;  // code page 437
     std::uint64_t notice_until_ms_ = 0;

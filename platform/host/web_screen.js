@@ -1,18 +1,24 @@
 // The page's half of the browser's canvas host (web_host.cpp): it queues the page's key, mouse and
 // size events for the program, wakes the program's waits, and draws what the program presents:
-// the picture into the canvas's own pixels (the mode's resolution, nothing else), the notice on a
-// canvas of its own over it. Loaded into the program's script before it starts.
+// the picture into the canvas's own pixels (the mode's resolution, nothing else), that scaled by
+// whole numbers on a second canvas which the browser filters the rest of the way to the 4:3 area,
+// the information line and the notice on canvases of their own. Loaded into the program's script
+// before it starts.
 (function () {
   "use strict";
   if (typeof document === "undefined") return;
   const area = document.getElementById("screen-area");
   const canvas = document.getElementById("screen");
   const noticeCanvas = document.getElementById("notice");
-  if (!area || !canvas || !noticeCanvas) return;
+  const sharpCanvas = document.getElementById("sharp");
+  const infoCanvas = document.getElementById("info");
+  if (!area || !canvas || !noticeCanvas || !sharpCanvas || !infoCanvas) return;
   const context = canvas.getContext("2d");
   const noticeContext = noticeCanvas.getContext("2d");
+  const sharpContext = sharpCanvas.getContext("2d");
+  const infoContext = infoCanvas.getContext("2d");
 
-  const KEY = 1, PRESS = 2, WHEEL = 3, RESIZE = 4;
+  const KEY = 1, PRESS = 2, WHEEL = 3, RESIZE = 4, INFO = 5;
   const CTRL = 1, ALT = 2, SHIFT = 4, META = 8, REPEAT = 16;
   const KEY_BYTES = 48;
   const MODIFIER_KEYS = new Set(["Shift", "Control", "Alt", "Meta", "AltGraph", "CapsLock",
@@ -31,6 +37,9 @@
     pendingKeyTimes: [],
     ended: false,
     lastNotice: null,    // the text of the notice last shown
+    lastInfo: null,      // the text of the information line last shown (null while hidden)
+    factors: [1, 1],     // the whole numbers the sharp picture is scaled by
+    boxes: [],           // the information line's boxes of the screen: [kind, x1, y1, x2, y2]
     onTitle: null,       // the page's hooks
     onFinished: null,
     onWait: null,
@@ -162,6 +171,50 @@
     HEAP32[(size + 4) >> 2] = Math.round(area.clientHeight * ratio());
   };
 
+  // The picture scaled by whole numbers, block by block: the browser scales it the rest of the way.
+  function drawSharp() {
+    const width = canvas.width * screen.factors[0], height = canvas.height * screen.factors[1];
+    if (sharpCanvas.width !== width || sharpCanvas.height !== height) {
+      sharpCanvas.width = width;
+      sharpCanvas.height = height;
+    }
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(canvas, 0, 0, width, height);
+    drawBoxes();
+  }
+
+  // The boxes marked as the window marks them: dashed rings along their outer edges, white and
+  // black for the cursor (kind 0), yellow and black for a pending mark.
+  function drawBoxes() {
+    const [fx, fy] = screen.factors;
+    const thickness = Math.max(1, Math.floor(fx / 4));
+    const dash = 3;
+    for (const box of screen.boxes) {  // (emscripten's optimizer reads no destructuring here)
+      const kind = box[0], x1 = box[1], y1 = box[2], x2 = box[3], y2 = box[4];
+      const light = kind === 0 ? "#ffffff" : "#ffff55";
+      const left = x1 * fx, top = y1 * fy, right = (x2 + 1) * fx - 1, bottom = (y2 + 1) * fy - 1;
+      for (let x = left; x <= right; x++) {
+        sharpContext.fillStyle = Math.floor((x - left) / dash) % 2 === 0 ? light : "#000000";
+        sharpContext.fillRect(x, top, 1, thickness);
+        sharpContext.fillRect(x, bottom - thickness + 1, 1, thickness);
+      }
+      for (let y = top; y <= bottom; y++) {
+        sharpContext.fillStyle = Math.floor((y - top) / dash) % 2 === 0 ? light : "#000000";
+        sharpContext.fillRect(left, y, thickness, 1);
+        sharpContext.fillRect(right - thickness + 1, y, thickness, 1);
+      }
+    }
+  }
+
+  screen.setBoxes = function (data, count) {
+    screen.boxes = [];
+    for (let i = 0; i < count; i++) {
+      const at = (data >> 2) + 5 * i;
+      screen.boxes.push([HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3], HEAP32[at + 4]]);
+    }
+    drawSharp();
+  };
+
   screen.present = function (rgba, width, height) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
@@ -169,6 +222,7 @@
     }
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    drawSharp();
     const now = performance.now();
     screen.frames++;
     if (screen.firstFrameAt === null) screen.firstFrameAt = now;
@@ -178,14 +232,44 @@
     }
   };
 
-  // The picture's place in device pixels, as CSS pixels.
-  screen.place = function (x, y, width, height) {
+  // The picture's place in device pixels, as CSS pixels, and the whole numbers of its first step.
+  screen.place = function (x, y, width, height, factorX, factorY) {
     const r = ratio();
-    canvas.style.left = x / r + "px";
-    canvas.style.top = y / r + "px";
-    canvas.style.width = width / r + "px";
-    canvas.style.height = height / r + "px";
-    canvas.hidden = false;
+    for (const c of [canvas, sharpCanvas]) {
+      c.style.left = x / r + "px";
+      c.style.top = y / r + "px";
+      c.style.width = width / r + "px";
+      c.style.height = height / r + "px";
+      c.hidden = false;
+    }
+    screen.factors = [factorX, factorY];
+    drawSharp();
+  };
+
+  // The information line under the picture, drawn by the program at its scale (or hidden).
+  screen.showInfo = function (rgba, width, height, x, y, scale) {
+    const r = ratio();
+    infoCanvas.width = width;
+    infoCanvas.height = height;
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    infoContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+    infoCanvas.style.left = x / r + "px";
+    infoCanvas.style.top = y / r + "px";
+    infoCanvas.style.width = width * scale / r + "px";
+    infoCanvas.style.height = height * scale / r + "px";
+    infoCanvas.hidden = false;
+    screen.lastInfo = screen.pendingInfo;
+  };
+  screen.hideInfo = function () {
+    infoCanvas.hidden = true;
+    screen.lastInfo = null;
+  };
+  // The text of the information line (UTF-8), for the page's own use.
+  screen.infoText = function (text) { screen.pendingInfo = text; };
+  // The Info line button: F11 of the window, which never reaches a page.
+  screen.toggleInfo = function () {
+    if (screen.ended) return;
+    push({ kind: INFO, x: 0, y: 0, detail: 0, flags: 0, key: "" });
   };
 
   screen.showNotice = function (rgba, width, height, x, y, scale) {

@@ -7,7 +7,7 @@
 namespace platform {
 
 struct WindowOptions {
-    int scale = 3;               // the window starts at scale x 320 x 240
+    int scale = 4;               // the window starts at scale x 320 x 240
     bool fullscreen = false;     // start in full screen (Alt+Enter toggles)
     bool integer_scale = false;  // whole-number scaling at every size, not only from twice up
     bool notices = true;         // show notices over the picture

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/pc/info_line.hpp"
+
 namespace platform {
 
 class Vga;
@@ -30,6 +32,10 @@ class Host {
     virtual void notice(const std::string& /*utf8*/) {}
     // What the window's title says about the program's work (UTF-8; empty: just the program).
     virtual void set_title(const std::string& /*utf8*/) {}
+    // The information line outside the emulated screen: the window draws it under the picture
+    // (while the user has it on), the headless host pictures it when a script asks. It replaces
+    // the line shown before and stays until the next one.
+    virtual void show_info_line(const InfoLine& /*line*/) {}
     // The program has ended on the screen `vga` shows (the headless host takes the snapshots the
     // script asks for after the last key; the page says that the program has ended).
     virtual void finish(const Vga& /*vga*/) {}

@@ -1,12 +1,14 @@
-// Benchmarks of the screen: drawing the background strip into display memory, and turning a
-// mode 13 frame and a text-mode frame into the pixels the window uploads. The window scales the
-// uploaded frame to its size on the graphics card, so the conversion's cost does not depend on
-// the window's size (960 x 720 by default).
+// Benchmarks of the screen: drawing the background strip into display memory, turning a mode 13
+// frame and a text-mode frame into RGB pixels, and the sharp scaling of those to the 4:3 picture
+// the window uploads, at the default window (1280 x 960) and in full screen on a 1920 x 1080
+// display (1440 x 1080).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "background/strip_view.hpp"
+#include "platform/host/sharp_scale.hpp"
 #include "platform/pc/frame.hpp"
 #include "platform/pc/screen.hpp"
 #include "state/program_state.hpp"
@@ -64,6 +66,28 @@ void BM_FrameTextMode(benchmark::State& state) {
     state.SetLabel(std::to_string(frame.width) + "x" + std::to_string(frame.height));
 }
 BENCHMARK(BM_FrameTextMode);
+
+// The editor's frame (mode 13) sharply scaled to a picture of `range(0)` x `range(1)`.
+void BM_SharpScaleMode13(benchmark::State& state) {
+    platform::Vga vga;
+    vga.set_screen_mode(13);
+    const Bytes pixels = sample_pixels(54);
+    std::copy_n(pixels.begin(), vga.memory().size(), vga.memory().begin());
+    const platform::Frame frame = platform::render_frame(vga);
+    const auto w = static_cast<int>(state.range(0));
+    const auto h = static_cast<int>(state.range(1));
+    const int factor = std::max(1, std::min(w / frame.width, h / frame.height));
+    platform::Frame picture;
+    for (auto _ : state) {
+        platform::sharp_scale(frame, factor, factor, w, h, picture);
+        benchmark::DoNotOptimize(picture.rgb.data());
+    }
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+}
+BENCHMARK(BM_SharpScaleMode13)
+    ->Args({1280, 960})
+    ->Args({1440, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bench

@@ -436,6 +436,47 @@ TEST(Info, TellsPcxHeaderDzvColoursPaletteLevelsAndDescriptionLines) {
     EXPECT_NE(text.errors.find("missing.prc"), std::string::npos);
 }
 
+// The entries a background or an indexed picture uses, each with its pixels, as Pillow counts
+// them; a picture of RGB colours has no entries to list.
+TEST(Info, ListsTheEntriesABackgroundOrAnIndexedPictureUses) {
+    Scratch s;
+    write_source_png(s, "src.png", 300, 20);
+    python("from PIL import Image\nim = Image.open(" + quoted(s.path("src.png")) + ")\n" +
+           "im.save(" + quoted(s.path("pic.pcx")) + ")\n" + "im.convert('RGB').save(" +
+           quoted(s.path("rgb.png")) + ")\n");
+    std::vector<std::uint8_t> pixels(background::kBackgroundBytes, 4);
+    pixels[17] = 200;
+    pixels[56399] = 9;
+    s.write("bg.dzv", background::encode_dzv(pixels));
+
+    const auto r = run({"info", "--json", "src.png", "pic.pcx", "bg.dzv", "rgb.png"}, s.dir);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    s.write_text("info.json", r.output);
+    const std::string out = python(
+        "import json\nfrom PIL import Image\n"
+        "info = json.load(open(" +
+        quoted(s.path("info.json")) +
+        "))\n"
+        "png, pcx, dzv, rgb = info['files']\n"
+        "counts = {e: n for n, e in Image.open(" +
+        quoted(s.path("src.png")) +
+        ").getcolors(256)}\n"
+        "listed = lambda f: {c['entry']: c['pixels'] for c in f['entry_pixels']}\n"
+        "print(listed(png) == counts, listed(pcx) == counts, len(counts))\n"
+        "print(dzv['entry_pixels'])\n"
+        "print('entry_pixels' in rgb)\n");
+    EXPECT_EQ(out,
+              "True True 256\n"
+              "[{'entry': 4, 'pixels': 56398}, {'entry': 9, 'pixels': 1}, "
+              "{'entry': 200, 'pixels': 1}]\n"
+              "False\n");
+
+    const auto text = run({"info", "bg.dzv"}, s.dir);
+    EXPECT_NE(text.output.find("  entry_pixels:\n    4: 56398\n    9: 1\n    200: 1\n"),
+              std::string::npos)
+        << text.output;
+}
+
 TEST(Commands, HelpTextsAndUnknownCommands) {
     Scratch s;
     const auto help = run({"import", "--help"}, s.dir);

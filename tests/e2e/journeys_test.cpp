@@ -783,4 +783,78 @@ TEST_F(Journey, NoticesTellWhatWasWrittenAndQuietSilencesThem) {
     EXPECT_EQ(quiet.errors, "");
 }
 
+// A modder's journey in the editor: the demo background in the strip, a click on a sky pixel of it
+// picks that entry as the arrows would, a GIMP palette dropped on the editor becomes the palette
+// (Ctrl+Z takes it back, Ctrl+Y brings it again) and is saved, its descriptions kept; window:
+// pictures the window with the information line.
+TEST_F(Journey, PickAColourFromTheStripAndDropAPaletteOnTheEditor) {
+    const std::string strip = "F3 " + kPickFourth;  // HILLS.DZV, the fourth entry of the list
+    const Outcome picked = ws.run(editor_with(
+        ws, strip + ws.dump("strip") + " click:60,150 " + ws.dump("picked") + " key:0"));
+    ASSERT_EQ(picked.status, 3) << picked.errors;
+    const int sky = pixel(ws.dumped("strip"), 60, 150);
+    ASSERT_NE(sky, 0);
+    std::string arrows;
+    for (int i = 0; i < sky % 16; ++i) arrows += "Right ";
+    for (int i = 0; i < sky / 16; ++i) arrows += "Down ";
+    const Outcome walked = ws.run(editor_with(ws, strip + arrows + ws.dump("walked") + " key:0"));
+    ASSERT_EQ(walked.status, 3) << walked.errors;
+    EXPECT_EQ(ws.dumped("picked"), ws.dumped("walked"));
+
+    // A GIMP palette of other colours in the demo's folder MORE: entry k is (4k, 255 - 4k, 128).
+    std::string gimp = "GIMP Palette\nName: other\n#\n";
+    for (int k = 0; k < 64; ++k) {
+        gimp += std::to_string(4 * k) + " " + std::to_string(255 - 4 * k) + " 128\tother " +
+                std::to_string(k) + "\n";
+    }
+    std::ofstream(ws.file("more/other.gpl")) << gimp;
+    const Bytes old_palette = tail(ws.bytes("hills.prc"), kPaletteTail);
+    const Bytes descriptions = ws.bytes("starter.cdt");
+    const Outcome dropped =
+        ws.run(editor_with(ws, ws.dump("before") + " drop:more/other.gpl " + ws.dump("dropped") +
+                                   " " + kUndo + ws.dump("undone") + " " + kRedo + " window:" +
+                                   ws.out("window.png").string() + " Esc \"y\" Enter Esc"));
+    ASSERT_EQ(dropped.status, 0) << dropped.errors;
+    EXPECT_NE(dropped.errors.find("vgapal: Loaded C:\\MORE\\OTHER.GPL\n"), std::string::npos)
+        << dropped.errors;
+    EXPECT_EQ(tail(ws.dumped("undone"), 768), tail(ws.dumped("before"), 768));
+    EXPECT_NE(tail(ws.dumped("dropped"), 768), tail(ws.dumped("before"), 768));
+    const Bytes saved = tail(ws.bytes("hills.prc"), kPaletteTail);
+    for (int k = 0; k < 256; ++k) {
+        const auto at = static_cast<std::size_t>(3 * k);
+        const Bytes entry(saved.begin() + static_cast<std::ptrdiff_t>(at),
+                          saved.begin() + static_cast<std::ptrdiff_t>(at) + 3);
+        const Bytes expected =
+            k < 64 ? Bytes{static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(63 - k), 32}
+                   : Bytes(old_palette.begin() + static_cast<std::ptrdiff_t>(at),
+                           old_palette.begin() + static_cast<std::ptrdiff_t>(at) + 3);
+        ASSERT_EQ(entry, expected) << "entry " << k;
+    }
+    EXPECT_EQ(ws.bytes("hills.cdt"), descriptions);
+    // The window's picture: the default window, 1280 x 980 (a PNG's width and height at 16).
+    const Bytes png = read_bytes(ws.out("window.png"));
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ((png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19]), 1280);
+    EXPECT_EQ((png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23]), 980);
+}
+
+// Without a display the program's own message comes first: nothing is printed before it, also
+// where a Wayland or X display is named that cannot be reached. (What the display libraries keep
+// when they fail is theirs: no leak check in a sanitizer build.)
+TEST_F(Journey, WithoutADisplayTheProgramSpeaksFirst) {
+    for (const std::string environment :
+         {"-u DISPLAY -u WAYLAND_DISPLAY", "-u DISPLAY WAYLAND_DISPLAY=wayland-9",
+          "-u WAYLAND_DISPLAY DISPLAY=:97"}) {
+        const Outcome outcome =
+            run_shell("cd '" + ws.drive().string() + "' && env -u XDG_RUNTIME_DIR " + environment +
+                          " ASAN_OPTIONS=detect_leaks=0 '" + kBinary.string() + "' --root '" +
+                          ws.drive().string() + "'",
+                      ws.out("stderr.txt"));
+        EXPECT_EQ(outcome.status, 1) << environment;
+        EXPECT_EQ(outcome.errors.rfind("vgapal: no display to open a window on (", 0), 0u)
+            << environment << ": " << outcome.errors;
+        EXPECT_NE(outcome.errors.find("--headless"), std::string::npos) << environment;
+    }
+}
+
 }  // namespace

@@ -28,9 +28,21 @@ void check(const platform::ScriptStep& step) {
         case Kind::Dump:
             if (step.path.empty() || has_blank(step.path)) std::abort();
             break;
+        case Kind::Window: {
+            if (step.path.empty() || has_blank(step.path)) std::abort();
+            const bool default_size = step.width == 0 && step.height == 0;
+            const bool sized =
+                step.width >= 64 && step.width <= 9999 && step.height >= 64 && step.height <= 9999;
+            if (!default_size && !sized) std::abort();
+            break;
+        }
+        case Kind::InfoLine:
+            break;
         case Kind::Pointer: {
             const auto& p = step.pointer;
             if (p.x < 0 || p.x > 9999 || p.y < 0 || p.y > 9999) std::abort();
+            const bool drop = p.kind == platform::PointerEvent::Kind::Drop;
+            if (drop != !p.host_path.empty() || has_blank(p.host_path)) std::abort();
             const bool wheel = p.kind == platform::PointerEvent::Kind::Wheel;
             if (wheel != (p.wheel_steps != 0) || p.wheel_steps < -999 || p.wheel_steps > 999)
                 std::abort();

@@ -114,6 +114,34 @@ TEST_F(HeadlessHostTest, SnapAndDumpActAtTheWaitAfterTheKeysBeforeThem) {
     EXPECT_EQ(keyboard.poll(), "\x1B");
 }
 
+// window: pictures the window as it would show the screen: the default window (the picture over
+// the information line), one after F11 has hidden the line, and a window of a given size.
+TEST_F(HeadlessHostTest, WindowPicturesAreOfTheWindowsSizeWithOrWithoutTheLine) {
+    HeadlessHost host = host_for("window:w.png F11 window:hidden.png F11 window:700x500:small.png");
+    EXPECT_THROW(host.wait(vga, keyboard, std::nullopt), platform::KeysRanOut);
+    // A PNG's width and height stand at bytes 16 and 20, big-endian.
+    const auto size = [&](const std::string& name) {
+        const std::vector<std::uint8_t> png = read(name);
+        if (png.size() < 24) return std::pair{0, 0};
+        const auto word = [&](std::size_t at) {
+            return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        };
+        return std::pair{word(16), word(20)};
+    };
+    EXPECT_EQ(size("w.png"), (std::pair{1280, 980}));
+    EXPECT_EQ(size("hidden.png"), (std::pair{1280, 960}));
+    EXPECT_EQ(size("small.png"), (std::pair{700, 500}));
+}
+
+TEST_F(HeadlessHostTest, ADroppedFileIsFoundFromTheStartDirectory) {
+    HeadlessHost host = host_for("drop:palettes/../castle.gpl");
+    host.wait(vga, keyboard, std::nullopt);
+    const auto event = keyboard.poll_pointer();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->kind, platform::PointerEvent::Kind::Drop);
+    EXPECT_EQ(event->host_path, (dir / "castle.gpl").string());
+}
+
 TEST_F(HeadlessHostTest, DumpThatCannotBeWrittenIsARunTimeError) {
     HeadlessHost host = host_for("dump:no/such/dir/x.bin");
     fs::create_directories(dir / "no");

@@ -92,6 +92,26 @@ TEST(KeyScript, MouseStepsCarryTheirPositionAndWheelSteps) {
     }
 }
 
+// The window's own steps: its picture at the default size or a given one, F11 (the information
+// line on or off, never a key of the program) and a file dropped on it.
+TEST(KeyScript, WindowPicturesTheLineAndDrops) {
+    const auto steps = parse_key_script(
+        "window:shots/w.png window:1366x768:wide.PNG F11 f11 drop:palettes/castle.gpl");
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].kind, Kind::Window);
+    EXPECT_EQ(steps[0].path, "shots/w.png");
+    EXPECT_EQ(steps[0].width, 0);
+    EXPECT_EQ(steps[1].kind, Kind::Window);
+    EXPECT_EQ(steps[1].path, "wide.PNG");
+    EXPECT_EQ(steps[1].width, 1366);
+    EXPECT_EQ(steps[1].height, 768);
+    EXPECT_EQ(steps[2].kind, Kind::InfoLine);
+    EXPECT_EQ(steps[3].kind, Kind::InfoLine);
+    EXPECT_EQ(steps[4].kind, Kind::Pointer);
+    EXPECT_EQ(steps[4].pointer.kind, platform::PointerEvent::Kind::Drop);
+    EXPECT_EQ(steps[4].pointer.host_path, "palettes/castle.gpl");
+}
+
 TEST(KeyScript, CommentsAndWhiteSpaceSeparateNothingElse) {
     EXPECT_EQ(keys_of("# a comment Enter\n\tUp\r\n  Down # Esc\n#\nF1#Tab"),
               (std::vector<platform::KeyCode>{328, 336, 315}));
@@ -112,7 +132,7 @@ TEST(KeyScript, BadTokensNameTheirLine) {
         const char* line;
     } cases[] = {
         {"Enter\nEnterr", "line 2:"},
-        {"Enter\n\n  F11", "line 3:"},
+        {"Enter\n\n  F13", "line 3:"},
         {"key:65536", "line 1:"},
         {"\n key:-1", "line 2:"},
         {"key:", "line 1:"},
@@ -128,6 +148,13 @@ TEST(KeyScript, BadTokensNameTheirLine) {
         {"snap:shot.bmp", "line 1:"},
         {"snap:.png", "line 1:"},
         {"dump:", "line 1:"},
+        {"window:", "line 1:"},
+        {"window:shot.bmp", "line 1:"},
+        {"window:960x720:", "line 1:"},
+        {"window:10x10:small.png", "line 1:"},
+        {"window:960:a.png", "line 1:"},
+        {"window:axb:a.png", "line 1:"},
+        {"drop:", "line 1:"},
         {"paste:x", "line 1:"},
         {"Up\n\"open\nquote", "line 2:"},
         {"\"two\nlines\"x", "line 2:"},

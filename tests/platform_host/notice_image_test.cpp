@@ -1,5 +1,5 @@
 // The notice's picture: three text rows of 8 x 16 cells, the frame in light red on black around
-// the text in black on cyan, and a long text cut at its start.
+// the text in black on cyan, and a long text shortened in the middle of its path.
 #include "platform/host/notice_image.hpp"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,30 @@ TEST(NoticeImage, ALongTextKeepsItsEnd) {
     const platform::Frame expected = platform::notice_image("..." + end, 12);
     EXPECT_EQ(cut.width, 8 * (12 + 4));
     EXPECT_EQ(cut.rgb, expected.rgb);
+}
+
+TEST(NoticeImage, ALongPathLosesItsMiddleNotItsLabelOrFileName) {
+    const struct {
+        std::string text;
+        std::size_t limit;
+        std::string shown;
+    } cases[] = {
+        {"Printout: /home/user/.local/share/vgapal/printouts/printout-20261222-090507.txt", 52,
+         "Printout: /home/user/...printout-20261222-090507.txt"},
+        {"Saved C:\\GAMES\\LONGER\\FOLDER\\NAMES\\HILLS.PRC", 30,
+         "Saved C:\\GAME...AMES\\HILLS.PRC"},
+        {"Wrote C:\\A\\B\\C\\D\\E\\F\\HILLS.PCX (replaced the old file)", 48,
+         "Wrote C:\\A\\...\\HILLS.PCX (replaced the old file)"},
+        {"Screenshot: /a/very/long/folder/of/screenshots/vgapal-20261222-090507.png (and "
+         "-window.png)",
+         60, "Screenshot: /...vgapal-20261222-090507.png (and -window.png)"},
+        {"Saved C:\\HILLS.PRC", 40, "Saved C:\\HILLS.PRC"},  // short enough: as it is
+    };
+    for (const auto& c : cases) {
+        const std::string shown = platform::shorten_notice(c.text, c.limit);
+        EXPECT_EQ(shown, c.shown) << c.text;
+        EXPECT_LE(shown.size(), c.limit) << c.text;
+    }
 }
 
 }  // namespace

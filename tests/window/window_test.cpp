@@ -1,12 +1,14 @@
 // The real program in a window on a virtual X display without a window manager (Xvfb), driven by
 // xdotool and photographed with ImageMagick's import: the notice after saving, full screen and
-// back, and whole-number scaling. Each screenshot is compared with the headless program's
-// snapshot of the same screen, scaled up block by block.
+// back, the window at the sizes users run it at, the colour picker and the information line, and
+// whole-number scaling. Each screenshot is compared with the headless program's picture of the
+// same window (window:WxH:FILE.png), or with its snapshot scaled up block by block.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,11 @@ const fs::path kBuildDir = VGAPAL_BINARY_DIR;
 const fs::path kBinary = kBuildDir / "vgapal";
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
+
+struct Screen {
+    int width = kScreenWidth;
+    int height = kScreenHeight;
+};
 
 bool have_tool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -97,6 +104,18 @@ std::optional<Placement> find_scaled(const Picture& shot, const Picture& frame, 
                         return Placement{x + dx, y + dy, fx, fy};
                 }
             }
+        }
+    }
+    return std::nullopt;
+}
+
+// Where `shot` holds all of `window` pixel for pixel, its top-left corner within kSlack of (x, y).
+std::optional<Placement> find_window(const Picture& shot, const Picture& window, int x, int y) {
+    if (window.width == 0) return std::nullopt;
+    for (int dy = -kSlack; dy <= kSlack; ++dy) {
+        for (int dx = -kSlack; dx <= kSlack; ++dx) {
+            if (shows_scaled(shot, window, x + dx, y + dy, 1, 1))
+                return Placement{x + dx, y + dy, 1, 1};
         }
     }
     return std::nullopt;
@@ -174,7 +193,8 @@ class WindowTest : public ::testing::Test {
     // the window, `shot NAME` saves a screenshot and `geometry NAME` the window's place. The
     // display has no window manager unless one is named.
     int run_window(const std::string& options, const std::string& steps,
-                   const std::string& window_manager = "") const {
+                   const std::string& window_manager = "", Screen screen = {},
+                   const std::string& environment = "") const {
         const fs::path script = out("steps.sh");
         std::ofstream(script) << (window_manager.empty() ? "" : window_manager + " & sleep 1\n")
                               << "shot() { import -window root -depth 8 '" << base_.string()
@@ -183,8 +203,8 @@ class WindowTest : public ::testing::Test {
                               << base_.string() << "'/$1.txt; }\n"
                               << "cd '" << drive_.string() << "'\n"
                               << "HOME='" << base_.string() << "' TMPDIR='" << base_.string()
-                              << "' XDG_RUNTIME_DIR='" << base_.string() << "' '"
-                              << kBinary.string() << "' --root '" << drive_.string() << "' "
+                              << "' XDG_RUNTIME_DIR='" << base_.string() << "' " << environment
+                              << " '" << kBinary.string() << "' --root '" << drive_.string() << "' "
                               << options << " 2>'" << out("stderr.txt").string() << "' &\n"
                               << "pid=$!\n"
                               << "wid=$(xdotool search --sync --onlyvisible --name '^vgapal')\n"
@@ -198,8 +218,8 @@ class WindowTest : public ::testing::Test {
         // tests starting at once unlikely to race for the same display.
         const std::string first_display = std::to_string(100 + ::getpid() % 800);
         const std::string command = "timeout 60 xvfb-run -a -n " + first_display +
-                                    " -s '-screen 0 " + std::to_string(kScreenWidth) + "x" +
-                                    std::to_string(kScreenHeight) + "x24' sh '" + script.string() +
+                                    " -s '-screen 0 " + std::to_string(screen.width) + "x" +
+                                    std::to_string(screen.height) + "x24' sh '" + script.string() +
                                     "' >'" + out("xvfb.txt").string() + "' 2>&1";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -211,7 +231,16 @@ class WindowTest : public ::testing::Test {
         return find_scaled(read_ppm(out(shot + ".ppm")), frame, g.x, g.y, g.width, g.height);
     }
 
-    void expect_full_screen_and_back(const Picture& title, const std::string& window_manager) const;
+    // Whether screenshot `shot` shows, in the window whose place was saved as `geometry`, the
+    // headless program's picture of a window of that size after `keys`.
+    bool shows_window_after(const std::string& shot, const std::string& geometry,
+                            const std::string& keys) const {
+        const Geometry g = read_geometry(out(geometry + ".txt"));
+        const Picture window = window_picture(keys, g.width, g.height);
+        return find_window(read_ppm(out(shot + ".ppm")), window, g.x, g.y).has_value();
+    }
+
+    void expect_full_screen_and_back(const std::string& window_manager) const;
 
     // The headless program's snapshot after `keys`, as an RGB picture.
     Picture snapshot(const std::string& keys) const {
@@ -223,6 +252,38 @@ class WindowTest : public ::testing::Test {
             "' >/dev/null 2>&1; convert '" + png.string() + "' '" + out("snap.ppm").string() + "'";
         std::system(command.c_str());
         return read_ppm(out("snap.ppm"));
+    }
+
+    // The headless program's picture of a `width` x `height` window after `keys`.
+    Picture window_picture(const std::string& keys, int width, int height,
+                           const std::string& options = "") const {
+        const fs::path png = out("window.png");
+        std::ofstream(out("keys.txt"))
+            << keys << " window:" << width << "x" << height << ":" << png.string() << " key:0\n";
+        const std::string command = "cd '" + drive_.string() + "' && '" + kBinary.string() +
+                                    "' --root '" + drive_.string() + "' --quiet " + options +
+                                    " --headless --keys '" + out("keys.txt").string() +
+                                    "' >/dev/null 2>&1; convert '" + png.string() + "' '" +
+                                    out("window.ppm").string() + "'";
+        std::system(command.c_str());
+        return read_ppm(out("window.ppm"));
+    }
+
+    // Shell lines that drop `file` (relative to the drive) on the window: the preloaded shim
+    // pushes it into SDL's queue at the next poll, which a movement of the mouse brings about.
+    std::string drop(const std::string& file) const {
+        return "printf '%s' '" + (drive_ / file).string() + "' > '" + out("drop.tmp").string() +
+               "'; mv '" + out("drop.tmp").string() + "' '" + out("drop").string() +
+               "'; xdotool mousemove --window $wid 7 7 mousemove --window $wid 9 9; sleep 0.5";
+    }
+    // The environment of a program that takes such drops.
+    std::string drops() const {
+        std::string sanitizer =
+            std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+        // A sanitized program would refuse a library that comes before its run time.
+        sanitizer += (sanitizer.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
+        return std::string("LD_PRELOAD='") + VGAPAL_WINDOW_SHIM + "' VGAPAL_TEST_DROP='" +
+               out("drop").string() + "' ASAN_OPTIONS='" + sanitizer + "'";
     }
 
     testing_support::TempDirectory temp_{"vgapal-window"};
@@ -250,31 +311,28 @@ TEST_F(WindowTest, SavedNoticeShowsOverThePictureAndGoesAway) {
     ASSERT_EQ(notice.width, kScreenWidth) << read_text(out("xvfb.txt"));
     ASSERT_EQ(later.width, kScreenWidth);
 
-    // The box as the window draws it: the selector's frame colours, the program's own font. The
-    // 960 x 720 window shows the title 3 x 3 (960 x 600), and the notice 2 x 2.
+    // The box as the window draws it: the selector's frame colours, the program's own font. On
+    // this display the window is 960 x 740: the title 960 x 720 over the information line, and
+    // the notice 2 x 2.
     const platform::Frame box = scaled_up(platform::notice_image("Saved C:\\HILLS.PRC", 200), 2);
     EXPECT_TRUE(contains(notice, box));
     EXPECT_FALSE(contains(later, box));
 
-    // Under the notice, and once it has gone, the title screen is as the program drew it.
-    const Picture title_screen = snapshot("");
-    EXPECT_TRUE(find_in_window("later", title_screen));
+    // Under the notice, and once it has gone, the window is as the headless program pictures it.
+    EXPECT_TRUE(shows_window_after("later", "window", ""));
 }
 
 // Without a window manager the window moves itself over the display; with one (openbox) the
 // desktop's full screen is asked for. Both fill the screen and come back.
 TEST_F(WindowTest, AltEnterFillsTheScreenAndComesBackWithAndWithoutAWindowManager) {
-    const Picture title = snapshot("");
-    ASSERT_EQ(title.width, 320);
     for (const std::string window_manager : {"", "openbox"}) {
         if (!window_manager.empty() && !have_tool(window_manager)) continue;
         SCOPED_TRACE(window_manager.empty() ? "no window manager" : window_manager);
-        expect_full_screen_and_back(title, window_manager);
+        expect_full_screen_and_back(window_manager);
     }
 }
 
-void WindowTest::expect_full_screen_and_back(const Picture& title,
-                                             const std::string& window_manager) const {
+void WindowTest::expect_full_screen_and_back(const std::string& window_manager) const {
     run_window("",
                "shot before; geometry before\n"
                "xdotool key alt+Return; sleep 1; shot full; geometry full\n"
@@ -288,22 +346,55 @@ void WindowTest::expect_full_screen_and_back(const Picture& title,
     EXPECT_EQ(after.width, before.width);
     EXPECT_EQ(after.height, before.height);
 
-    // The whole title screen every time, each time as large as whole numbers allow.
-    const auto windowed = find_scaled(read_ppm(out("before.ppm")), title, before.x, before.y,
-                                      before.width, before.height);
-    const auto fullscreen =
-        find_scaled(read_ppm(out("full.ppm")), title, 0, 0, kScreenWidth, kScreenHeight);
-    const auto back =
-        find_scaled(read_ppm(out("after.ppm")), title, after.x, after.y, after.width, after.height);
-    ASSERT_TRUE(windowed) << read_text(out("xvfb.txt"));
-    ASSERT_TRUE(fullscreen);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(windowed->fx, 3);
-    EXPECT_EQ(windowed->fy, 3);
-    EXPECT_EQ(fullscreen->fx, 4);
-    EXPECT_EQ(fullscreen->fy, 5);
-    EXPECT_EQ(back->x, windowed->x);
-    EXPECT_EQ(back->y, windowed->y);
+    // The whole title screen every time, in the window's 4:3 place with the line under it.
+    const Picture windowed = window_picture("", before.width, before.height);
+    const Picture fullscreen = window_picture("", kScreenWidth, kScreenHeight);
+    const auto shown_before =
+        find_window(read_ppm(out("before.ppm")), windowed, before.x, before.y);
+    const auto shown_full = find_window(read_ppm(out("full.ppm")), fullscreen, 0, 0);
+    const auto shown_after = find_window(read_ppm(out("after.ppm")), windowed, after.x, after.y);
+    ASSERT_TRUE(shown_before) << read_text(out("xvfb.txt"));
+    ASSERT_TRUE(shown_full);
+    ASSERT_TRUE(shown_after);
+    EXPECT_EQ(shown_after->x, shown_before->x);
+    EXPECT_EQ(shown_after->y, shown_before->y);
+}
+
+// At the window sizes users run the program at, and in full screen on a wide display, the window
+// shows the 4:3 picture the sharp scaling makes (every emulated pixel the same size to within one
+// screen pixel) with the information line under it, for the editor and for the text screen.
+TEST_F(WindowTest, EverySizeShowsTheSharpFourByThreePicture) {
+    const Screen wide{1920, 1080};
+    const std::string editor = "Enter Down Down Down Enter";
+    std::string steps =
+        "xdotool key Return; sleep 0.5; shot selector; geometry selector\n"
+        "xdotool key Down Down Down Return; sleep 0.5\n";
+    const std::pair<int, int> sizes[] = {{960, 720}, {1280, 960}, {1366, 768}};
+    for (const auto& [w, h] : sizes) {
+        const std::string name = std::to_string(w) + "x" + std::to_string(h);
+        steps += "xdotool windowsize $wid " + std::to_string(w) + " " + std::to_string(h) +
+                 "; sleep 0.7; shot " + name + "; geometry " + name + "\n";
+    }
+    steps += "xdotool key alt+Return; sleep 1; shot full; geometry full\n";
+    run_window("", steps, "", wide);
+
+    // The default window on a display that has room for it: four times 320 x 240 and the line.
+    const Geometry first = read_geometry(out("selector.txt"));
+    EXPECT_EQ(first.width, 1280) << read_text(out("xvfb.txt"));
+    EXPECT_EQ(first.height, 980);
+    EXPECT_TRUE(shows_window_after("selector", "selector", "Enter"));
+    for (const auto& [w, h] : sizes) {
+        const std::string name = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(name);
+        const Geometry g = read_geometry(out(name + ".txt"));
+        EXPECT_EQ(g.width, w);
+        EXPECT_EQ(g.height, h);
+        EXPECT_TRUE(shows_window_after(name, name, editor));
+    }
+    const Geometry full = read_geometry(out("full.txt"));
+    EXPECT_EQ(full.width, wide.width);
+    EXPECT_EQ(full.height, wide.height);
+    EXPECT_TRUE(shows_window_after("full", "full", editor));
 }
 
 TEST_F(WindowTest, IntegerScaleGivesEveryPixelTheSameSize) {
@@ -321,24 +412,109 @@ TEST_F(WindowTest, IntegerScaleGivesEveryPixelTheSameSize) {
 
     run_window("", steps);
     EXPECT_FALSE(find_in_window("selector", selector));
+
+    // Where the display has room for the default window, the text screen is twice its size.
+    run_window("--integer-scale", steps, "", {1920, 1080});
+    const auto twice = find_in_window("selector", selector);
+    ASSERT_TRUE(twice) << read_text(out("xvfb.txt"));
+    EXPECT_EQ(twice->fx, 2);
+    EXPECT_EQ(twice->fy, 2);
+}
+
+// F12 saves the screen as the program drew it and, beside it, the window as it shows it.
+TEST_F(WindowTest, F12SavesTheScreenAndBesideItTheWindow) {
+    run_window("", "xdotool key Return; sleep 0.5; xdotool key F12; sleep 0.5; geometry window");
+    const fs::path folder = base_ / ".local" / "share" / "vgapal" / "screenshots";
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(folder)) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 2u) << read_text(out("xvfb.txt"));
+    const bool first_is_window = saved[0].string().ends_with("-window.png");
+    const fs::path window = saved[first_is_window ? 0 : 1];
+    const fs::path raw = saved[first_is_window ? 1 : 0];
+    EXPECT_EQ(window.filename().string(), raw.stem().string() + "-window.png");
+    const auto picture = [&](const fs::path& png) {
+        std::system(("convert '" + png.string() + "' '" + out("saved.ppm").string() + "'").c_str());
+        return read_ppm(out("saved.ppm"));
+    };
+    const Picture screen = picture(raw);
+    EXPECT_EQ(screen.width, 640);  // the file selector's text screen
+    EXPECT_EQ(screen.height, 400);
+    const Geometry g = read_geometry(out("window.txt"));
+    const Picture shown = picture(window);
+    const Picture expected = window_picture("Enter", g.width, g.height);
+    EXPECT_EQ(shown.width, g.width);
+    EXPECT_EQ(shown.height, g.height);
+    EXPECT_TRUE(shown.rgb == expected.rgb);
 }
 
 TEST_F(WindowTest, TheMouseHitsThePixelsItPointsAt) {
-    // The 960 x 720 window shows the editor 3 x 3 from y 60: grid cell (column 5, row 3), whose
-    // swatch is x 38..43, y 24..29, and the r line of the info panel, text row 16.
+    // On this display the window is 960 x 740: the editor 960 x 720 from the top, 3 screen pixels
+    // an emulated column and 3.6 a row. Grid cell (column 5, row 3), whose swatch is x 38..43,
+    // y 24..29, and the r line of the info panel, text row 16 (y 120..127).
     run_window("",
                "xdotool key Return; sleep 0.5; xdotool key Down Down Down Return; sleep 0.5\n"
-               "xdotool mousemove --window $wid 121 139 click 1; sleep 0.3\n"
-               "xdotool mousemove --window $wid 60 432 click 4 click 4; sleep 0.5\n"
+               "xdotool mousemove --window $wid 121 95 click 1; sleep 0.3\n"
+               "xdotool mousemove --window $wid 60 446 click 4 click 4; sleep 0.5\n"
                "shot editor; geometry window");
-    const Picture expected = snapshot(
-        "Enter Down Down Down Enter Right Right Right Right Right "
-        "Down Down Down R R");
-    ASSERT_EQ(expected.width, 320);
-    const auto shown = find_in_window("editor", expected);
-    ASSERT_TRUE(shown) << read_text(out("xvfb.txt"));
-    EXPECT_EQ(shown->fx, 3);
-    EXPECT_EQ(shown->fy, 3);
+    EXPECT_TRUE(shows_window_after("editor", "window",
+                                   "Enter Down Down Down Enter Right Right Right Right Right "
+                                   "Down Down Down R R"))
+        << read_text(out("xvfb.txt"));
+}
+
+// The colour picker and the information line as a new user meets them: a background loaded with
+// F3, a click on a sky pixel of the strip makes its entry the current one, as the arrow keys would,
+// and the line under the picture says which entry it is, its levels, its colour and its pixels.
+TEST_F(WindowTest, AClickOnTheStripPicksItsColourAndTheLineSaysWhichItIs) {
+    // Strip pixel (60, 150), in the sky: window x 60 * 3, y 150 * 3.6.
+    run_window("",
+               "xdotool key Return; sleep 0.5; xdotool key Down Down Down Return; sleep 0.5\n"
+               "xdotool key F3; sleep 0.5; xdotool key Down Down Down Return; sleep 0.5\n"
+               "xdotool mousemove --window $wid 181 541 click 1; sleep 0.5\n"
+               "shot picked; geometry window");
+    const std::string loaded = "Enter Down Down Down Enter F3 Down Down Down Enter";
+    EXPECT_TRUE(shows_window_after("picked", "window", loaded + " click:60,150"))
+        << read_text(out("xvfb.txt"));
+
+    // The same screen as the arrow keys give: the entry of that strip pixel, reached with them.
+    const Picture strip = snapshot(loaded);
+    ASSERT_EQ(strip.width, 320);
+    const std::uint8_t* sky = strip.at(60, 150);
+    const Picture picked = snapshot(loaded + " click:60,150");
+    const std::uint8_t* current = picked.at(83, 134);  // the info panel's middle swatch
+    EXPECT_TRUE(std::equal(sky, sky + 3, current));
+}
+
+// A palette dropped on the editor becomes the working palette, and Ctrl+Z brings the old one
+// back; a file dropped on a file list opens its folder with the file highlighted. The window
+// shows what the headless program pictures after the same drop.
+TEST_F(WindowTest, DroppedFilesReachTheEditorAndTheFileList) {
+    std::string gimp = "GIMP Palette\nName: other\n#\n";
+    for (int k = 0; k < 256; ++k) {
+        gimp += std::to_string(k) + " " + std::to_string(255 - k) + " " + std::to_string(k / 2) +
+                "\tother " + std::to_string(k) + "\n";
+    }
+    std::ofstream(drive_ / "more" / "other.gpl") << gimp;
+    fs::copy_file(drive_ / "hills.prc", drive_ / "more" / "deep.prc");
+    const std::string title = "xdotool getwindowname $wid >> '" + out("titles.txt").string() + "'";
+    run_window("",
+               "xdotool key Return; sleep 0.5; " + drop("more/deep.prc") +
+                   "; shot list; geometry list\n"
+                   "xdotool key Escape; sleep 0.5; xdotool key Return; sleep 0.5\n"
+                   "xdotool key Down Down Down Return; sleep 0.5; " +
+                   // The notice "Loaded ..." goes after two seconds.
+                   title + "\n" + drop("more/other.gpl") + "; sleep 2; shot dropped; " + title +
+                   "\n" + "xdotool key ctrl+z; sleep 0.5; shot undone; " + title +
+                   "; geometry window",
+               "", {}, drops());
+    EXPECT_TRUE(shows_window_after("list", "list", "Enter drop:more/deep.prc"))
+        << read_text(out("xvfb.txt")) << read_text(out("stderr.txt"));
+    const std::string editor = "Enter Down Down Down Enter";
+    EXPECT_TRUE(shows_window_after("dropped", "window", editor + " drop:more/other.gpl"));
+    EXPECT_FALSE(shows_window_after("dropped", "window", editor));
+    EXPECT_TRUE(shows_window_after("undone", "window", editor));
+    EXPECT_EQ(read_text(out("titles.txt")),
+              "vgapal - HILLS.PRC\nvgapal - HILLS.PRC *\nvgapal - HILLS.PRC\n");
 }
 
 }  // namespace

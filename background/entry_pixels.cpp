@@ -1,0 +1,12 @@
+// Counting the pixels of each entry.
+#include "background/entry_pixels.hpp"
+
+namespace background {
+
+std::vector<std::int32_t> entry_pixels(std::span<const std::uint8_t> indices) {
+    std::vector<std::int32_t> counts(256, 0);
+    for (const std::uint8_t index : indices) ++counts[index];
+    return counts;
+}
+
+}  // namespace background
