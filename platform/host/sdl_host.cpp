@@ -19,7 +19,7 @@
 #include "platform/host/sdl_keys.hpp"
 #include "platform/host/text_input.hpp"
 #include "platform/pc/frame.hpp"
-#include "platform/pc/keyboard.hpp"
+#include "platform/pc/keyboard_buffer.hpp"
 #include "platform/pc/vga.hpp"
 
 namespace platform {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/pc/keyboard.hpp"
+#include "platform/pc/keyboard_buffer.hpp"
 
 namespace {
 
