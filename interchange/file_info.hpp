@@ -38,7 +38,9 @@ void describe_dzv(InfoRecord& record, std::span<const std::uint8_t> bytes);
 void describe_png(InfoRecord& record, std::span<const std::uint8_t> bytes);
 void describe_descriptions(InfoRecord& record, std::span<const std::uint8_t> bytes);
 
-// {"schema_version": 1, "files": [{...}, ...]}: one object per record, in order.
+// {"schema_version": 2, "files": [{...}, ...]}: one object per record, in order; strict JSON
+// whatever the bytes of the texts (see json_text.hpp), a text that is not UTF-8 followed by
+// KEY_hex.
 std::string as_json(const std::vector<InfoRecord>& records);
 // The field "file" on a line of its own, every other one as "  key: value".
 std::string as_text(const InfoRecord& record);
