@@ -90,13 +90,11 @@ Seeds palette_files() {
 }
 
 Seeds named_gimp_palettes() {
-    std::vector<std::string> all;
-    for (int i = 0; i < 256; ++i) all.push_back("Colour number " + std::to_string(i));
+    std::vector<std::string> all(256);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = "Colour number " + std::to_string(i);
     return {
         {"plain", text_bytes(gpl_of({"red", "Sky blue", "grey 50%"}))},
-        {"utf8", text_bytes(gpl_of({"caf\xC3\xA9",
-                                    "\xC3\x9C"
-                                    "ber",
+        {"utf8", text_bytes(gpl_of({"caf\xC3\xA9", "\xC3\x9C" + std::string("ber"),
                                     "\xE2\x98\xBA smile", "\xCE\xB1\xCE\xB2", "\xE4\xB8\xAD"}))},
         // The symbols code page 437 shows for its control codes.
         {"symbols", text_bytes(gpl_of({"\xE2\x98\xBA\xE2\x98\xBB\xE2\x99\xA5", "\xE2\x99\xAA note",

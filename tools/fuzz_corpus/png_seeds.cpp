@@ -132,8 +132,8 @@ Bytes png_picture(const PngShape& shape) {
                                  ? static_cast<unsigned>(palette.size() - 1)
                                  : (1u << shape.bit_depth) - 1;
     std::vector<Bytes> rows = rows_of(shape, largest);
-    std::vector<png_bytep> row_pointers;
-    for (Bytes& row : rows) row_pointers.push_back(row.data());
+    std::vector<png_bytep> row_pointers(rows.size());
+    for (std::size_t y = 0; y < rows.size(); ++y) row_pointers[y] = rows[y].data();
     Writer w;
     w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (w.png) w.info = png_create_info_struct(w.png);
