@@ -44,9 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!interchange::first_level_above_63(palette).empty())
         return 0;  // refused as the command does
     const std::span<const std::uint8_t> given(data + 1 + kPaletteBytes, size - 1 - kPaletteBytes);
-    const std::vector<std::uint8_t> picture =
-        (data[0] & 2) ? std::vector<std::uint8_t>(given.begin(), given.end())
-                      : fuzzing::with_right_png_crcs(given);
+    const std::vector<std::uint8_t> picture = fuzzing::png_input(given, (data[0] & 2) != 0);
     interchange::ColourImport imported;
     try {
         imported = interchange::import_by_colour("x.png", picture, "x.prc", palette, nearest);

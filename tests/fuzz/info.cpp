@@ -79,9 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choice = data[0];
     // A PNG's chunks get right CRCs, unless the last bit says to leave them as they come.
     const std::span<const std::uint8_t> given(data + 1, size - 1);
-    const std::vector<std::uint8_t> bytes =
-        (choice & 128) ? std::vector<std::uint8_t>(given.begin(), given.end())
-                       : fuzzing::with_right_png_crcs(given);
+    const std::vector<std::uint8_t> bytes = fuzzing::png_input(given, (choice & 128) != 0);
     const std::string name = kNames[choice & 15];
     const bool standard_input = name == "-";
     std::vector<std::string> operands;

@@ -38,9 +38,7 @@ std::size_t pixels_of(int width, int height) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::span<const std::uint8_t> given(data + 1, size - 1);
-    const std::vector<std::uint8_t> bytes =
-        (data[0] & 1) ? std::vector<std::uint8_t>(given.begin(), given.end())
-                      : fuzzing::with_right_png_crcs(given);
+    const std::vector<std::uint8_t> bytes = fuzzing::png_input(given, (data[0] & 1) != 0);
     if (!interchange::looks_like_png(bytes)) return 0;
     const auto info = attempt([&] { return interchange::read_png_info(bytes); });
     const auto palette = attempt([&] { return interchange::read_png_palette(bytes); });

@@ -40,4 +40,9 @@ std::vector<std::uint8_t> with_right_png_crcs(std::span<const std::uint8_t> byte
     return out;
 }
 
+std::vector<std::uint8_t> png_input(std::span<const std::uint8_t> bytes, bool crcs_as_given) {
+    if (crcs_as_given) return {bytes.begin(), bytes.end()};
+    return with_right_png_crcs(bytes);
+}
+
 }  // namespace fuzzing

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/pc/utf8.hpp"
+
 namespace fuzzing {
 
 namespace {
@@ -171,24 +173,6 @@ class Reader {
         return value;
     }
 
-    static void append_code_point(std::string& out, std::uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     bool read_utf8(std::string& out) {
         const std::size_t length = utf8_length_at(text_, at_);
         if (length == 0) return false;
@@ -242,14 +226,15 @@ class Reader {
                     const auto unit = read_hex4();
                     if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) return false;
                     if (*unit < 0xD800 || *unit > 0xDBFF) {
-                        append_code_point(out, *unit);
+                        platform::append_utf8(out, *unit);
                         break;
                     }
                     // A high surrogate: only with a low one right behind it.
                     if (!take_word("\\u")) return false;
                     const auto low = read_hex4();
                     if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
-                    append_code_point(out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+                    platform::append_utf8(out,
+                                          0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
                     break;
                 }
                 default:
