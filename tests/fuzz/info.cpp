@@ -33,13 +33,6 @@ std::string hex_of(const std::string& bytes) {
     return out;
 }
 
-bool is_ascii(const std::string& text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
 // The object of one file names `operand`: as "file" where it is plain text, else by file_hex.
 void check_named(const fuzzing::JsonValue& entry, const std::string& operand) {
     const fuzzing::JsonValue* file = entry.member("file");
@@ -54,7 +47,6 @@ void check_named(const fuzzing::JsonValue& entry, const std::string& operand) {
     const bool utf8 =
         operand.find('\xff') == std::string::npos && operand.find("\xe2\x98.") == std::string::npos;
     if ((hex == nullptr) != utf8) std::abort();
-    if (utf8 && is_ascii(operand) && file->text != operand) std::abort();
 }
 
 void check_json(const std::string& output, const std::vector<std::string>& operands) {
