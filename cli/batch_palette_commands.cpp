@@ -90,11 +90,14 @@ int put_with_names(BatchConsole& console, const std::string& file, const std::st
     both.stage(file, interchange::with_palette(platform::read_whole_host_file(file), palette));
     both.stage(descriptions, interchange::descriptions_with_names(
                                  names, platform::read_host_file_if_present(descriptions)));
-    const auto failures = both.commit();
-    for (const auto& failure : failures) {
-        report_batch_error(console, "palette put", failure_text(failure.error, ""));
+    try {
+        both.commit_together();
+    } catch (const platform::HostFileError& error) {
+        report_batch_error(console, "palette put",
+                           failure_text(error, "") + " (" + shown_name(file) + " and " +
+                               shown_name(descriptions.string()) + " are as they were)");
+        return kBatchFailed;
     }
-    if (!failures.empty()) return kBatchFailed;
     outputs.written(file);
     outputs.written(descriptions);
     return kBatchDone;

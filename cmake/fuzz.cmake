@@ -18,9 +18,14 @@ if(VGAPAL_FUZZ)
     endforeach()
     # The file services run once for every byte a reader takes; tracing their comparisons would
     # cost most of the fuzzers' time and tells nothing about the readers. The name mapping keeps it.
+    # So does the colour matching, which walks a table of all 2^18 colours of 6 bits for every
+    # picture, and the import by colour's target, which checks every pixel against the palette:
+    # their comparisons are of table entries and results, not of the input's bytes.
     file(GLOB VGAPAL_FILE_LAYER_SOURCES ${CMAKE_SOURCE_DIR}/platform/dos/dos_*.cpp)
     list(FILTER VGAPAL_FILE_LAYER_SOURCES EXCLUDE REGEX "dos_names\\.cpp$")
-    set_source_files_properties(${VGAPAL_FILE_LAYER_SOURCES} PROPERTIES
+    set_source_files_properties(${VGAPAL_FILE_LAYER_SOURCES}
+        ${CMAKE_SOURCE_DIR}/interchange/colour_match.cpp
+        ${CMAKE_SOURCE_DIR}/tests/fuzz/colour_import.cpp PROPERTIES
         COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 
     file(GLOB FUZZ_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/support/*.cpp)

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "editor/grid.hpp"
+#include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
 

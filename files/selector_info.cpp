@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/dos/dos.hpp"
+#include "platform/pc/screen.hpp"
 #include "platform/pc/utf8.hpp"
 #include "state/program_state.hpp"
 

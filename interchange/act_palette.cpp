@@ -13,9 +13,13 @@ constexpr std::size_t kActWithTrailer = kPaletteBytes + 4;  // the count and tra
 
 }  // namespace
 
-bool looks_like_act(const std::string& name, std::span<const std::uint8_t> bytes) {
+bool named_act(const std::string& name, std::span<const std::uint8_t> bytes) {
     const bool act_size = bytes.size() == kPaletteBytes || bytes.size() == kActWithTrailer;
-    return (lower_extension(name) == ".act" && act_size) || bytes.size() == kActWithTrailer;
+    return lower_extension(name) == ".act" && act_size;
+}
+
+bool looks_like_act(const std::string& name, std::span<const std::uint8_t> bytes) {
+    return named_act(name, bytes) || bytes.size() == kActWithTrailer;
 }
 
 std::vector<std::uint8_t> write_act(const ExchangePalette& palette) {

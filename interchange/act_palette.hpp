@@ -12,6 +12,9 @@
 
 namespace interchange {
 
+// Named .act and of either size: an ACT palette whatever its first colours spell (98 115 42 and
+// a red of 222 are a DZV background's header).
+bool named_act(const std::string& name, std::span<const std::uint8_t> bytes);
 bool looks_like_act(const std::string& name, std::span<const std::uint8_t> bytes);
 // Raises PaletteFormatError for a size of neither 768 nor 772 bytes.
 ExchangePalette read_act(std::span<const std::uint8_t> bytes);

@@ -17,6 +17,14 @@ std::string fitted(std::string line) {
     return line;
 }
 
+// A name as a description line. Code 13 is a CR, which ends a line of the file: the symbol it
+// shows cannot stand in a description, so it becomes '?' as a character the code page lacks does.
+std::string description_line(const std::string& name) {
+    std::string line = utf8_to_cp437(name);
+    std::replace(line.begin(), line.end(), '\r', '?');
+    return fitted(std::move(line));
+}
+
 }  // namespace
 
 std::vector<std::string> description_lines(std::span<const std::uint8_t> bytes) {
@@ -46,7 +54,7 @@ std::vector<std::uint8_t> descriptions_with_names(
     lines.resize(kLines);
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; i < kLines; ++i) {
-        const std::string line = fitted(i < names.size() ? utf8_to_cp437(names[i]) : lines[i]);
+        const std::string line = i < names.size() ? description_line(names[i]) : fitted(lines[i]);
         out.insert(out.end(), line.begin(), line.end());
         out.push_back('\r');
         out.push_back('\n');

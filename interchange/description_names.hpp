@@ -23,8 +23,8 @@ std::vector<std::string> description_lines(std::span<const std::uint8_t> bytes);
 std::string utf8_to_cp437(std::string_view text);
 
 // The description file for `names` (UTF-8; entry i names colour i): line i is name i in code page
-// 437, cut or filled with blanks to 40 characters. Lines beyond the names keep those of `old`
-// (the file there now, if any), also at 40 characters.
+// 437 (the symbol of code 13, a CR, as '?'), cut or filled with blanks to 40 characters. Lines
+// beyond the names keep those of `old` (the file there now, if any), also at 40 characters.
 std::vector<std::uint8_t> descriptions_with_names(
     const std::vector<std::string>& names, const std::optional<std::vector<std::uint8_t>>& old);
 

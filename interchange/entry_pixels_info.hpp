@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "interchange/file_info.hpp"
+#include "interchange/info_record.hpp"
 
 namespace interchange {
 

@@ -45,9 +45,10 @@ constexpr FileFormat kFormats[] = {
      .palette = PaletteHeld::EightBit, .read = read_riff_palette, .word = "riff",
      .written_as = "a RIFF palette", .write = write_riff_palette,
      .rewrite = rewrite_riff_palette},
-    {.kind = "ACT palette", .shape = looks_like_act, .palette = PaletteHeld::EightBit,
-     .read = read_act, .word = "act", .extensions = {".act"}, .written_as = "ACT",
-     .write = write_act, .rewrite = rewrite_act},
+    // Named .act, its levels may begin as another format's signature does: the name holds.
+    {.kind = "ACT palette", .shape = looks_like_act, .named = named_act,
+     .palette = PaletteHeld::EightBit, .read = read_act, .word = "act", .extensions = {".act"},
+     .written_as = "ACT", .write = write_act, .rewrite = rewrite_act},
     {.kind = "PCX picture", .shape = is_pcx_picture, .palette = PaletteHeld::EightBit,
      .read = pcx_palette, .describe = describe_pcx, .rewrite = pcx_with_palette,
      .room = pcx_palette_room},

@@ -21,6 +21,9 @@ std::string listed(const std::vector<std::string>& items, const char* last_joint
 
 const FileFormat* file_format_of(const std::string& name, std::span<const std::uint8_t> bytes) {
     for (const FileFormat& format : file_formats()) {
+        if (format.named && format.named(name, bytes)) return &format;
+    }
+    for (const FileFormat& format : file_formats()) {
         if (format.signature && format.signature(bytes)) return &format;
     }
     for (const FileFormat& format : file_formats()) {

@@ -31,6 +31,9 @@ struct FileFormat {
     // and names are tried in the table's order.
     bool (*signature)(std::span<const std::uint8_t> bytes) = nullptr;
     bool (*shape)(const std::string& name, std::span<const std::uint8_t> bytes) = nullptr;
+    // A format of raw levels told by its name and size before any signature: its first levels
+    // may spell another format's signature, which the name then overrules.
+    bool (*named)(const std::string& name, std::span<const std::uint8_t> bytes) = nullptr;
     PaletteHeld palette = PaletteHeld::None;
     ExchangePalette (*read)(std::span<const std::uint8_t> bytes) = nullptr;  // EightBit only
     // What info says of a file that is not a palette file; nothing for a palette file.
@@ -54,7 +57,8 @@ struct FileFormat {
 std::span<const FileFormat> file_formats();
 
 // The format of a file, told by its bytes and (for some formats) its name; nothing when it is
-// none of them (a file shorter than 768 bytes without a signature).
+// none of them (a file shorter than 768 bytes without a signature). A name and size that fit a
+// format's `named` come first, then the signatures, then the shapes.
 const FileFormat* file_format_of(const std::string& name, std::span<const std::uint8_t> bytes);
 // The kind of info and the messages; "unknown" for none.
 const char* kind_name(const FileFormat* format);

@@ -20,8 +20,9 @@ namespace interchange {
 namespace {
 
 // The version of the JSON that info --json writes; raised when a field changes its meaning or
-// goes away (new fields do not raise it).
-constexpr int kInfoSchemaVersion = 1;
+// goes away (new fields do not raise it). 2: a text that is not UTF-8 has U+FFFD for its bad
+// bytes and its bytes in KEY_hex (1 wrote them as lone surrogates, which strict parsers refuse).
+constexpr int kInfoSchemaVersion = 2;
 
 // entry_pixels: [{"entry": 0, "pixels": 1191}, ...]
 std::string json_entry_pixels(const EntryPixels& counts) {
@@ -184,8 +185,9 @@ void describe_descriptions(InfoRecord& record, std::span<const std::uint8_t> byt
     record.add("description_lines", static_cast<std::int64_t>(description_lines(bytes).size()));
 }
 
-// {"schema_version": 1, "files": [{...}, ...]}: one object per file in the order given, a file
-// that failed as {"file": NAME, "error": MESSAGE}.
+// {"schema_version": 2, "files": [{...}, ...]}: one object per file in the order given, a file
+// that failed as {"file": NAME, "error": MESSAGE}. A text that is not valid UTF-8 (a name's bytes,
+// and the paths and messages that hold them) is followed by KEY_hex, its bytes in hexadecimal.
 std::string as_json(const std::vector<InfoRecord>& records) {
     std::string out =
         "{\"schema_version\": " + std::to_string(kInfoSchemaVersion) + ", \"files\": [";
@@ -193,8 +195,12 @@ std::string as_json(const std::vector<InfoRecord>& records) {
         out += r == 0 ? "\n  {" : ",\n  {";
         const auto& fields = records[r].fields;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            out += (i == 0 ? "" : ", ") + json_string(fields[i].first) + ": " +
-                   json_value(fields[i].second);
+            const auto& [key, value] = fields[i];
+            out += (i == 0 ? "" : ", ") + json_string(key) + ": " + json_value(value);
+            const auto* text = std::get_if<std::string>(&value);
+            if (text && !is_valid_utf8(*text)) {
+                out += ", " + json_string(key + "_hex") + ": " + json_hex(*text);
+            }
         }
         out += "}";
     }

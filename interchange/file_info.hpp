@@ -1,33 +1,17 @@
-// What info tells of a file: a record of named fields, in order, written as text or as JSON, and
-// the fields of each kind of file that is not a palette file (PCX and PNG pictures, DZV
-// backgrounds, description files) and of any palette's levels.
+// What info tells of a file (info_record.hpp) written as text or as JSON, and the fields of each
+// kind of file that is not a palette file (PCX and PNG pictures, DZV backgrounds, description
+// files) and of any palette's levels.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <utility>
-#include <variant>
 #include <vector>
 
 #include "interchange/exchange_palette.hpp"
+#include "interchange/info_record.hpp"
 
 namespace interchange {
-
-// The pixels of each entry a picture uses, in entry order (entry_pixels).
-struct EntryPixelCount {
-    int entry = 0;
-    std::int64_t pixels = 0;
-};
-using EntryPixels = std::vector<EntryPixelCount>;
-using InfoValue = std::variant<std::string, std::int64_t, bool, EntryPixels>;
-
-struct InfoRecord {
-    std::vector<std::pair<std::string, InfoValue>> fields;
-    void add(const std::string& key, InfoValue value) {
-        fields.emplace_back(key, std::move(value));
-    }
-};
 
 // The levels of a palette, red, green, blue of each colour in turn: their width and how it was
 // told, the largest, and whether they fit in 6 bits. 8-bit levels fit when each is one the
@@ -44,7 +28,9 @@ void describe_dzv(InfoRecord& record, std::span<const std::uint8_t> bytes);
 void describe_png(InfoRecord& record, std::span<const std::uint8_t> bytes);
 void describe_descriptions(InfoRecord& record, std::span<const std::uint8_t> bytes);
 
-// {"schema_version": 1, "files": [{...}, ...]}: one object per record, in order.
+// {"schema_version": 2, "files": [{...}, ...]}: one object per record, in order; strict JSON
+// whatever the bytes of the texts (see json_text.hpp), a text that is not UTF-8 followed by
+// KEY_hex.
 std::string as_json(const std::vector<InfoRecord>& records);
 // The field "file" on a line of its own, every other one as "  key: value".
 std::string as_text(const InfoRecord& record);

@@ -1,4 +1,4 @@
-// JSON string escaping with undecodable bytes kept as \udcXX.
+// JSON string escaping, with U+FFFD for bytes that are not UTF-8, and bytes in hexadecimal.
 #include "interchange/json_text.hpp"
 
 #include "platform/pc/utf8.hpp"
@@ -13,6 +13,8 @@ void append_escape(std::string& out, unsigned code) {
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
 }
+
+constexpr unsigned kReplacementCharacter = 0xFFFD;
 
 }  // namespace
 
@@ -36,11 +38,28 @@ std::string json_string(std::string_view bytes) {
             out.append(bytes.substr(at, unit.length));
             at += unit.length;
         } else {
-            for (const char b : bytes.substr(at, unit.length)) {
-                append_escape(out, 0xDC00 + static_cast<unsigned char>(b));
-            }
+            append_escape(out, kReplacementCharacter);
             at += unit.length;
         }
+    }
+    return out + "\"";
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const platform::Utf8Unit unit = platform::decode_utf8(bytes, at);
+        if (!unit.character) return false;
+        at += unit.length;
+    }
+    return true;
+}
+
+std::string json_hex(std::string_view bytes) {
+    std::string out = "\"";
+    for (const char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
     }
     return out + "\"";
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Reads every #include of the source tree and fails on one that points up or sideways.
+"""Reads every #include of the source tree and fails on one that points up or sideways, and on
+files that include each other (a header and its source count as one unit: a.cpp including b.hpp
+and b.cpp including a.hpp is such a pair, and so is any longer ring of units).
 
 Usage: check_includes.py SOURCE_DIR      check the tree; prints each offence, exit status 1 if any
        check_includes.py --self-test     check the checker on small trees of its own
@@ -64,8 +66,71 @@ def checked_files(root):
             yield relative
 
 
+def unit_of(relative):
+    """A header and its source are one unit: the path without its suffix."""
+    return str(pathlib.PurePosixPath(relative).with_suffix(""))
+
+
+def rings(graph):
+    """The rings of units that include each other: each a list of units in include order, the
+    first unit (the least by name) included by the last."""
+    index, low, on_stack, stack, found = {}, {}, set(), [], []
+    for start in sorted(graph):
+        if start in index:
+            continue
+        # Tarjan's strongly connected components, without recursion.
+        work = [(start, iter(sorted(graph.get(start, ()))))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            unit, targets = work[-1]
+            target = next(targets, None)
+            if target is not None:
+                if target not in index:
+                    index[target] = low[target] = len(index)
+                    stack.append(target)
+                    on_stack.add(target)
+                    work.append((target, iter(sorted(graph.get(target, ())))))
+                elif target in on_stack:
+                    low[unit] = min(low[unit], index[target])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[unit])
+            if low[unit] != index[unit]:
+                continue
+            component = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                component.append(member)
+                if member == unit:
+                    break
+            if len(component) > 1:
+                found.append(ring_through(graph, set(component)))
+    return found
+
+
+def ring_through(graph, component):
+    """One ring inside a component: from its least unit along includes back to it."""
+    first = min(component)
+    paths = {first: [first]}
+    queue = [first]
+    while queue:
+        unit = queue.pop(0)
+        for target in sorted(graph.get(unit, ())):
+            if target == first:
+                return paths[unit]
+            if target in component and target not in paths:
+                paths[target] = paths[unit] + [target]
+                queue.append(target)
+    return sorted(component)
+
+
 def offences(root):
     found = []
+    graph = {}
     for relative in checked_files(root):
         folder = folder_of(relative)
         if folder not in ALLOWED:
@@ -90,6 +155,17 @@ def offences(root):
                 found.append(f'{where}: "{name}" is not a file of the tree')
             elif target != folder and target not in ALLOWED[folder]:
                 found.append(f'{where}: {folder} may not include "{name}" ({target} is not below it)')
+            elif unit_of(name) != unit_of(relative):
+                graph.setdefault(unit_of(relative), set()).add(unit_of(name))
+    # Every pair that includes each other, then the rings that are left without those pairs.
+    pairs = [(unit, target) for unit in sorted(graph) for target in sorted(graph[unit])
+             if unit < target and unit in graph.get(target, ())]
+    for unit, target in pairs:
+        found.append(f"{unit} and {target} include each other")
+        graph[unit].discard(target)
+        graph[target].discard(unit)
+    for ring in rings(graph):
+        found.append("units include each other in a ring: " + " -> ".join(ring + ring[:1]))
     return found
 
 
@@ -136,7 +212,39 @@ def self_test():
                 print(f"self-test: {path} including {include}: expected "
                       f"{'no offence' if accepted else 'an offence'}, got {result}")
                 failures += 1
-    print(f"self-test: {len(cases) - failures} of {len(cases)} cases right")
+    # Trees of several files (each with its includes): whether the checker must accept them.
+    trees = [
+        ("a source and its header", {"editor/a.cpp": ["editor/a.hpp"], "editor/a.hpp": []},
+         True),
+        ("one way", {"editor/a.cpp": ["editor/a.hpp", "editor/b.hpp"], "editor/a.hpp": [],
+                     "editor/b.cpp": ["editor/b.hpp"], "editor/b.hpp": []}, True),
+        ("two sources each including the other's header",
+         {"editor/a.cpp": ["editor/a.hpp", "editor/b.hpp"], "editor/a.hpp": [],
+          "editor/b.cpp": ["editor/b.hpp", "editor/a.hpp"], "editor/b.hpp": []}, False),
+        ("a header and a source",
+         {"platform/pc/a.hpp": ["platform/pc/b.hpp"], "platform/pc/b.hpp": [],
+          "platform/pc/b.cpp": ["platform/pc/b.hpp", "platform/pc/a.hpp"]}, False),
+        ("two headers", {"files/a.hpp": ["files/b.hpp"], "files/b.hpp": ["files/a.hpp"]}, False),
+        ("a ring of three",
+         {"files/a.cpp": ["files/b.hpp"], "files/b.hpp": [], "files/b.cpp": ["files/c.hpp"],
+          "files/c.hpp": [], "files/c.cpp": ["files/a.hpp"], "files/a.hpp": []}, False),
+        ("a diamond", {"files/a.cpp": ["files/b.hpp", "files/c.hpp"],
+                       "files/b.hpp": ["files/d.hpp"], "files/c.hpp": ["files/d.hpp"],
+                       "files/d.hpp": []}, True),
+    ]
+    for what, files, accepted in trees:
+        with tempfile.TemporaryDirectory() as temp:
+            root = pathlib.Path(temp)
+            for name, includes in files.items():
+                (root / name).parent.mkdir(parents=True, exist_ok=True)
+                (root / name).write_text("".join(f'#include "{i}"\n' for i in includes))
+            result = offences(root)
+            if (not result) != accepted:
+                print(f"self-test: {what}: expected {'no offence' if accepted else 'an offence'}, "
+                      f"got {result}")
+                failures += 1
+    total = len(cases) + len(trees)
+    print(f"self-test: {total - failures} of {total} cases right")
     return 1 if failures else 0
 
 

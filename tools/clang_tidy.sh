@@ -11,7 +11,7 @@ command -v clang-tidy >/dev/null || { echo "clang-tidy: not installed" >&2; exit
 root=$(pwd)
 # The browser build's own files (web_*) are compiled by emscripten only: not in this build.
 ls platform/*/*.cpp state/*.cpp files/*.cpp background/*.cpp editor/*.cpp shell/*.cpp \
-    interchange/*.cpp cli/*.cpp tools/*.cpp | grep -v '/web_' |
+    interchange/*.cpp cli/*.cpp tools/*.cpp tools/fuzz_corpus/*.cpp | grep -v '/web_' |
     xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -quiet -p "$BUILD" \
         --header-filter="^$root/(platform|state|files|background|editor|shell|interchange|cli|tools)/" \
         >"$BUILD/clang-tidy.txt" 2>"$BUILD/clang-tidy.err" || status=$?

@@ -19,17 +19,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos/host_file_error.hpp"
 #include "platform/dos/scratch_folder.hpp"
-#include "platform/pc/run_time_error.hpp"
 
 namespace platform {
 
 class PendingHostFile;
-
-// A host file that cannot be read or written; the detail is the path and the reason.
-struct HostFileError : RunTimeError {
-    using RunTimeError::RunTimeError;
-};
 
 // The most the program reads of one file; no real file of its kind comes near.
 inline constexpr std::size_t kPictureFileCap = 64u << 20;  // PCX, PNG, DZV, and by default

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "platform/dos/dos_host_file.hpp"
-#include "platform/dos/host_files.hpp"
+#include "platform/dos/host_file_error.hpp"
 #include "platform/dos/host_files_cleanup.hpp"
 #include "platform/dos/host_files_recovery.hpp"
 

@@ -15,7 +15,7 @@
 
 #include "platform/dos/dos_host_file.hpp"
 #include "platform/dos/host_calls.hpp"
-#include "platform/dos/host_files.hpp"
+#include "platform/dos/host_file_error.hpp"
 #include "platform/dos/host_files_beneath.hpp"
 #include "platform/dos/host_files_cleanup.hpp"
 #include "platform/dos/host_files_in_place.hpp"

@@ -9,8 +9,9 @@
 
 #include "platform/host/window_picture.hpp"
 #include "platform/pc/frame.hpp"
-#include "platform/pc/keyboard.hpp"
+#include "platform/pc/keyboard_buffer.hpp"
 #include "platform/pc/run_time_error.hpp"
+#include "platform/pc/timer.hpp"
 
 namespace platform {
 

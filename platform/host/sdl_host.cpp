@@ -25,7 +25,7 @@
 #include "platform/host/text_input.hpp"
 #include "platform/host/window_picture.hpp"
 #include "platform/pc/frame.hpp"
-#include "platform/pc/keyboard.hpp"
+#include "platform/pc/keyboard_buffer.hpp"
 #include "platform/pc/vga.hpp"
 
 namespace platform {

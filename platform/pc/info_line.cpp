@@ -1,9 +1,5 @@
-// The information line's parts, and its way to the host of the running machine.
+// The information line's parts.
 #include "platform/pc/info_line.hpp"
-
-#include <stdexcept>
-
-#include "platform/pc/pc.hpp"
 
 namespace platform {
 
@@ -21,16 +17,6 @@ std::string InfoLine::text() const {
     std::string all;
     for (const Part& part : parts) all += part.text;
     return all;
-}
-
-void show_info_line(const InfoLine& line) {
-    Host* host = nullptr;
-    try {
-        host = &pc().host;
-    } catch (const std::logic_error&) {
-        return;  // no machine installed (a test of one device alone)
-    }
-    host->show_info_line(line);
 }
 
 }  // namespace platform

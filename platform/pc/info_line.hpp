@@ -3,7 +3,7 @@
 // code page 437 in the text mode's attributes, colour registers shown as swatches, and boxes of the
 // screen's pixels the window marks over its picture so that the user finds them whatever their
 // colours (the grid cursor, a pending mark). Showing it never touches display memory or the colour
-// registers.
+// registers. The display services show it (screen.hpp).
 #pragma once
 
 #include <cstdint>
@@ -37,8 +37,5 @@ struct InfoLine {
     std::string text() const;
     bool operator==(const InfoLine&) const = default;
 };
-
-// Hands the line to the host of the running machine (nothing when there is none).
-void show_info_line(const InfoLine& line);
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/pc/host.hpp"
-#include "platform/pc/keyboard.hpp"
+#include "platform/pc/keyboard_buffer.hpp"
 #include "platform/pc/vga.hpp"
 
 namespace platform {

@@ -1,6 +1,8 @@
 // The display services of the program, forwarded to the VGA of the installed machine.
 #include "platform/pc/screen.hpp"
 
+#include <stdexcept>
+
 #include "platform/pc/pc.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/types.hpp"
@@ -81,6 +83,16 @@ void poke_display(std::size_t offset, std::uint8_t value) {
 
 std::span<std::uint8_t> display_memory() {
     return mode13_memory();
+}
+
+void show_info_line(const InfoLine& line) {
+    Host* host = nullptr;
+    try {
+        host = &pc().host;
+    } catch (const std::logic_error&) {
+        return;  // no machine installed (a test of one device alone)
+    }
+    host->show_info_line(line);
 }
 
 void touch_display() {

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/pc/info_line.hpp"
+
 namespace platform {
 
 void set_screen_mode(int code);
@@ -27,5 +29,8 @@ std::uint8_t peek_display(std::size_t offset);
 void poke_display(std::size_t offset, std::uint8_t value);
 std::span<std::uint8_t> display_memory();  // mode 13 only; call touch_display() after writes
 void touch_display();
+// Hands the information line to the host, which shows it outside the emulated screen (nothing
+// when no machine is installed).
+void show_info_line(const InfoLine& line);
 
 }  // namespace platform

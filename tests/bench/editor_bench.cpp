@@ -6,7 +6,7 @@
 
 #include "editor/palette_editor.hpp"
 #include "platform/pc/frame.hpp"
-#include "platform/pc/keyboard.hpp"
+#include "platform/pc/keyboard_buffer.hpp"
 #include "platform/pc/types.hpp"
 #include "platform/pc/vga.hpp"
 #include "state/program_state.hpp"

@@ -408,7 +408,7 @@ TEST(Info, TellsPcxHeaderDzvColoursPaletteLevelsAndDescriptionLines) {
         "info = json.load(open(" +
         quoted(s.path("info.json")) +
         "))\n"
-        "assert info['schema_version'] == 1\n"
+        "assert info['schema_version'] == 2\n"
         "pcx, dzv, good, bad, cdt, png = info['files']\n"
         "print(pcx['kind'], pcx['version'], pcx['bits_per_pixel'], pcx['width'], pcx['height'],\n"
         "      pcx['planes'], pcx['bytes_per_line'], pcx['importable'], pcx['palette_levels'])\n"

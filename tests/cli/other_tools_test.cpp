@@ -261,23 +261,31 @@ TEST(OtherTools, InfoTellsByContentAndItsJsonParsesForAnyName) {
         ", 'rb').read()\n"
         "raw.decode('utf-8')\n"
         "info = json.loads(raw)\n"
+        // Strict JSON: no text holds a lone surrogate (its UTF-8 form would not exist).
+        "def strict(v):\n"
+        "    if isinstance(v, str): v.encode('utf-8')\n"
+        "    if isinstance(v, dict): [strict(k) or strict(x) for k, x in v.items()]\n"
+        "    if isinstance(v, list): [strict(x) for x in v]\n"
+        "strict(info)\n"
         "print(info['schema_version'])\n"
         "pcx, rgb, raw8, odd, missing = info['files']\n"
         "print(pcx['kind'], pcx['width'], pcx['importable'], pcx['importable_by_colour'])\n"
         "print(rgb['colour_type'], rgb['importable'], rgb['importable_by_colour'])\n"
         "print(raw8['kind'], raw8['palette_levels'], raw8['levels_told_by'], "
         "raw8['largest_level'])\n"
-        "print(os.fsencode(odd['file']) == " +
+        "print(bytes.fromhex(odd['file_hex']) == " +
         "b'odd\\xff\\xfe name \\xc3\\xa9.prc'" +
+        ", odd['file'] == 'odd\\ufffd\\ufffd name \\xe9.prc'" +
         ", odd['palette_levels'], odd['largest_level'])\n"
-        "print(missing['file'], 'error' in missing, 'kind' in missing)\n");
+        "print(missing['file'], 'error' in missing, 'kind' in missing, "
+        "any(k.endswith('_hex') for e in (pcx, rgb, raw8, missing) for k in e))\n");
     EXPECT_EQ(out,
-              "1\n"
+              "2\n"
               "PCX picture 1200 True True\n"
               "RGB False True\n"
               "raw palette 8-bit a level above 63 255\n"
-              "True 6-bit 63\n"
-              "missing.prc True False\n");
+              "True True 6-bit 63\n"
+              "missing.prc True False False\n");
 }
 
 }  // namespace

@@ -282,12 +282,27 @@ std::string run_with_syscall_faults(const std::vector<SyscallFault>& faults,
     return run_child(check, [&] { return install_syscall_faults(faults); });
 }
 
-std::vector<std::string> with_failing_folder_syncs() {
+namespace {
+
+// The environment that preloads `library` into the program.
+std::vector<std::string> preloading(const std::string& library) {
     std::string sanitizer =
         std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
     // A sanitized program would refuse a library that comes before its run time.
     sanitizer += (sanitizer.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
-    return {std::string("LD_PRELOAD=") + VGAPAL_FAULT_SHIM, "ASAN_OPTIONS=" + sanitizer};
+    return {"LD_PRELOAD=" + library, "ASAN_OPTIONS=" + sanitizer};
+}
+
+}  // namespace
+
+std::vector<std::string> with_failing_folder_syncs() {
+    return preloading(VGAPAL_FAULT_SHIM);
+}
+
+std::vector<std::string> with_failing_placing(const std::string& name) {
+    std::vector<std::string> env = preloading(VGAPAL_PLACING_SHIM);
+    env.push_back("VGAPAL_FAULT_PLACING=" + name);
+    return env;
 }
 
 UserFolder::UserFolder() {

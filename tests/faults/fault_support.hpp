@@ -97,6 +97,9 @@ std::string run_with_syscall_faults(const std::vector<SyscallFault>& faults,
 // The library preloaded (LD_PRELOAD) into the program to make every sync of a directory fail
 // with EIO, and the environment that preloads it.
 std::vector<std::string> with_failing_folder_syncs();
+// The same for a disk on which every link or rename that gives a file the name `name` (its last
+// part) fails with EIO.
+std::vector<std::string> with_failing_placing(const std::string& name);
 
 // A GIMP palette of one grey colour, (8, 8, 8).
 inline constexpr const char* kGreyGpl = "GIMP Palette\nName: grey\n#\n  8   8   8\tgrey\n";

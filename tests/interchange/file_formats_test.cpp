@@ -47,7 +47,10 @@ struct KindCase {
 
 TEST(FileFormats, EachFileIsTakenForTheFormatItsRulesPutFirst) {
     const KindCase cases[] = {
-        {"x.act", png_of_size(772), "PNG picture"},
+        {"x.bin", png_of_size(772), "PNG picture"},
+        // Named .act and of an ACT's size, the name holds: its levels may spell a signature.
+        {"x.act", png_of_size(772), "ACT palette"},
+        {"x.act", dzv_of_size(768), "ACT palette"},
         {"x.bin", text_file("GIMP Palette\n", 772), "GIMP palette"},
         {"x.bin", text_file("JASC-PAL\n", 768), "JASC-PAL palette"},
         {"x.cdt", text_file("RIFF\x04\x03\x02\x01PAL data", 772), "RIFF palette"},

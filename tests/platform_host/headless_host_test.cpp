@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/pc/frame.hpp"
-#include "platform/pc/keyboard.hpp"
+#include "platform/pc/keyboard_buffer.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/vga.hpp"
 #include "tests/support/temp_directory.hpp"

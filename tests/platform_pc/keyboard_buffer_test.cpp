@@ -1,9 +1,9 @@
 // The keyboard buffer: ordinary keys as one character, extended keys as 0 and the scan code.
+#include "platform/pc/keyboard_buffer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/pc/keyboard.hpp"
 
 namespace {
 
