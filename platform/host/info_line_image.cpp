@@ -2,6 +2,8 @@
 #include "platform/host/info_line_image.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/host/picture_layout.hpp"
 #include "platform/pc/font.hpp"
@@ -37,6 +39,33 @@ void put_cell(Frame& image, int column, std::uint8_t code, const Rgb& fg, const 
     }
 }
 
+// How many cells of the line to draw in `columns`: all of them when they fit, else up to the last
+// gap of two blanks that fits (the line's groups, such as its key hints, are set apart so), or
+// the last blank, so that a word is never cut in half; a swatch's cells are no gap.
+int drawn_cells(const InfoLine& line, int columns) {
+    std::string text;
+    std::vector<bool> swatch;
+    for (const InfoLine::Part& part : line.parts) {
+        text += part.text;
+        swatch.insert(swatch.end(), part.text.size(), part.swatch >= 0);
+    }
+    const auto length = static_cast<int>(text.size());
+    if (length <= columns) return length;
+    const auto blank = [&](int at) {
+        return text[static_cast<std::size_t>(at)] == ' ' && !swatch[static_cast<std::size_t>(at)];
+    };
+    int last_blank = -1;
+    for (int at = columns; at > 0; --at) {
+        if (!blank(at)) continue;
+        if (blank(at - 1)) {
+            while (at > 0 && blank(at - 1)) --at;
+            return at;
+        }
+        if (last_blank < 0) last_blank = at;
+    }
+    return last_blank > 0 ? last_blank : columns;
+}
+
 }  // namespace
 
 Frame info_line_image(const InfoLine& line, int columns,
@@ -46,6 +75,7 @@ Frame info_line_image(const InfoLine& line, int columns,
     image.width = std::max(columns, 0) * kInfoGlyphWidth;
     image.height = kInfoGlyphHeight + 2 * kInfoMargin;
     image.rgb.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0);
+    const int cells = drawn_cells(line, columns);
     int column = 0;
     for (const InfoLine::Part& part : line.parts) {
         const Rgb fg = register_colour(kTextColours, part.attribute & 0x0F);
@@ -53,7 +83,7 @@ Frame info_line_image(const InfoLine& line, int columns,
         const Rgb swatch =
             part.swatch >= 0 && part.swatch < 256 ? register_colour(registers, part.swatch) : bg;
         for (const char c : part.text) {
-            if (column >= columns) return image;
+            if (column >= cells) return image;
             if (part.swatch >= 0) {
                 put_cell(image, column, ' ', swatch, swatch);
             } else {

@@ -10,8 +10,9 @@
 
 namespace platform {
 
-// `columns` cells of 8 x 16 between margins of kInfoMargin rows of black above and below; text
-// past the last column is cut. `registers` are the 6-bit levels swatches take their colours from.
+// `columns` cells of 8 x 16 between margins of kInfoMargin rows of black above and below. A line
+// longer than that ends at its last gap of two blanks that fits (else its last blank), so the
+// groups it shows are whole. `registers` are the 6-bit levels swatches take their colours from.
 Frame info_line_image(const InfoLine& line, int columns,
                       const std::array<std::uint8_t, 768>& registers);
 

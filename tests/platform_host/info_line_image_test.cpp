@@ -50,4 +50,42 @@ TEST(InfoLineImage, PartsInTheirColoursSwatchesInTheirRegistersColour) {
     EXPECT_EQ(line.text(), "  AB   long text past the end");
 }
 
+// The last column whose cell shows anything but black, -1 for none.
+int last_inked_column(const platform::Frame& image) {
+    int last = -1;
+    for (int column = 0; column < image.width / 8; ++column)
+        if (cell_colours(image, column) != std::set<Rgb>{kBlack}) last = column;
+    return last;
+}
+
+// A line that does not fit ends where a group does, never in a word.
+TEST(InfoLineImage, ALineTooLongEndsAtItsLastWholeGroup) {
+    struct Case {
+        const char* text;
+        int columns;
+        int last_inked;
+    };
+    const Case cases[] = {
+        {"entry 5  F1 help", 16, 15},               // it fits
+        {"entry 5  F1 help  Ctrl+Z undo", 22, 15},  // "Ctrl+Z" would be cut: up to "help"
+        {"entry 5  F1 help  Ctrl+Z undo", 18, 15},  // the gap itself is the end
+        {"one two three", 10, 6},                   // no gap of two: up to the last whole word
+        {"unbroken_text_of_one_word", 8, 7},        // no blank at all: cut at the edge
+    };
+    const std::array<std::uint8_t, 768> registers{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::InfoLine line;
+        line.add(c.text);
+        EXPECT_EQ(last_inked_column(platform::info_line_image(line, c.columns, registers)),
+                  c.last_inked);
+    }
+    // A swatch's blank cells are no gap to end at.
+    std::array<std::uint8_t, 768> white{};
+    white.fill(63);
+    platform::InfoLine line;
+    line.add("ab").add_swatch(1, 3).add("cd efgh");
+    EXPECT_EQ(last_inked_column(platform::info_line_image(line, 9, white)), 6);
+}
+
 }  // namespace
