@@ -6,6 +6,8 @@
 #   FUZZ_TARGETS   targets to run, e.g. "listing key_script" (default: all)
 #   FUZZ_BUILD     build directory (default build-fuzz)
 #   FUZZ_WORKERS   fuzzing processes per target, sharing its corpus (default 1)
+#   FUZZ_RUNS      executions per target, shared among its workers: a target stops when it has
+#                  made them, or at FUZZ_SECONDS (default: no count, only the time)
 # Each target keeps its growing corpus in $FUZZ_BUILD/fuzz/corpus/<target>; a finding (the input
 # that crashed, leaked, hung or tripped a sanitizer) is left in $FUZZ_BUILD/fuzz/findings/<target>.
 set -eu
@@ -14,6 +16,8 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build-fuzz}
 workers=${FUZZ_WORKERS:-1}
+runs_each=
+[ -z "${FUZZ_RUNS:-}" ] || runs_each="-runs=$(((FUZZ_RUNS + workers - 1) / workers))"
 jobs=$(nproc)
 
 mkdir -p "$build"
@@ -40,7 +44,7 @@ for t in $targets; do
     while [ "$w" -le "$workers" ]; do
         # -timeout: an input that takes 10 s is a hang; -rss_limit_mb: memory runaway is a finding.
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-            "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            "$build/fuzz_$t" -max_total_time="$seconds" $runs_each -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
             "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.$w.log" 2>&1 &
         echo $! >>"$out/logs/$t.pids"

@@ -15,6 +15,11 @@ namespace platform {
 // named gone for good afterwards. 0, or -1 with errno.
 int rename_replacing(int from_dir, const char* from, int to_dir, const char* to);
 
+// rename() of a file or folder just made to a name of random letters of its own: one already
+// named `to` stays (EEXIST) where the file system can tell, else rename() as it is (such a name
+// is never another's but by chance). 0, or -1 with errno.
+int rename_to_new_name(const char* from, const char* to);
+
 // The mode of a new file: 0666 less the umask (0644 where the umask is not the file system's).
 mode_t new_file_mode();
 

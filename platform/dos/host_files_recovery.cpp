@@ -104,13 +104,7 @@ bool make_journal(const fs::path& folder) {
         (void)::flock(fd, LOCK_EX);
         const fs::path live =
             folder / (std::string(kJournalPrefix) + pattern.substr(pattern.size() - 6));
-#ifdef RENAME_NOREPLACE
-        int renamed =
-            ::renameat2(AT_FDCWD, pattern.c_str(), AT_FDCWD, live.c_str(), RENAME_NOREPLACE);
-        if (renamed != 0 && errno == EINVAL) renamed = ::rename(pattern.c_str(), live.c_str());
-#else
-        const int renamed = ::rename(pattern.c_str(), live.c_str());  // no renameat2 there
-#endif
+        const int renamed = rename_to_new_name(pattern.c_str(), live.c_str());
         if (renamed == 0) {
             j.fd = fd;
             j.path = live;

@@ -114,13 +114,7 @@ void ScratchFolder::make() {
         (void)::flock(fd, LOCK_EX);
         const std::string suffix = pattern.substr(pattern.size() - 6);
         const fs::path live = root / (std::string(kLivePrefix) + suffix);
-#ifdef RENAME_NOREPLACE
-        int renamed =
-            ::renameat2(AT_FDCWD, pattern.c_str(), AT_FDCWD, live.c_str(), RENAME_NOREPLACE);
-        if (renamed != 0 && errno == EINVAL) renamed = ::rename(pattern.c_str(), live.c_str());
-#else
-        const int renamed = ::rename(pattern.c_str(), live.c_str());  // no renameat2 there
-#endif
+        const int renamed = rename_to_new_name(pattern.c_str(), live.c_str());
         if (renamed == 0) {
             path_ = live;
             lock_fd_ = fd;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/glyph_cell.hpp"
 #include "platform/host/picture_layout.hpp"
-#include "platform/pc/font.hpp"
 #include "platform/pc/types.hpp"
 #include "platform/pc/vga.hpp"
 
@@ -14,29 +14,10 @@ namespace platform {
 
 namespace {
 
-using Rgb = std::array<std::uint8_t, 3>;
-
 Rgb register_colour(const std::array<std::uint8_t, 768>& registers, int index) {
     const auto at = static_cast<std::size_t>(index) * 3;
     return {level6_to_8(registers[at]), level6_to_8(registers[at + 1]),
             level6_to_8(registers[at + 2])};
-}
-
-void put_cell(Frame& image, int column, std::uint8_t code, const Rgb& fg, const Rgb& bg) {
-    const Glyph16& glyph = glyph16(code);
-    for (int gy = 0; gy < kInfoGlyphHeight; ++gy) {
-        const std::uint8_t bits = glyph.rows[static_cast<std::size_t>(gy)];
-        std::uint8_t* out =
-            image.rgb.data() +
-            (static_cast<std::size_t>(kInfoMargin + gy) * static_cast<std::size_t>(image.width) +
-             static_cast<std::size_t>(column * kInfoGlyphWidth)) *
-                3;
-        for (int gx = 0; gx < kInfoGlyphWidth; ++gx) {
-            const Rgb& colour = (bits & (0x80 >> gx)) ? fg : bg;
-            std::copy(colour.begin(), colour.end(), out);
-            out += 3;
-        }
-    }
 }
 
 // How many cells of the line to draw in `columns`: all of them when they fit, else up to the last
@@ -85,9 +66,10 @@ Frame info_line_image(const InfoLine& line, int columns,
         for (const char c : part.text) {
             if (column >= cells) return image;
             if (part.swatch >= 0) {
-                put_cell(image, column, ' ', swatch, swatch);
+                draw_glyph_cell(image, column * kInfoGlyphWidth, kInfoMargin, ' ', swatch, swatch);
             } else {
-                put_cell(image, column, static_cast<std::uint8_t>(c), fg, bg);
+                draw_glyph_cell(image, column * kInfoGlyphWidth, kInfoMargin,
+                                static_cast<std::uint8_t>(c), fg, bg);
             }
             ++column;
         }

@@ -6,34 +6,18 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pc/font.hpp"
+#include "platform/host/glyph_cell.hpp"
 
 namespace platform {
 
 namespace {
 
-using Rgb = std::array<std::uint8_t, 3>;
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kCyan{0, 170, 170};
 constexpr Rgb kLightRed{255, 85, 85};
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 
 void put_cell(Frame& image, int row, int column, std::uint8_t code, const Rgb& fg, const Rgb& bg) {
-    const Glyph16& glyph = glyph16(code);
-    for (int gy = 0; gy < kCellHeight; ++gy) {
-        const std::uint8_t bits = glyph.rows[static_cast<std::size_t>(gy)];
-        for (int gx = 0; gx < kCellWidth; ++gx) {
-            const Rgb& colour = (bits & (0x80 >> gx)) ? fg : bg;
-            const auto at = (static_cast<std::size_t>(row * kCellHeight + gy) *
-                                 static_cast<std::size_t>(image.width) +
-                             static_cast<std::size_t>(column * kCellWidth + gx)) *
-                            3;
-            image.rgb[at] = colour[0];
-            image.rgb[at + 1] = colour[1];
-            image.rgb[at + 2] = colour[2];
-        }
-    }
+    draw_glyph_cell(image, column * kGlyphCellWidth, row * kGlyphCellHeight, code, fg, bg);
 }
 
 // The label a notice starts with: its first word with what follows it ("Saved ", "Printout: "),
@@ -80,8 +64,8 @@ Frame notice_image(std::string_view cp437, int max_columns) {
     const std::string text = shorten_notice(cp437, limit);
     const int inner = static_cast<int>(text.size()) + 2;  // a blank either side of the text
     Frame image;
-    image.width = (inner + 2) * kCellWidth;
-    image.height = 3 * kCellHeight;
+    image.width = (inner + 2) * kGlyphCellWidth;
+    image.height = 3 * kGlyphCellHeight;
     image.rgb.assign(static_cast<std::size_t>(image.width * image.height * 3), 0);
     const int last = inner + 1;
     put_cell(image, 0, 0, 0xC9, kLightRed, kBlack);

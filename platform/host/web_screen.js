@@ -246,18 +246,24 @@
     drawSharp();
   };
 
+  // A picture the program drew beside the screen (RGBA at `rgba` in its memory), shown on its
+  // canvas over the page at (x, y) of the program's output pixels and `scale` times its size.
+  function showOverlay(canvas, context, rgba, width, height, x, y, scale) {
+    const r = ratio();
+    canvas.width = width;
+    canvas.height = height;
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    canvas.style.left = x / r + "px";
+    canvas.style.top = y / r + "px";
+    canvas.style.width = width * scale / r + "px";
+    canvas.style.height = height * scale / r + "px";
+    canvas.hidden = false;
+  }
+
   // The information line under the picture, drawn by the program at its scale (or hidden).
   screen.showInfo = function (rgba, width, height, x, y, scale) {
-    const r = ratio();
-    infoCanvas.width = width;
-    infoCanvas.height = height;
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    infoContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-    infoCanvas.style.left = x / r + "px";
-    infoCanvas.style.top = y / r + "px";
-    infoCanvas.style.width = width * scale / r + "px";
-    infoCanvas.style.height = height * scale / r + "px";
-    infoCanvas.hidden = false;
+    showOverlay(infoCanvas, infoContext, rgba, width, height, x, y, scale);
     screen.lastInfo = screen.pendingInfo;
   };
   screen.hideInfo = function () {
@@ -274,16 +280,7 @@
 
   screen.showNotice = function (rgba, width, height, x, y, scale) {
     screen.lastNotice = screen.pendingNotice;
-    const r = ratio();
-    noticeCanvas.width = width;
-    noticeCanvas.height = height;
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    noticeContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-    noticeCanvas.style.left = x / r + "px";
-    noticeCanvas.style.top = y / r + "px";
-    noticeCanvas.style.width = width * scale / r + "px";
-    noticeCanvas.style.height = height * scale / r + "px";
-    noticeCanvas.hidden = false;
+    showOverlay(noticeCanvas, noticeContext, rgba, width, height, x, y, scale);
   };
 
   screen.hideNotice = function () { noticeCanvas.hidden = true; };

@@ -21,21 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TestPc;
 
-// Files relative to the drive's root.
-void put(const TestPc& pc, const std::string& relative, const std::string& content) {
-    const fs::path path = pc.root / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
 // A game folder: palettes, a picture, a subdirectory and a directory named like a palette.
 void make_game_tree(const TestPc& pc) {
-    put(pc, "GAME/FOO.PRC", std::string(768, 'f'));
-    put(pc, "GAME/BAR.PRC", std::string(768, 'b'));
-    put(pc, "GAME/PIC.PCX", "x");
-    put(pc, "GAME/SUB/INNER.PRC", std::string(768, 'i'));
+    pc.write_on_drive("GAME/FOO.PRC", std::string(768, 'f'));
+    pc.write_on_drive("GAME/BAR.PRC", std::string(768, 'b'));
+    pc.write_on_drive("GAME/PIC.PCX", "x");
+    pc.write_on_drive("GAME/SUB/INNER.PRC", std::string(768, 'i'));
     fs::create_directories(pc.root / "GAME" / "ART.PRC");
-    put(pc, "ROOT.PRC", std::string(768, 'r'));
+    pc.write_on_drive("ROOT.PRC", std::string(768, 'r'));
 }
 
 void select(const char* extension) {
@@ -226,7 +219,7 @@ TEST(FileSelector, TheStartFileIsHighlightedOnceByTheFirstListThatShowsIt) {
         // A PCX list first, which does not show the palette; then the PRC list twice.
         TestPc pc("Esc Enter Esc", "GAME");
         make_game_tree(pc);
-        put(pc, std::string("GAME/") + c.host_name, std::string(768, 'h'));
+        pc.write_on_drive(std::string("GAME/") + c.host_name, std::string(768, 'h'));
         pc.machine().drive().set_start_file(c.host_name);
         select("PCX");
         EXPECT_EQ(state::selector().selected_index, 0);
@@ -244,7 +237,7 @@ TEST(FileSelector, AFileOfTheStartFilesNameInAnotherFolderIsNotHighlighted) {
     // A PCX list walks up to GAME, whose PRC list then shows an INNER.PRC of its own.
     TestPc pc("Down Enter Esc Esc", "GAME/SUB");
     make_game_tree(pc);
-    put(pc, "GAME/INNER.PRC", std::string(768, 'o'));
+    pc.write_on_drive("GAME/INNER.PRC", std::string(768, 'o'));
     pc.machine().drive().set_start_file("INNER.PRC");
     select("PCX");
     select("PRC");

@@ -17,17 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TestPc;
 
-void put(const TestPc& pc, const std::string& relative, const std::string& content) {
-    const fs::path path = pc.root / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
 void make_tree(const TestPc& pc) {
-    put(pc, "ROOT.PRC", std::string(768, 'r'));
-    put(pc, "mods/longfoldername/hills.prc", std::string(1000, 'h'));
-    put(pc, "mods/longfoldername/alpha.prc", std::string(800, 'a'));
-    put(pc, "mods/longfoldername/sky.pcx", "x");
+    pc.write_on_drive("ROOT.PRC", std::string(768, 'r'));
+    pc.write_on_drive("mods/longfoldername/hills.prc", std::string(1000, 'h'));
+    pc.write_on_drive("mods/longfoldername/alpha.prc", std::string(800, 'a'));
+    pc.write_on_drive("mods/longfoldername/sky.pcx", "x");
 }
 
 void select(const char* extension) {

@@ -43,6 +43,12 @@ void TestPc::write_text(const std::string& relative, const std::string& text) co
     write_file(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+void TestPc::write_on_drive(const std::string& relative, const std::string& text) const {
+    const fs::path p = root / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
+
 std::vector<std::uint8_t> read_host_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());

@@ -32,6 +32,8 @@ class TestPc {
     std::vector<std::uint8_t> read_file(const std::string& relative) const;
     std::string read_text(const std::string& relative) const;
     bool exists(const std::string& relative) const;
+    // A file relative to the drive's root, with the folders it is in.
+    void write_on_drive(const std::string& relative, const std::string& text) const;
 
   private:
     TempDirectory temp_;

@@ -7,9 +7,9 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { BUILD, allowDownloads, canvasPicture, decodePng, launch, nativeDrive, parseKeyScript,
-  pictureDifference, play, runNative, serve, temporaryFolder, waitForFile, waitIdle }
+import { describe, test } from "node:test";
+import { BUILD, allowDownloads, browserAndPage, canvasPicture, decodePng, nativeDrive,
+  parseKeyScript, pictureDifference, play, runNative, temporaryFolder, waitForFile, waitIdle }
   from "./support.mjs";
 
 // A palette file of the user's: a header of 132 bytes, then 256 entries of their own levels.
@@ -76,15 +76,8 @@ async function putByDrop(page, name, bytes) {
 }
 
 describe("the user's files on the page", () => {
-  let browser, server, downloads;
-  before(async () => {
-    browser = await launch();
-    server = await serve();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const site = browserAndPage();
+  let downloads;
 
   for (const way of ["Open files", "a drop on the page"]) {
     test(`a palette put in by ${way} is edited, saved, downloaded and kept`, async () => {
@@ -92,7 +85,7 @@ describe("the user's files on the page", () => {
       const where = nativeDrive();
       downloads = temporaryFolder("vgapal-downloads-");
       fs.writeFileSync(path.join(where.demo, "mine.prc"), mine);
-      const { context, page } = await freshPage(browser, server.address);
+      const { context, page } = await freshPage(site.browser, site.address);
       await allowDownloads(page, downloads);
       if (way === "Open files") {
         const upload = path.join(where.base, "mine.prc");
@@ -144,7 +137,7 @@ describe("the user's files on the page", () => {
   test("the folder downloads as one ZIP archive of its files, and the demo can be put back",
     async () => {
       downloads = temporaryFolder("vgapal-downloads-");
-      const { context, page } = await freshPage(browser, server.address);
+      const { context, page } = await freshPage(site.browser, site.address);
       await allowDownloads(page, downloads);
       await putByDrop(page, "extra.prc", userPalette());
       await page.waitForFunction(() =>
@@ -200,7 +193,7 @@ for i in z.infolist():
       downloads = temporaryFolder("vgapal-downloads-");
       const where = nativeDrive();
       const printed = path.join(where.base, "printout.txt");
-      const { context, page } = await freshPage(browser, server.address);
+      const { context, page } = await freshPage(site.browser, site.address);
       await allowDownloads(page, downloads);
       await page.focus("#screen-area");
       const script = `Enter Down Down Down Enter Down Down Down Enter F6 snap:printed.png`;
@@ -229,7 +222,7 @@ for i in z.infolist():
     async () => {
       downloads = temporaryFolder("vgapal-downloads-");
       const where = nativeDrive();
-      const { context, page } = await freshPage(browser, server.address);
+      const { context, page } = await freshPage(site.browser, site.address);
       await allowDownloads(page, downloads);
       await page.focus("#screen-area");
       const script = "Enter Down Down Down Enter Down Down Down Enter R snap:shot.png";
@@ -256,7 +249,7 @@ for i in z.infolist():
 
   test("a printer command gives \"Device I/O error\" there, and editing goes on", async () => {
     const where = nativeDrive();
-    const { context, page } = await freshPage(browser, server.address, "?printer=%7Clp");
+    const { context, page } = await freshPage(site.browser, site.address, "?printer=%7Clp");
     await page.focus("#screen-area");
     // The native program's command cannot start either: the same message on the bottom line.
     const script = `Enter Down Down Down Enter Down Down Down Enter F6 snap:failed.png

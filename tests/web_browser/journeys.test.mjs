@@ -5,8 +5,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { SCRIPTS, canvasPicture, decodePng, fileAddress, launch, nativeDrive, openPage,
-  parseKeyScript, pictureDifference, play, runNative, serve, waitIdle } from "./support.mjs";
+import { SCRIPTS, browserAndPage, canvasPicture, decodePng, fileAddress, launch, nativeDrive,
+  openPage, parseKeyScript, pictureDifference, play, runNative, waitIdle } from "./support.mjs";
 
 const scripts = fs.readdirSync(SCRIPTS).filter((name) => name.endsWith(".keys")).sort();
 
@@ -39,26 +39,18 @@ async function playAgainstNative(browser, address, scriptName, viewport) {
 }
 
 describe("the page shows what the native program shows", () => {
-  let browser, server;
-  before(async () => {
-    browser = await launch();
-    server = await serve();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const site = browserAndPage();
 
   for (const name of scripts) {
     test(`${name}, served over http`, async () => {
-      const compared = await playAgainstNative(browser, server.address, name,
+      const compared = await playAgainstNative(site.browser, site.address, name,
         { width: 1024, height: 700 });
       assert.ok(compared.length > 0);
     });
   }
 
   test("menu.keys in a small tab opened from the file system", async () => {
-    const compared = await playAgainstNative(browser, fileAddress(), "menu.keys",
+    const compared = await playAgainstNative(site.browser, fileAddress(), "menu.keys",
       { width: 500, height: 380 });
     assert.ok(compared.length > 0);
   });

@@ -6,6 +6,7 @@ import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
@@ -65,6 +66,22 @@ export async function serve() {
     server.on("exit", (code) => reject(new Error(`serve_web.py ended with ${code}`)));
   });
   return { address, close: () => server.kill() };
+}
+
+// A browser and the served page for the tests of the `describe` this is called in: started
+// before its first test, closed after its last. Its `browser` and `address` are set by then.
+export function browserAndPage() {
+  const site = { browser: null, address: null, server: null };
+  before(async () => {
+    site.browser = await launch();
+    site.server = await serve();
+    site.address = site.server.address;
+  });
+  after(async () => {
+    await site.browser?.close();
+    site.server?.close();
+  });
+  return site;
 }
 
 export function fileAddress() {
