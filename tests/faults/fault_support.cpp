@@ -363,4 +363,13 @@ std::vector<std::string> program_temporaries(const fs::path& dir) {
     return found;
 }
 
+long program_memory_bound_kb() {
+    static const long bound = [] {
+        constexpr long kMargin_kb = 48 * 1024;
+        const ProgramRun run = run_vgapal({"--version"}, std::filesystem::temp_directory_path());
+        return run.peak_memory_kb + kMargin_kb;
+    }();
+    return bound;
+}
+
 }  // namespace fault_support

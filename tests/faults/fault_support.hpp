@@ -69,6 +69,11 @@ ProgramRun run_vgapal(const std::vector<std::string>& args, const std::filesyste
                       std::chrono::milliseconds limit = std::chrono::seconds(60),
                       const std::function<void()>& in_child = {});
 
+// The most memory a run may take when it reads only what a format can use of a huge or endless
+// input: what the program takes to start and stop (`--version`), which a sanitizer's build
+// multiplies, plus a fixed margin that still stays far below reading the input whole.
+long program_memory_bound_kb();
+
 // Runs `check` in a child process with a private mount namespace and, mounted at `mount_point`,
 // a tmpfs of `bytes` bytes; the result as run_unprivileged gives it. Nothing when this host
 // cannot mount one (not root, or no namespaces): the caller falls back or skips, saying why.

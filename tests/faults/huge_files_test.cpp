@@ -83,7 +83,7 @@ TEST(HugeFiles, ThePaletteOfA2GbFileIsReadFromItsLast768BytesInLittleMemory) {
         const ProgramRun run = run_vgapal(c.args, h.dir.path());
         EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output.substr(0, 80);
-        EXPECT_LT(run.peak_memory_kb, kMemoryBound_kb);
+        EXPECT_LT(run.peak_memory_kb, fault_support::program_memory_bound_kb());
     }
     // The put changed the first colour only and kept the size and the bytes in front.
     EXPECT_EQ(fs::file_size(h.dir.path() / "big.prc"), static_cast<std::uintmax_t>(kHuge));
@@ -105,7 +105,7 @@ TEST(HugeFiles, PicturesDescriptionsAndKeyScriptsPastTheirCapsAreRefused) {
         const ProgramRun run = run_vgapal(args, h.dir.path());
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.errors.find("too large"), std::string::npos) << run.errors;
-        EXPECT_LT(run.peak_memory_kb, kMemoryBound_kb);
+        EXPECT_LT(run.peak_memory_kb, fault_support::program_memory_bound_kb());
     }
     EXPECT_FALSE(fs::exists(h.dir.path() / "big.dzv"));
     EXPECT_EQ(tail_of(h.dir.path() / "big.pcx", 1), std::vector<std::uint8_t>{0x0C});

@@ -28,8 +28,6 @@ using fault_support::run_vgapal;
 using fault_support::write_bytes;
 using testing_support::TempDirectory;
 
-constexpr long kMemoryBound_kb = 64 * 1024;
-
 // A folder with a good palette and picture and one special file of each kind.
 struct SpecialFiles {
     TempDirectory dir{"vgapal-special"};
@@ -62,7 +60,7 @@ void expect_refused_quickly(const ProgramRun& run, const std::string& what) {
     EXPECT_EQ(run.status, 1) << what << ": " << run.errors;
     EXPECT_NE(run.errors.find("vgapal"), std::string::npos) << what;
     EXPECT_EQ(run.errors.find("std::"), std::string::npos) << what << ": " << run.errors;
-    EXPECT_LT(run.peak_memory_kb, kMemoryBound_kb) << what;
+    EXPECT_LT(run.peak_memory_kb, fault_support::program_memory_bound_kb()) << what;
 }
 
 TEST(SpecialFiles, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
@@ -133,7 +131,7 @@ TEST(SpecialFiles, KeyScriptsFromDevicesAreRefusedFromPipesRead) {
     EXPECT_FALSE(zero.timed_out);
     EXPECT_EQ(zero.status, 2) << zero.errors;
     EXPECT_NE(zero.errors.find("character device"), std::string::npos) << zero.errors;
-    EXPECT_LT(zero.peak_memory_kb, kMemoryBound_kb);
+    EXPECT_LT(zero.peak_memory_kb, fault_support::program_memory_bound_kb());
 
     // A named pipe is read as its writer writes it, as a shell's <(...) is.
     const fs::path keys = f.dir.path() / "keys";
