@@ -287,8 +287,7 @@ void Drive::finish(OpenFile& open) {
             try {
                 open.host->close();
                 if (durable_writes_) open.pending->sync();
-                if (open.pending->place(durable_writes_) == PendingHostFile::Placed::Written &&
-                    durable_writes_)
+                if (open.pending->place() == PendingHostFile::Placed::Written && durable_writes_)
                     open.pending->sync_folder();
                 open.pending.reset();
                 names_.forget(open.directory);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dos/host_files_cleanup.hpp"
+
 namespace platform {
 
 ErrorCode error_of_errno(int error) {
@@ -155,16 +157,8 @@ void HostFile::write_through(const std::uint8_t* bytes, std::size_t count, std::
         std::memcpy(memory_->data() + start, bytes, count);
         return;
     }
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n =
-            ::pwrite(fd_, bytes + done, count - done, at + static_cast<std::int64_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            raise_errno(errno, path_);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int error = write_all_at(fd_, bytes, count, at); error != 0)
+        raise_errno(error, path_);
 }
 
 void HostFile::flush() {

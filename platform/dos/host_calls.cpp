@@ -37,6 +37,14 @@ int rename_to_new_name(const char* from, const char* to) {
     return ::rename(from, to);  // no rename without replace on this file system
 }
 
+int sync_folder(int folder_fd) {
+    const int fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error == EINVAL || error == EROFS || error == ENOTSUP ? 0 : error;
+}
+
 mode_t new_file_mode() {
 #ifdef __EMSCRIPTEN__
     // The umask there is only stored (starting at 0777, which would make every new file

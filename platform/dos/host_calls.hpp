@@ -20,6 +20,11 @@ int rename_replacing(int from_dir, const char* from, int to_dir, const char* to)
 // is never another's but by chance). 0, or -1 with errno.
 int rename_to_new_name(const char* from, const char* to);
 
+// fsync() of the open folder `folder_fd`, so that its entries are on the disk: 0, also where the
+// folder cannot be opened to be read (its entries go to disk in their time) or the file system
+// refuses to sync a folder at all (EINVAL, EROFS, ENOTSUP, as the browser's does); else the errno.
+int sync_folder(int folder_fd);
+
 // The mode of a new file: 0666 less the umask (0644 where the umask is not the file system's).
 mode_t new_file_mode();
 

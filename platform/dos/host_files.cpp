@@ -30,10 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void raise_host(const fs::path& path, int error) {
-    throw HostFileError(error_of_errno(error), path.string() + ": " + reason_of_errno(error));
-}
-
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
         return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
@@ -71,7 +67,7 @@ void write_all(int fd, std::span<const std::uint8_t> bytes, const fs::path& path
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            raise_host(path, errno);
+            raise_host_file_error(errno, path);
         }
         done += static_cast<std::size_t>(n);
     }
@@ -88,8 +84,8 @@ struct Descriptor {
 // Opens `path` for reading without waiting on a FIFO, and learns what it is.
 void open_for_reading(const fs::path& path, Descriptor& file, struct stat& st) {
     file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (file.fd < 0) raise_host(path, errno);
-    if (::fstat(file.fd, &st) != 0) raise_host(path, errno);
+    if (file.fd < 0) raise_host_file_error(errno, path);
+    if (::fstat(file.fd, &st) != 0) raise_host_file_error(errno, path);
 }
 
 // Reads up to `count` bytes at `at` (all there are before the end).
@@ -102,7 +98,7 @@ std::vector<std::uint8_t> read_at(int fd, std::int64_t at, std::size_t count,
             ::pread(fd, bytes.data() + done, count - done, at + static_cast<std::int64_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            raise_host(path, errno);
+            raise_host_file_error(errno, path);
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
@@ -123,12 +119,12 @@ std::vector<std::uint8_t> read_to_end(int fd, std::size_t cap, const fs::path& p
         pollfd ready{fd, POLLIN, 0};
         if (pipe && ::poll(&ready, 1, -1) < 0) {
             if (errno == EINTR) continue;
-            raise_host(path, errno);
+            raise_host_file_error(errno, path);
         }
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR || (pipe && errno == EAGAIN)) continue;
-            raise_host(path, errno);
+            raise_host_file_error(errno, path);
         }
         if (n == 0) break;
         if (bytes.size() + static_cast<std::size_t>(n) > cap)
@@ -292,7 +288,7 @@ bool write_host_file_atomically(const fs::path& path, std::span<const std::uint8
     PendingHostFile file(whole_host(), path);
     file.write(bytes);
     file.sync();
-    if (file.place(true, replace) == PendingHostFile::Placed::Kept) return false;
+    if (file.place(replace) == PendingHostFile::Placed::Kept) return false;
     file.sync_folder();
     return true;
 }
@@ -366,8 +362,8 @@ std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     for (std::size_t i = 0; i < staged.size(); ++i) {
         Staged& file = staged[i];
         try {
-            if (sync_errors[i] != 0) raise_host(file.requested, sync_errors[i]);
-            if (file.file->place(true, file.replace) == PendingHostFile::Placed::Kept) {
+            if (sync_errors[i] != 0) raise_host_file_error(sync_errors[i], file.requested);
+            if (file.file->place(file.replace) == PendingHostFile::Placed::Kept) {
                 kept_.push_back(file.requested);
                 continue;
             }
@@ -394,7 +390,7 @@ void HostFileReplacements::commit_together() {
     std::vector<Staged> staged = take_staged();
     const std::vector<int> sync_errors = sync_files(staged);
     for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (sync_errors[i] != 0) raise_host(staged[i].requested, sync_errors[i]);
+        if (sync_errors[i] != 0) raise_host_file_error(sync_errors[i], staged[i].requested);
     }
     // A signal waits until the group is whole or put back; a kill leaves the journal, by which
     // the next run puts the old files back.
@@ -408,7 +404,7 @@ void HostFileReplacements::commit_together() {
     } unblock{before};
     try {
         for (Staged& file : staged) file.file->keep_old();
-        for (Staged& file : staged) file.file->place(true);
+        for (Staged& file : staged) file.file->place();
         std::vector<fs::path> synced;
         for (Staged& file : staged) {
             const fs::path folder = folder_of(file.file->target());

@@ -55,10 +55,7 @@ bool on_main_thread() {
 }
 
 bool restore_slot(const Slot& slot) {
-    const RestoreOnSignal& r = slot.restore;
-    if (copy_bytes_plainly(r.backup_fd, r.data_offset, r.target_fd, r.offset, r.length) != 0 ||
-        ::ftruncate(r.target_fd, r.old_size) != 0 || ::fsync(r.target_fd) != 0)
-        return false;
+    if (!put_old_bytes_back(slot.restore)) return false;
     ::unlink(slot.path);
     return true;
 }
@@ -137,6 +134,11 @@ void unregister_cleanup(int slot) {
     if (slot >= 0 && slot < kSlots) slots()[static_cast<std::size_t>(slot)].state.store(kFree);
 }
 
+bool put_old_bytes_back(const RestoreOnSignal& r) noexcept {
+    return copy_bytes_plainly(r.backup_fd, r.data_offset, r.target_fd, r.offset, r.length) == 0 &&
+           ::ftruncate(r.target_fd, r.old_size) == 0 && ::fsync(r.target_fd) == 0;
+}
+
 int register_restore(const RestoreOnSignal& restore, const std::string& backup_path) {
     return take_slot(backup_path, kRestore, &restore);
 }
@@ -147,6 +149,18 @@ void restore_done(int slot) {
 
 int register_journal(const std::string& path) {
     return take_slot(path, kJournal);
+}
+
+int write_all_at(int fd, const void* bytes, std::size_t count, std::int64_t offset) noexcept {
+    const auto* from = static_cast<const char*>(bytes);
+    for (std::size_t done = 0; done < count;) {
+        const ssize_t n =
+            ::pwrite(fd, from + done, count - done, offset + static_cast<std::int64_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 int copy_bytes_plainly(int from, std::int64_t from_offset, int to, std::int64_t to_offset,
@@ -160,14 +174,8 @@ int copy_bytes_plainly(int from, std::int64_t from_offset, int to, std::int64_t 
         const ssize_t got = ::pread(from, buffer, want, from_offset + done);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return got < 0 ? errno : EIO;
-        for (ssize_t put_so_far = 0; put_so_far < got;) {
-            const ssize_t put =
-                ::pwrite(to, buffer + put_so_far, static_cast<std::size_t>(got - put_so_far),
-                         to_offset + done + put_so_far);
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return errno;
-            put_so_far += put;
-        }
+        const int error = write_all_at(to, buffer, static_cast<std::size_t>(got), to_offset + done);
+        if (error != 0) return error;
         done += got;
     }
     return 0;

@@ -5,6 +5,7 @@
 // process by the same signal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,9 @@ struct RestoreOnSignal {
     std::int64_t old_size = 0;
     std::int64_t data_offset = 0;
 };
+// Writes the kept bytes back into the target, cuts it to its old size and syncs it,
+// async-signal-safe; false when any of it fails.
+bool put_old_bytes_back(const RestoreOnSignal& restore) noexcept;
 int register_restore(const RestoreOnSignal& restore, const std::string& backup_path);
 // From now on a signal removes the backup only: the new bytes are complete.
 void restore_done(int slot);
@@ -37,6 +41,10 @@ int register_journal(const std::string& path);
 
 // Removes the files of a folder (one level) and the folder, using only async-signal-safe calls.
 void remove_flat_folder(const char* path) noexcept;
+
+// Writes all `count` bytes at `offset` of `fd` with pwrite, async-signal-safe; 0 or the errno of
+// the failure.
+int write_all_at(int fd, const void* bytes, std::size_t count, std::int64_t offset) noexcept;
 
 // Copies `length` bytes at `from_offset` of `from` to `to_offset` of `to` with pread and pwrite
 // through a buffer of its own, async-signal-safe; 0 or the errno of the failure.

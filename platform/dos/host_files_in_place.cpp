@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/host_calls.hpp"
 #include "platform/dos/host_file_error.hpp"
 #include "platform/dos/host_files_cleanup.hpp"
 #include "platform/dos/host_files_recovery.hpp"
@@ -20,18 +21,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-[[noreturn]] void refuse(int error, const fs::path& path) {
-    throw HostFileError(error_of_errno(error), path.string() + ": " + reason_of_errno(error));
-}
-
-int sync_folder(int folder_fd) {
-    const int fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;  // a folder that cannot be read is left to the file system
-    const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return result;
-}
 
 // The backup file: made beside the target when it may be, else in the recovery folder; each
 // name recorded in the journal before it exists.
@@ -69,7 +58,7 @@ void make_backup(BackupFile& backup, const fs::path& path, int folder_fd, Leftov
         std::error_code ec;
         const fs::path folder =
             beside ? fs::absolute(path, ec).lexically_normal().parent_path() : recovery;
-        if (folder.empty()) refuse(EACCES, path);
+        if (folder.empty()) raise_host_file_error(EACCES, path);
         backup.name = beside ? "." + path.filename().string().substr(0, 200) + ".vgapal-backup-" +
                                    random_suffix()
                              : "vgapal-backup-" + random_suffix();
@@ -77,7 +66,7 @@ void make_backup(BackupFile& backup, const fs::path& path, int folder_fd, Leftov
         if (backup.folder_fd < 0) {
             backup.folder_fd = beside ? ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0)
                                       : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (backup.folder_fd < 0) refuse(errno, folder);
+            if (backup.folder_fd < 0) raise_host_file_error(errno, folder);
         }
         journal_leftover(kind, backup.path.string());
         backup.slot = register_cleanup(backup.path.string(), false);
@@ -95,7 +84,7 @@ void make_backup(BackupFile& backup, const fs::path& path, int folder_fd, Leftov
             folder_fd = -1;
             continue;
         }
-        if (error != EEXIST || attempt > 100) refuse(error, backup.path);
+        if (error != EEXIST || attempt > 100) raise_host_file_error(error, backup.path);
     }
 }
 
@@ -103,7 +92,7 @@ void make_backup(BackupFile& backup, const fs::path& path, int folder_fd, Leftov
 
 struct InPlaceUpdate::Backup {
     BackupFile file;
-    BackupHeader header;
+    RestoreOnSignal restore;  // how the old bytes go back, on a signal or by undo()
     struct timespec mtime {};
 };
 
@@ -111,8 +100,8 @@ InPlaceUpdate::InPlaceUpdate(int target, const fs::path& path, int folder_fd, st
                              bool in_group)
     : target_(target), path_(path), backup_(std::make_unique<Backup>()) {
     struct stat old {};
-    if (::fstat(target, &old) != 0) refuse(errno, path);
-    BackupHeader& header = backup_->header;
+    if (::fstat(target, &old) != 0) raise_host_file_error(errno, path);
+    BackupHeader header;
     header.device = old.st_dev;
     header.inode = old.st_ino;
     header.offset = std::min<std::int64_t>(offset, old.st_size);
@@ -139,16 +128,11 @@ InPlaceUpdate::InPlaceUpdate(int target, const fs::path& path, int folder_fd, st
     if (error != 0) {
         backup.remove();
         done_ = true;
-        refuse(error, backup.path);
+        raise_host_file_error(error, backup.path);
     }
-    RestoreOnSignal restore;
-    restore.target_fd = target;
-    restore.backup_fd = backup.fd;
-    restore.offset = header.offset;
-    restore.length = header.length;
-    restore.old_size = header.old_size;
-    restore.data_offset = kBackupDataOffset;
-    slot_ = register_restore(restore, backup.path.string());
+    backup_->restore = {target,        backup.fd,       header.offset,
+                        header.length, header.old_size, kBackupDataOffset};
+    slot_ = register_restore(backup_->restore, backup.path.string());
 }
 
 InPlaceUpdate::~InPlaceUpdate() {
@@ -161,7 +145,7 @@ void InPlaceUpdate::write(std::int64_t new_size, const std::function<int()>& wri
     if (error == 0 && ::fsync(target_) != 0) error = errno;
     if (error == 0) return;
     undo();
-    refuse(error, path_);
+    raise_host_file_error(error, path_);
 }
 
 void InPlaceUpdate::finish() {
@@ -176,10 +160,7 @@ void InPlaceUpdate::finish() {
 bool InPlaceUpdate::undo() noexcept {
     if (done_) return true;
     done_ = true;
-    const BackupHeader& header = backup_->header;
-    const bool restored = copy_bytes_plainly(backup_->file.fd, kBackupDataOffset, target_,
-                                             header.offset, header.length) == 0 &&
-                          ::ftruncate(target_, header.old_size) == 0 && ::fsync(target_) == 0;
+    const bool restored = put_old_bytes_back(backup_->restore);
     unregister_cleanup(slot_);
     slot_ = -1;
     if (!restored) {

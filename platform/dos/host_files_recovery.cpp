@@ -190,7 +190,7 @@ bool names_a_temporary(const std::string& path) {
     return fs::path(path).filename().string().find(".vgapal-") != std::string::npos;
 }
 
-// Puts right what the journal at `path` records; true when nothing is left to do.
+// Puts right what the open journal `fd` records; true when nothing is left to do.
 bool replay_journal(int fd) {
     std::string records;
     std::array<char, std::size_t{64} * 1024> chunk{};
@@ -319,11 +319,6 @@ int append_record(const std::string& record, bool synced) {
     return error;
 }
 
-[[noreturn]] void refuse_journal(int error) {
-    throw HostFileError(error_of_errno(error),
-                        journal().path.string() + ": " + reason_of_errno(error));
-}
-
 }  // namespace
 
 void journal_leftover(Leftover kind, const std::string& path, const std::string& target) {
@@ -343,13 +338,13 @@ void journal_leftover(Leftover kind, const std::string& path, const std::string&
     }
     ++journal().outstanding;
     const int error = append_record(record, needed);
-    if (error != 0 && needed) refuse_journal(error);
+    if (error != 0 && needed) raise_host_file_error(error, journal().path);
 }
 
 void journal_group_done() {
     if (!ensure_journal()) return;
     const int error = append_record(std::string("D") + '\0', true);
-    if (error != 0) refuse_journal(error);
+    if (error != 0) raise_host_file_error(error, journal().path);
 }
 
 void leftover_settled() {
@@ -380,15 +375,7 @@ int write_backup_header(int backup, const BackupHeader& header, bool complete) {
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((path_length >> (8 * i)) & 0xFF));
     bytes.insert(bytes.end(), header.path.begin(), header.path.end());
     if (bytes.size() > static_cast<std::size_t>(kBackupDataOffset)) return ENAMETOOLONG;
-    const std::size_t count = complete ? kBackupMagic.size() : bytes.size();
-    for (std::size_t done = 0; done < count;) {
-        const ssize_t n =
-            ::pwrite(backup, bytes.data() + done, count - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return write_all_at(backup, bytes.data(), complete ? kBackupMagic.size() : bytes.size(), 0);
 }
 
 bool restore_backup(const std::string& path) {
@@ -405,9 +392,8 @@ bool restore_backup(const std::string& path) {
             const struct timespec times[2] = {
                 {0, UTIME_OMIT},
                 {static_cast<time_t>(header.mtime_sec), static_cast<long>(header.mtime_nsec)}};
-            restored = copy_bytes_plainly(backup, kBackupDataOffset, target, header.offset,
-                                          header.length) == 0 &&
-                       ::ftruncate(target, header.old_size) == 0 && ::fsync(target) == 0 &&
+            restored = put_old_bytes_back({target, backup, header.offset, header.length,
+                                           header.old_size, kBackupDataOffset}) &&
                        ::futimens(target, times) == 0;
         } else if (target < 0 && errno != ENOENT) {
             restored = false;  // there, but not to be written now: a later run tries again

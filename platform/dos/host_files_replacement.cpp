@@ -29,25 +29,9 @@ namespace {
 
 constexpr int kMaxLinks = 40;
 
-[[noreturn]] void refuse(int error, const fs::path& path) {
-    throw HostFileError(error_of_errno(error), path.string() + ": " + reason_of_errno(error));
-}
-
 // ".NAME.vgapal-XXXXXXXX" with a fresh random part.
 std::string hidden_name(const std::string& name) {
     return "." + name.substr(0, 200) + ".vgapal-" + random_suffix();
-}
-
-// Writes `bytes` at `at`; 0 or the errno of the failure.
-int write_at(int fd, std::span<const std::uint8_t> bytes, std::int64_t at) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   at + static_cast<std::int64_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 // The absolute folder of a file, as the journal records it for a later run in another directory.
@@ -113,13 +97,13 @@ ReplacementTarget::ReplacementTarget(const HostRoot& root, const fs::path& given
     for (int links = 0;; ++links) {
         if (dir_fd >= 0) ::close(dir_fd);
         dir_fd = root.open_parent(current, name);
-        if (dir_fd < 0) refuse(errno, given);
+        if (dir_fd < 0) raise_host_file_error(errno, given);
         exists = ::fstatat(dir_fd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
         if (!exists || !S_ISLNK(old.st_mode)) break;
-        if (links == kMaxLinks) refuse(ELOOP, given);
+        if (links == kMaxLinks) raise_host_file_error(ELOOP, given);
         std::string link(4096, '\0');
         const ssize_t n = ::readlinkat(dir_fd, name.c_str(), link.data(), link.size());
-        if (n < 0) refuse(errno, given);
+        if (n < 0) raise_host_file_error(errno, given);
         link.resize(static_cast<std::size_t>(n));
         current = (link.front() == '/' ? fs::path(link) : current.parent_path() / link)
                       .lexically_normal();
@@ -148,7 +132,7 @@ ReplacementTarget::~ReplacementTarget() {
 
 int ReplacementTarget::open_for_writing() const {
     const int fd = ::openat(dir_fd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) refuse(errno, requested);
+    if (fd < 0) raise_host_file_error(errno, requested);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -165,15 +149,15 @@ PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : t
     const auto stage_aside = [&](int refused) {
         // The file changes in place; its new bytes wait in the recovery folder meanwhile.
         const fs::path folder = recovery_folder();
-        if (folder.empty()) refuse(refused, path);
+        if (folder.empty()) raise_host_file_error(refused, path);
         const int folder_fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folder_fd < 0) refuse(refused, path);
+        if (folder_fd < 0) raise_host_file_error(refused, path);
         target_.folder_writable = false;
         staged_aside_ = true;
         fd_ = ::openat(folder_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         const int error = fd_ >= 0 ? 0 : make_hidden(folder_fd, folder);
         ::close(folder_fd);
-        if (error != 0) refuse(error, folder);
+        if (error != 0) raise_host_file_error(error, folder);
     };
     if (target_.in_place() && !target_.folder_writable) {
         stage_aside(EACCES);
@@ -187,14 +171,15 @@ PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : t
             stage_aside(error);
             return;
         }
-        if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) refuse(error, path);
+        if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL)
+            raise_host_file_error(error, path);
         // No unnamed files here: a hidden name, removed on a failure or a signal.
         const int hidden = make_hidden(target_.dir_fd, folder_of(target_.path));
         if (hidden != 0 && is_permission_error(hidden) && target_.exists) {
             stage_aside(hidden);
             return;
         }
-        if (hidden != 0) refuse(hidden, path);
+        if (hidden != 0) raise_host_file_error(hidden, path);
     }
     if (target_.in_place()) return;  // the file keeps its own mode and owner
     const struct stat& old = target_.old;
@@ -203,7 +188,7 @@ PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : t
         if (::fchown(fd_, old.st_uid, old.st_gid) != 0) (void)::fchown(fd_, -1, old.st_gid);
     }
     if (::fchmod(fd_, target_.exists ? old.st_mode & 07777 : new_file_mode()) != 0)
-        refuse(errno, path);
+        raise_host_file_error(errno, path);
 }
 
 PendingHostFile::~PendingHostFile() {
@@ -258,34 +243,26 @@ std::pair<std::uint64_t, std::uint64_t> PendingHostFile::identity() const {
 }
 
 void PendingHostFile::write(std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                   written_ + static_cast<std::int64_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            refuse(errno, target_.requested);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int error = write_all_at(fd_, bytes.data(), bytes.size(), written_); error != 0)
+        raise_host_file_error(error, target_.requested);
     written_ += static_cast<std::int64_t>(bytes.size());
 }
 
 void PendingHostFile::copy_from(int in, std::int64_t size) {
     const int error = copy_range(in, fd_, size, written_);
-    if (error != 0) refuse(error, target_.requested);
+    if (error != 0) raise_host_file_error(error, target_.requested);
     written_ += size;
-    if (::ftruncate(fd_, written_) != 0) refuse(errno, target_.requested);
+    if (::ftruncate(fd_, written_) != 0) raise_host_file_error(errno, target_.requested);
 }
 
 void PendingHostFile::sync() {
-    if (::fsync(fd_) != 0) refuse(errno, target_.requested);
+    if (::fsync(fd_) != 0) raise_host_file_error(errno, target_.requested);
 }
 
 void PendingHostFile::link_hidden() {
     const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
     hidden_dir_fd_ = ::fcntl(target_.dir_fd, F_DUPFD_CLOEXEC, 0);
-    if (hidden_dir_fd_ < 0) refuse(errno, target_.requested);
+    if (hidden_dir_fd_ < 0) raise_host_file_error(errno, target_.requested);
     for (int attempt = 0;; ++attempt) {
         hidden_ = hidden_name(target_.name);
         const std::string full = (folder_of(target_.path) / hidden_).string();
@@ -300,14 +277,14 @@ void PendingHostFile::link_hidden() {
         cleanup_slot_ = -1;
         leftover_settled();
         hidden_.clear();
-        if (error != EEXIST || attempt > 100) refuse(error, target_.requested);
+        if (error != EEXIST || attempt > 100) raise_host_file_error(error, target_.requested);
     }
 }
 
 PendingHostFile::Placed PendingHostFile::place_in_place(bool replace, bool backup_beside) {
     if (!replace) return Placed::Kept;
     struct stat staged {};
-    if (::fstat(fd_, &staged) != 0) refuse(errno, target_.requested);
+    if (::fstat(fd_, &staged) != 0) raise_host_file_error(errno, target_.requested);
     if (update_) {
         // One of a group: its backup made already, kept until the group is complete.
         update_->write(staged.st_size,
@@ -329,7 +306,7 @@ PendingHostFile::Placed PendingHostFile::place_in_place(bool replace, bool backu
     return Placed::Written;
 }
 
-PendingHostFile::Placed PendingHostFile::place(bool /*durable*/, bool replace) {
+PendingHostFile::Placed PendingHostFile::place(bool replace) {
     if (target_.in_place()) return place_in_place(replace, target_.folder_writable);
     if (!replace && target_.exists) return Placed::Kept;
     if (unnamed_) {
@@ -343,7 +320,7 @@ PendingHostFile::Placed PendingHostFile::place(bool /*durable*/, bool replace) {
                 placed_ = true;
                 return Placed::Written;
             }
-            if (errno != EEXIST) refuse(errno, target_.requested);
+            if (errno != EEXIST) raise_host_file_error(errno, target_.requested);
             if (!replace) return Placed::Kept;
         }
         link_hidden();  // a name of its own for the moment of the rename
@@ -363,7 +340,7 @@ PendingHostFile::Placed PendingHostFile::place(bool /*durable*/, bool replace) {
             if (renamed == 0) drop_hidden();
         }
         if (renamed != 0 && errno == EEXIST) return Placed::Kept;
-        if (renamed != 0) refuse(errno, target_.requested);
+        if (renamed != 0) raise_host_file_error(errno, target_.requested);
     } else if (rename_replacing(hidden_dir_fd_, hidden_.c_str(), target_.dir_fd,
                                 target_.name.c_str()) != 0) {
         const int error = errno;
@@ -371,7 +348,7 @@ PendingHostFile::Placed PendingHostFile::place(bool /*durable*/, bool replace) {
         // file of another's, or a permission taken away since): the file changes in place.
         if (!is_permission_error(error) || !target_.exists ||
             !entry_exists(target_.dir_fd, target_.name))
-            refuse(error, target_.requested);
+            raise_host_file_error(error, target_.requested);
         drop_hidden();
         return place_in_place(true, true);
     }
@@ -408,7 +385,7 @@ void PendingHostFile::keep_old() {
         const int error = errno;
         leftover_settled();
         old_link_.clear();
-        if (error != EEXIST || attempt > 100) refuse(error, target_.requested);
+        if (error != EEXIST || attempt > 100) raise_host_file_error(error, target_.requested);
     }
 }
 
@@ -449,20 +426,15 @@ void PendingHostFile::drop_old() noexcept {
 }
 
 void PendingHostFile::sync_folder() const {
-    const int fd = ::openat(target_.dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;  // a folder that may not be read: its entries go to disk in their time
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    // Some file systems refuse to sync a folder at all; any other failure is one.
-    if (error != 0 && error != EINVAL && error != EROFS && error != ENOTSUP)
-        refuse(error,
-               target_.path.parent_path().empty() ? fs::path(".") : target_.path.parent_path());
+    if (const int error = platform::sync_folder(target_.dir_fd); error != 0)
+        raise_host_file_error(
+            error, target_.path.parent_path().empty() ? fs::path(".") : target_.path.parent_path());
 }
 
 void replace_host_tail(const HostRoot& root, const fs::path& path,
                        std::span<const std::uint8_t> tail, bool durable) {
     const ReplacementTarget target(root, path);
-    if (!target.exists) refuse(ENOENT, path);
+    if (!target.exists) raise_host_file_error(ENOENT, path);
     const auto size = static_cast<std::int64_t>(target.old.st_size);
     const auto tail_size = static_cast<std::int64_t>(tail.size());
     if (size < tail_size)
@@ -472,9 +444,10 @@ void replace_host_tail(const HostRoot& root, const fs::path& path,
         // Only the tail changes: only its old bytes are kept aside.
         const int out = target.open_for_writing();
         try {
-            update_in_place(out, target.path, target.folder_writable ? target.dir_fd : -1,
-                            size - tail_size, size,
-                            [&] { return write_at(out, tail, size - tail_size); });
+            update_in_place(
+                out, target.path, target.folder_writable ? target.dir_fd : -1, size - tail_size,
+                size,
+                [&] { return write_all_at(out, tail.data(), tail.size(), size - tail_size); });
         } catch (...) {
             ::close(out);
             throw;
@@ -484,14 +457,14 @@ void replace_host_tail(const HostRoot& root, const fs::path& path,
     }
     const int in = ::openat(target.dir_fd, target.name.c_str(),
                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0) refuse(errno, path);
+    if (in < 0) raise_host_file_error(errno, path);
     try {
         PendingHostFile file(root, path);
         // The bytes in front, file to file, then the new tail.
         file.copy_from(in, size - tail_size);
         file.write(tail);
         if (durable) file.sync();
-        const bool placed = file.place(durable) == PendingHostFile::Placed::Written;
+        const bool placed = file.place() == PendingHostFile::Placed::Written;
         if (placed && durable) file.sync_folder();
     } catch (...) {
         ::close(in);

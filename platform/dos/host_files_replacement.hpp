@@ -69,10 +69,10 @@ class PendingHostFile {
     void sync();
 
     enum class Placed { Written, Kept };
-    // Puts the new file in place of the target; `durable`: an update in place is synced too.
-    // `replace` false: a file there already (or one that has come since) is kept, not replaced,
-    // and the new file dropped; this holds between processes too.
-    Placed place(bool durable, bool replace = true);
+    // Puts the new file in place of the target (an update in place is synced too). `replace`
+    // false: a file there already (or one that has come since) is kept, not replaced, and the
+    // new file dropped; this holds between processes too.
+    Placed place(bool replace = true);
     // For files replaced together: before place(), the old file is kept (a link to it beside it,
     // or for a change in place a backup of its bytes), recorded in the journal; put_old_back()
     // undoes place() (false when it could not), drop_old() lets the old file go.

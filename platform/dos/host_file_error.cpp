@@ -1,0 +1,12 @@
+// The host-file layer's error of a failed call.
+#include "platform/dos/host_file_error.hpp"
+
+#include "platform/dos/dos_host_file.hpp"
+
+namespace platform {
+
+void raise_host_file_error(int error, const std::filesystem::path& path) {
+    throw HostFileError(error_of_errno(error), path.string() + ": " + reason_of_errno(error));
+}
+
+}  // namespace platform
