@@ -20,6 +20,8 @@ inline constexpr std::size_t kBackgroundBytes = kBackgroundWidth * kBackgroundHe
 inline constexpr std::size_t kDzvRowBytes = 1210;  // nine literal runs of 127, one of 57
 inline constexpr std::size_t kDzvFileBytes = kDzvHeader.size() + kBackgroundHeight * kDzvRowBytes;
 
+// Whether a file begins with the DZV header.
+bool has_dzv_header(std::span<const std::uint8_t> file);
 // Decodes a whole DZV file (header included; the header is not checked) into `buffer` from byte
 // 0 on and returns how many bytes were stored. Decoding stops at the end of the buffer; a run cut
 // short by the end of the file stores only the bytes present.

@@ -16,6 +16,11 @@ void clear_progress_line() {
 
 }  // namespace
 
+bool has_dzv_header(std::span<const std::uint8_t> file) {
+    return file.size() >= kDzvHeader.size() &&
+           std::equal(kDzvHeader.begin(), kDzvHeader.end(), file.begin());
+}
+
 std::size_t decode_dzv(std::span<const std::uint8_t> file, std::span<std::uint8_t> buffer) {
     std::size_t in = std::min(kDzvHeader.size(), file.size());  // the header is dropped unseen
     std::size_t out = 0;

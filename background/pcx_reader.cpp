@@ -99,21 +99,26 @@ PcxHeader parse_pcx_header(std::span<const std::uint8_t> bytes) {
     return h;
 }
 
-std::size_t pcx_data_bytes(std::span<const std::uint8_t> file, std::size_t wanted) {
+std::size_t pcx_data_bytes(std::span<const std::uint8_t> file, std::size_t wanted,
+                           std::span<std::uint8_t> out) {
+    const bool decoding = !out.empty();
     std::size_t at = kPcxHeaderBytes;
     std::size_t decoded = 0;
     while (decoded < wanted) {
         if (at >= file.size()) break;
         const std::uint8_t c = file[at++];
         if (c < 192) {
+            if (decoding) out[decoded] = c;
             ++decoded;
             continue;
         }
         if (at >= file.size()) break;  // a run without its byte
-        ++at;
-        decoded += c == 192 ? 1 : c - 192u;
+        const std::uint8_t value = file[at++];
+        const std::size_t run = std::min<std::size_t>(c == 192 ? 1 : c - 192u, wanted - decoded);
+        if (decoding) std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(decoded), run, value);
+        decoded += run;
     }
-    return std::min(decoded, wanted);
+    return decoded;
 }
 
 void read_pcx_header(const std::string& path) {

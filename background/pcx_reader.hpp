@@ -26,8 +26,12 @@ inline constexpr std::size_t kPcxLineDataOffset = 4;  // the line starts after t
 PcxHeader parse_pcx_header(std::span<const std::uint8_t> bytes);
 
 // How many of the first `wanted` decoded bytes of a PCX file's data (after its header) the file
-// holds: fewer than wanted when the data ends early (a picture cut short).
-std::size_t pcx_data_bytes(std::span<const std::uint8_t> file, std::size_t wanted);
+// holds: fewer than wanted when the data ends early (a picture cut short). With `out` (of
+// `wanted` bytes) they are decoded into it too, as the reader decodes them: a control byte
+// 192..255 repeats the next byte c - 192 times (at least once), and a run may go on into the
+// next scan line.
+std::size_t pcx_data_bytes(std::span<const std::uint8_t> file, std::size_t wanted,
+                           std::span<std::uint8_t> out = {});
 
 // Opens the picture as the reader's pcx_file (left open), fills the header, the palette and the
 // width, height and bytes per line (16-bit wrap-around); clears the run state.

@@ -11,6 +11,19 @@ namespace {
 
 constexpr std::size_t kActWithTrailer = kPaletteBytes + 4;  // the count and transparent index
 
+// The levels, then the trailer: the count of colours and the transparent colour's index, each
+// 16-bit big-endian.
+std::vector<std::uint8_t> with_trailer(const ExchangePalette& palette,
+                                       std::uint8_t transparent_high,
+                                       std::uint8_t transparent_low) {
+    std::vector<std::uint8_t> out = levels_of_palette(palette);
+    const std::size_t count = std::min(palette.colours.size(), kPaletteEntries);
+    out.insert(out.end(),
+               {static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count & 0xFF),
+                transparent_high, transparent_low});
+    return out;
+}
+
 }  // namespace
 
 bool named_act(const std::string& name, std::span<const std::uint8_t> bytes) {
@@ -23,24 +36,16 @@ bool looks_like_act(const std::string& name, std::span<const std::uint8_t> bytes
 }
 
 std::vector<std::uint8_t> write_act(const ExchangePalette& palette) {
-    std::vector<std::uint8_t> out = levels_of_palette(palette);
-    const std::size_t count = std::min(palette.colours.size(), kPaletteEntries);
-    if (count == kPaletteEntries) return out;
+    if (palette.colours.size() >= kPaletteEntries) return levels_of_palette(palette);
     // Fewer colours keep their count in the trailer, with no transparent colour (0xFFFF).
-    out.insert(out.end(), {static_cast<std::uint8_t>(count >> 8),
-                           static_cast<std::uint8_t>(count & 0xFF), 0xFF, 0xFF});
-    return out;
+    return with_trailer(palette, 0xFF, 0xFF);
 }
 
 std::vector<std::uint8_t> rewrite_act(std::span<const std::uint8_t> file,
                                       const ExchangePalette& palette) {
     if (file.size() != kActWithTrailer) return write_act(palette);
     // A trailer stays, with the new count and the file's own transparent colour.
-    std::vector<std::uint8_t> out = levels_of_palette(palette);
-    const std::size_t count = std::min(palette.colours.size(), kPaletteEntries);
-    out.insert(out.end(), {static_cast<std::uint8_t>(count >> 8),
-                           static_cast<std::uint8_t>(count & 0xFF), file[770], file[771]});
-    return out;
+    return with_trailer(palette, file[770], file[771]);
 }
 
 ExchangePalette read_act(std::span<const std::uint8_t> bytes) {

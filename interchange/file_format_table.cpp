@@ -18,11 +18,6 @@ namespace interchange {
 
 namespace {
 
-bool has_dzv_header(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= background::kDzvHeader.size() &&
-           std::equal(background::kDzvHeader.begin(), background::kDzvHeader.end(), bytes.begin());
-}
-
 // A text of lines has no signature: a description file is told by the extension CDT.
 bool is_description_file(const std::string& name, std::span<const std::uint8_t>) {
     return lower_extension(name) == ".cdt";
@@ -63,7 +58,7 @@ constexpr FileFormat kFormats[] = {
      .read = read_png_palette, .describe = describe_png, .word = "png", .extensions = {".png"},
      .written_as = "a swatch sheet of 16 x 16 colours", .write = swatch_sheet_png,
      .rewrite = png_with_palette, .room = png_palette_room},
-    {.kind = "DZV background", .signature = has_dzv_header, .describe = describe_dzv},
+    {.kind = "DZV background", .signature = background::has_dzv_header, .describe = describe_dzv},
 };
 // clang-format on
 

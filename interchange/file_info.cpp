@@ -134,10 +134,7 @@ void describe_pcx(InfoRecord& record, std::span<const std::uint8_t> bytes) {
 }
 
 void describe_dzv(InfoRecord& record, std::span<const std::uint8_t> bytes) {
-    const bool header =
-        bytes.size() >= background::kDzvHeader.size() &&
-        std::equal(background::kDzvHeader.begin(), background::kDzvHeader.end(), bytes.begin());
-    record.add("header_ok", header);
+    record.add("header_ok", background::has_dzv_header(bytes));
     // Decoded as the loader decodes it, into a buffer of the background buffer's size.
     std::vector<std::uint8_t> buffer(state::kBackgroundBufferBytes, 0);
     const std::size_t decoded = background::decode_dzv(bytes, buffer);

@@ -1,6 +1,5 @@
 // Decoding PNG and PCX pictures to colours. The PCX data is decoded as the program's reader
-// decodes it (a control byte 192..255 repeats the next byte c - 192 times, at least once, and a
-// run may go on into the next scan line); a picture whose data ends early is refused.
+// decodes it (background/pcx_reader.hpp); a picture whose data ends early is refused.
 #include "interchange/picture_colours.hpp"
 
 #include "background/pcx_reader.hpp"
@@ -12,28 +11,8 @@ namespace interchange {
 
 namespace {
 
-constexpr std::uint8_t kRunMarker = 0xC0;
 constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 26;
 static_assert(sizeof(Rgb8) == 3, "RGB rows are read into Rgb8 arrays");
-
-// The decoded bytes of `count` scan lines of `bytes_per_line` bytes each.
-std::vector<std::uint8_t> decode_pcx_data(std::span<const std::uint8_t> bytes,
-                                          std::size_t bytes_per_line, std::size_t count) {
-    std::vector<std::uint8_t> out(bytes_per_line * count, 0);
-    std::size_t at = background::kPcxHeaderBytes;
-    std::size_t i = 0;
-    while (i < out.size() && at < bytes.size()) {
-        const std::uint8_t c = bytes[at++];
-        if ((c & kRunMarker) != kRunMarker) {
-            out[i++] = c;
-            continue;
-        }
-        const std::uint8_t v = at < bytes.size() ? bytes[at++] : 0;
-        const std::size_t times = std::max(1, c - kRunMarker);
-        for (std::size_t k = 0; k < times && i < out.size(); ++k) out[i++] = v;
-    }
-    return out;
-}
 
 // The bits of pixel x in a plane line of `bits` bits per pixel, high bits first.
 std::uint8_t packed_value(const std::uint8_t* line, int x, int bits) {
@@ -56,10 +35,9 @@ ColourPicture read_pcx_colours(std::span<const std::uint8_t> bytes) {
     const auto plane_line = static_cast<std::size_t>(h.bytes_per_plane_line);
     const std::size_t line = plane_line * static_cast<std::size_t>(planes);
     const std::size_t wanted = line * static_cast<std::size_t>(std::max(picture.height, 0));
-    if (background::pcx_data_bytes(bytes, wanted) < wanted)
+    std::vector<std::uint8_t> data(wanted, 0);
+    if (background::pcx_data_bytes(bytes, wanted, data) < wanted)
         throw FormatError("Input past end of file (the picture's data ends early)");
-    const std::vector<std::uint8_t> data =
-        decode_pcx_data(bytes, line, static_cast<std::size_t>(picture.height));
     const bool true_colour = bits == 8 && planes >= 3;
     const bool indexed = !true_colour && readable_pcx_depth(bits, planes);
     if (!true_colour && !indexed) {

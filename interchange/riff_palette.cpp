@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/little_endian.hpp"
+
 namespace interchange {
 
 namespace {
@@ -19,19 +21,15 @@ bool id_at(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view
            std::equal(id.begin(), id.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+// A 32-bit little-endian field: two words, the low one first.
 std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
-           std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
+    return std::uint32_t{files::word_at(bytes, at)} | std::uint32_t{files::word_at(bytes, at + 2)}
+                                                          << 16;
 }
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void put_u16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    files::append_word(out, static_cast<std::uint16_t>(v & 0xFFFF));
+    files::append_word(out, static_cast<std::uint16_t>(v >> 16));
 }
 
 }  // namespace
@@ -49,8 +47,7 @@ ExchangePalette read_riff_palette(std::span<const std::uint8_t> bytes) {
         if (size > bytes.size() - body) throw PaletteFormatError("a chunk runs past the end");
         if (id_at(bytes, at, "data")) {
             if (size < 4) throw PaletteFormatError("the data chunk holds no colour count");
-            const std::size_t count = std::size_t{bytes[body + 2]} | std::size_t{bytes[body + 3]}
-                                                                         << 8;
+            const std::size_t count = files::word_at(bytes, body + 2);
             if (count == 0 || count > kPaletteEntries) {
                 throw PaletteFormatError("a palette of " + std::to_string(count) +
                                          " colours: 1 to 256 fit");
@@ -78,8 +75,8 @@ std::vector<std::uint8_t> write_riff_palette(const ExchangePalette& palette) {
     put_u32(out, 4 + kChunkHeader + data_size);
     out.insert(out.end(), {'P', 'A', 'L', ' ', 'd', 'a', 't', 'a'});
     put_u32(out, data_size);
-    put_u16(out, kVersion);
-    put_u16(out, static_cast<std::uint16_t>(count));
+    files::append_word(out, kVersion);
+    files::append_word(out, static_cast<std::uint16_t>(count));
     for (std::size_t i = 0; i < count; ++i) {
         out.insert(out.end(), palette.colours[i].begin(), palette.colours[i].end());
         out.push_back(0);  // flags
