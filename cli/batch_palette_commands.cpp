@@ -78,13 +78,9 @@ void check_six_bit_levels(const std::string& shown, const interchange::SourcePal
 
 // palette put --names: the palette file and its description file, named by `names`, replaced
 // together: both or neither.
-int put_with_names(BatchConsole& console, const std::string& file, const std::string& shown_from,
+int put_with_names(BatchConsole& console, const std::string& file,
                    const std::vector<std::string>& names, const platform::PaletteImage& palette,
                    const OutputFiles& outputs) {
-    if (names.empty()) {
-        throw BatchError(shown_from + " names no colours: --names takes the names of a " +
-                         "GIMP palette");
-    }
     const fs::path descriptions = related_path(file, "CDT");
     platform::HostFileReplacements both;
     both.stage(file, interchange::with_palette(platform::read_whole_host_file(file), palette));
@@ -121,8 +117,7 @@ int write_put(BatchConsole& console, const BatchArguments& args, const PaletteTa
     if (args.flag("--names") && put.palette_file) {
         platform::PaletteImage palette{};
         std::copy(put.bytes.begin(), put.bytes.end(), palette.begin());
-        return put_with_names(console, file, shown_name(args.value("--from")), source.eight.names,
-                              palette, outputs);
+        return put_with_names(console, file, source.eight.names, palette, outputs);
     }
     if (put.whole) {
         platform::write_host_file_atomically(file, put.bytes);

@@ -37,13 +37,11 @@ void check_past_cap(const fs::path& path, const platform::HostFileEnds& ends) {
 
 interchange::SourcePalette read_host_palette(const fs::path& path, interchange::LevelsChoice levels,
                                              interchange::KindChoice kind) {
+    const PaletteTarget file = read_palette_target(path, kind);
     if (kind == interchange::KindChoice::PaletteFile)
-        return interchange::read_source_palette(path, palette_file_tail(path), levels, kind);
-    const platform::HostFileEnds ends = platform::read_host_file_ends(
-        path, platform::kPictureFileCap, kHead, interchange::kPaletteBytes);
-    if (ends.whole) return interchange::read_source_palette(path, ends.head, levels);
-    check_past_cap(path, ends);
-    return interchange::read_tail_palette(path, ends.tail, levels);
+        return interchange::read_source_palette(path, file.bytes, levels, kind);
+    if (file.whole) return interchange::read_source_palette(path, file.bytes, levels);
+    return interchange::read_tail_palette(path, file.bytes, levels);
 }
 
 std::vector<std::uint8_t> palette_file_tail(const fs::path& path) {
