@@ -14,12 +14,8 @@ namespace editor {
 namespace {
 
 using platform::InfoLine;
+using namespace platform::info_attribute;
 
-// Text-mode attributes: white on black for what is, grey for the keys, yellow for what waits.
-constexpr std::uint8_t kValue = 0x0F;
-constexpr std::uint8_t kLabel = 0x07;
-constexpr std::uint8_t kKeys = 0x03;
-constexpr std::uint8_t kPending = 0x0E;
 constexpr int kSwatchCells = 3;
 
 // "  background 1147 px": the entry's pixels in a set of counts; nothing while there are none.

@@ -12,14 +12,11 @@ namespace files {
 
 namespace {
 
-constexpr std::uint8_t kValue = 0x0F;
-constexpr std::uint8_t kLabel = 0x07;
-constexpr std::uint8_t kKeys = 0x03;
+using namespace platform::info_attribute;
 constexpr std::string_view kDirMarker = "<DIR>";
 
 bool is_directory_entry(const std::string& entry) {
-    return entry.size() >= kDirMarker.size() &&
-           entry.compare(entry.size() - kDirMarker.size(), kDirMarker.size(), kDirMarker) == 0;
+    return entry.ends_with(kDirMarker);
 }
 
 // "GAME.       <DIR>" as the name it lists: "GAME".

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-namespace platform {
+#include "platform/pc/timer.hpp"
 
-inline constexpr std::uint64_t kTimerHz = 1193182;
-inline constexpr std::uint64_t kTimerDivisor = 65536;
+namespace platform {
 
 // While the program works without waiting, show its progress at most this often.
 inline constexpr std::uint64_t kPumpPresentInterval_ms = 40;

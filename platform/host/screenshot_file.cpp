@@ -12,11 +12,16 @@ namespace platform {
 
 namespace {
 
-bool taken(const std::filesystem::path& raw) {
-    std::error_code ec;
+// The window's picture saved beside the screen's `raw` one.
+std::filesystem::path window_path_of(const std::filesystem::path& raw) {
     std::filesystem::path window = raw;
     window.replace_filename(raw.stem().string() + "-window.png");
-    return std::filesystem::exists(raw, ec) || std::filesystem::exists(window, ec);
+    return window;
+}
+
+bool taken(const std::filesystem::path& raw) {
+    std::error_code ec;
+    return std::filesystem::exists(raw, ec) || std::filesystem::exists(window_path_of(raw), ec);
 }
 
 }  // namespace
@@ -32,12 +37,10 @@ std::string save_screenshot(const Vga& vga, const Frame* window) {
     for (int n = 2; taken(path) && n < 1000; ++n) {
         path = folder / (base + "-" + std::to_string(n) + ".png");
     }
-    std::filesystem::path window_path = path;
-    window_path.replace_filename(path.stem().string() + "-window.png");
     try {
         write_png(render_frame(vga), path.string());
         if (window == nullptr) return "Screenshot: " + path.string();
-        write_png(*window, window_path.string());
+        write_png(*window, window_path_of(path).string());
         return "Screenshot: " + path.string() + " (and -window.png)";
     } catch (const RunTimeError&) {
         return "Cannot save a screenshot as " + path.string();

@@ -87,10 +87,6 @@ SDL_Texture* texture_of(SDL_Renderer* renderer, const Frame& image) {
     return texture;
 }
 
-bool same_rect(const PixelRect& a, const PixelRect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
 }  // namespace
 
 struct SdlHost::Window {
@@ -239,12 +235,12 @@ struct SdlHost::Window {
         SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
         const PictureLayout now =
             layout_picture(out_w, out_h, frame.width, frame.height, scale_rule, info_on);
-        if (!same_rect(now.picture, layout.picture)) {
+        if (now.picture != layout.picture) {
             // The notice's size follows the picture's.
             if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
             notice_texture = nullptr;
         }
-        if (!same_rect(now.info, layout.info)) drop_info_texture();
+        if (now.info != layout.info) drop_info_texture();
         layout = now;
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);

@@ -21,6 +21,15 @@ struct ScreenBox {
     bool operator==(const ScreenBox&) const = default;
 };
 
+// The text-mode attributes the program's information lines are written in: bright white for
+// what is, grey for its labels, cyan for the keys, yellow for what waits.
+namespace info_attribute {
+inline constexpr std::uint8_t kValue = 0x0F;
+inline constexpr std::uint8_t kLabel = 0x07;
+inline constexpr std::uint8_t kKeys = 0x03;
+inline constexpr std::uint8_t kPending = 0x0E;
+}  // namespace info_attribute
+
 struct InfoLine {
     struct Part {
         std::string text;               // code page 437
