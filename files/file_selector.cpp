@@ -152,11 +152,6 @@ void move_highlight(int first) {
     }
 }
 
-bool ends_with(const std::string& text, std::string_view tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // One listing, with the offer for an empty one, and one pass of moving the highlight.
 void browse(const EmptyListOffer* offer) {
     auto& s = state::selector();
@@ -193,7 +188,7 @@ void select(const EmptyListOffer* offer) {
             if (s.current_dir_path.size() > 3) platform::run_command("CD ..");
         } else {
             const std::string& entry = s.file_list[static_cast<std::size_t>(selected)];
-            if (ends_with(entry, "<DIR>")) {
+            if (entry.ends_with("<DIR>")) {
                 platform::run_command("cd " + entry.substr(0, entry.size() - 5));
             } else {
                 s.chosen_name = entry;
