@@ -21,17 +21,6 @@ bool id_at(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view
            std::equal(id.begin(), id.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-// A 32-bit little-endian field: two words, the low one first.
-std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::uint32_t{files::word_at(bytes, at)} | std::uint32_t{files::word_at(bytes, at + 2)}
-                                                          << 16;
-}
-
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    files::append_word(out, static_cast<std::uint16_t>(v & 0xFFFF));
-    files::append_word(out, static_cast<std::uint16_t>(v >> 16));
-}
-
 }  // namespace
 
 bool looks_like_riff_palette(std::span<const std::uint8_t> bytes) {
@@ -42,7 +31,7 @@ ExchangePalette read_riff_palette(std::span<const std::uint8_t> bytes) {
     if (!looks_like_riff_palette(bytes)) throw PaletteFormatError("not a RIFF palette");
     std::size_t at = kRiffHeader;
     while (at + kChunkHeader <= bytes.size()) {
-        const std::uint32_t size = u32_at(bytes, at + 4);
+        const std::uint32_t size = files::dword_at(bytes, at + 4);
         const std::size_t body = at + kChunkHeader;
         if (size > bytes.size() - body) throw PaletteFormatError("a chunk runs past the end");
         if (id_at(bytes, at, "data")) {
@@ -72,9 +61,9 @@ std::vector<std::uint8_t> write_riff_palette(const ExchangePalette& palette) {
     const std::size_t count = std::min(palette.colours.size(), kPaletteEntries);
     const auto data_size = static_cast<std::uint32_t>(4 + 4 * count);
     std::vector<std::uint8_t> out{'R', 'I', 'F', 'F'};
-    put_u32(out, 4 + kChunkHeader + data_size);
+    files::append_dword(out, 4 + kChunkHeader + data_size);
     out.insert(out.end(), {'P', 'A', 'L', ' ', 'd', 'a', 't', 'a'});
-    put_u32(out, data_size);
+    files::append_dword(out, data_size);
     files::append_word(out, kVersion);
     files::append_word(out, static_cast<std::uint16_t>(count));
     for (std::size_t i = 0; i < count; ++i) {

@@ -41,6 +41,12 @@ export|Down Down Enter $PICK_4 D:exported Down Down Enter Esc D:export-esc Esc
 "
 
 # Runs one script on one build; what it leaves goes to $work/NAME.WHICH/.
+# A file of a run with its run folder `2` named RUN and a printout title's date and time made
+# DATE TIME: the only parts that may differ between two builds.
+normalise() {
+    sed -i "s#$2#RUN#g; s#[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]#DATE TIME#g" "$1"
+}
+
 run_script() {
     build=$1 which=$2 name=$3 keys=$4 options=$5
     out="$work/$name.$which"
@@ -53,12 +59,9 @@ run_script() {
         --printer "$out/printer" --headless --keys "$out/keys") >"$out/stdout" 2>"$out/stderr" ||
         status=$?
     echo "$status" >"$out/status"
-    # A notice names the run's own printer file.
-    sed -i "s#$out#RUN#g" "$out/stderr"
-    # The printout's title ends with the host's date and time: the one part that may differ.
-    if [ -f "$out/printer" ]; then
-        sed -i 's#[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]#DATE TIME#' "$out/printer"
-    fi
+    # A notice names the run's own printer file; a printout's title ends with the time.
+    normalise "$out/stderr" "$out"
+    if [ -f "$out/printer" ]; then normalise "$out/printer" "$out"; fi
     rm "$out/keys"
 }
 
@@ -202,9 +205,7 @@ run_batch() {
     )
     # Printouts and messages name the run's own folder; a printout's title ends with the time.
     for f in "$out"/runs/* "$out/drive/pr.txt"; do
-        if [ -f "$f" ]; then
-            sed -i "s#$out#RUN#g; s#[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]#DATE TIME#g" "$f"
-        fi
+        if [ -f "$f" ]; then normalise "$f" "$out"; fi
     done
 }
 

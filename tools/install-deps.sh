@@ -21,10 +21,9 @@ xdotool time"
 # are there at all (a machine may have them from elsewhere, and Debian's npm would not go with
 # that node).
 WEB="emscripten binaryen"
-WEB_TEST="$WEB chromium googletest libgtest-dev"
 command -v node >/dev/null 2>&1 || WEB="$WEB nodejs"
+WEB_TEST="$WEB chromium googletest libgtest-dev"
 command -v npm >/dev/null 2>&1 || WEB_TEST="$WEB_TEST npm"
-command -v node >/dev/null 2>&1 || WEB_TEST="$WEB_TEST nodejs"
 case "${1:-run}" in
     run) PACKAGES="$RUN" ;;
     test) PACKAGES="$RUN $TESTS" ;;

@@ -1,31 +1,22 @@
 // Palette seed files, written field by field.
 #include "tools/fuzz_corpus/palette_seeds.hpp"
 
+#include "files/little_endian.hpp"
+
 namespace fuzz_corpus {
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes text_bytes(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
-void put_u32(Bytes& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
 
 // A RIFF palette of `count` colours, with an unknown chunk before its data chunk when asked.
 Bytes riff(int count, bool other_chunk) {
     Bytes body{'P', 'A', 'L', ' '};
     if (other_chunk) {
         body.insert(body.end(), {'i', 'n', 'f', 'o'});
-        put_u32(body, 3);
+        files::append_dword(body, 3);
         body.insert(body.end(), {'a', 'b', 'c', 0});  // padded to an even size
     }
     body.insert(body.end(), {'d', 'a', 't', 'a'});
-    put_u32(body, static_cast<std::uint32_t>(4 + 4 * count));
+    files::append_dword(body, static_cast<std::uint32_t>(4 + 4 * count));
     body.insert(body.end(), {0x00, 0x03, static_cast<std::uint8_t>(count),
                              static_cast<std::uint8_t>(count >> 8)});
     for (int i = 0; i < count; ++i) {
@@ -33,7 +24,7 @@ Bytes riff(int count, bool other_chunk) {
                                  static_cast<std::uint8_t>(i * 3), 0});
     }
     Bytes out{'R', 'I', 'F', 'F'};
-    put_u32(out, static_cast<std::uint32_t>(body.size()));
+    files::append_dword(out, static_cast<std::uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace fuzz_corpus {
+#include "tools/fuzz_corpus/seeds.hpp"
 
-using Seeds = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+namespace fuzz_corpus {
 
 // One file of each palette format, and a few borderline ones, each named by its format
 // ("gpl-names", "riff-two-chunks", "act-772", ...).

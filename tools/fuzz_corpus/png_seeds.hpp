@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "tools/fuzz_corpus/seeds.hpp"
+
 namespace fuzz_corpus {
 
-using Bytes = std::vector<std::uint8_t>;
 using Rgb = std::array<std::uint8_t, 3>;
 
 enum class PngKind { Grey, Rgb, Indexed, GreyAlpha, RgbAlpha };

@@ -50,10 +50,6 @@ Bytes memory_image(int segment, int offset, int length, int data_bytes, int tail
 
 }  // namespace
 
-Bytes text_bytes(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
 // --- PCX pictures -------------------------------------------------------------------------
 // Pixel data as runs of up to 63 equal bytes; a run never crosses a line unless asked to.
 Bytes pcx_picture(const PcxShape& shape) {

@@ -8,12 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "tools/fuzz_corpus/seeds.hpp"
+
 namespace fuzz_corpus {
-
-using Bytes = std::vector<std::uint8_t>;
-using Seeds = std::vector<std::pair<std::string, Bytes>>;
-
-Bytes text_bytes(const std::string& text);
 
 // A PCX picture: its header's fields, and whether a 256-colour palette follows its data.
 struct PcxShape {
