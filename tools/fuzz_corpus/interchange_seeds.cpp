@@ -4,6 +4,7 @@
 #include "tools/fuzz_corpus/interchange_seeds.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <tuple>
 
 #include "files/palette_levels.hpp"
@@ -21,6 +22,36 @@ Seeds prefixed(std::uint8_t prefix, const Seeds& seeds, const std::string& suffi
         out.emplace_back(name + suffix, seed);
     }
     return out;
+}
+
+// The files of `files` named in `chosen`, in its order, each behind its byte of choices (and,
+// with `choice_in_name`, the byte in its name, as a file may be chosen more than once).
+Seeds chosen_seeds(const Seeds& files,
+                   std::initializer_list<std::pair<const char*, std::uint8_t>> chosen,
+                   bool choice_in_name) {
+    Seeds seeds;
+    for (const auto& [name, choice] : chosen) {
+        for (const auto& [file, bytes] : files) {
+            if (file != name) continue;
+            const std::string suffix = choice_in_name ? "-" + std::to_string(choice) : "";
+            for (const auto& seed : prefixed(choice, {{file, bytes}}, suffix))
+                seeds.push_back(seed);
+        }
+    }
+    return seeds;
+}
+
+// Each picture behind the byte of choices (0, and 1 for --nearest) and the 6-bit `palette`.
+void add_with_palette(Seeds& seeds, const std::string& prefix, const Bytes& palette,
+                      const Seeds& pictures) {
+    for (const auto& [name, picture] : pictures) {
+        for (const std::uint8_t choices : {0, 1}) {
+            Bytes seed{choices};
+            seed.insert(seed.end(), palette.begin(), palette.end());
+            seed.insert(seed.end(), picture.begin(), picture.end());
+            seeds.emplace_back(prefix + name + (choices ? "-nearest" : ""), seed);
+        }
+    }
 }
 
 // Indexed backgrounds of 1200 x 47 at every index depth, with a short palette, interlaced, and
@@ -122,26 +153,12 @@ Seeds colour_import_seeds() {
         pictures.emplace_back(name, png_picture(shape));
     }
     Seeds seeds;
-    for (const auto& [name, picture] : pictures) {
-        for (const std::uint8_t choices : {0, 1}) {
-            Bytes seed{choices};
-            seed.insert(seed.end(), palette.begin(), palette.end());
-            seed.insert(seed.end(), picture.begin(), picture.end());
-            seeds.emplace_back(name + (choices ? "-nearest" : ""), seed);
-        }
-    }
+    add_with_palette(seeds, "", palette, pictures);
     // The PCX seeds' palette is 8-bit levels i * 7: in 6 bits, narrowed.
     Bytes pcx_palette(768);
     for (std::size_t i = 0; i < 768; ++i)
         pcx_palette[i] = files::narrow_level(static_cast<std::uint8_t>(i * 7));
-    for (const auto& [name, picture] : pcx_seeds(false)) {
-        for (const std::uint8_t choices : {0, 1}) {
-            Bytes seed{choices};
-            seed.insert(seed.end(), pcx_palette.begin(), pcx_palette.end());
-            seed.insert(seed.end(), picture.begin(), picture.end());
-            seeds.emplace_back("pcx-" + name + (choices ? "-nearest" : ""), seed);
-        }
-    }
+    add_with_palette(seeds, "pcx-", pcx_palette, pcx_seeds(false));
     return seeds;
 }
 
@@ -168,32 +185,27 @@ Seeds palette_format_seeds() {
 // (the target's list: x.prc x.raw x.act x.cdt x.bin x.pcx x.png x.gpl x.vga x.pal x -) and the
 // levels (--levels 6 or 8 in the top bits).
 Seeds palette_source_seeds() {
-    const std::pair<const char*, std::uint8_t> names[] = {
-        {"gpl", 7},
-        {"gpl-bom", 11},
-        {"jasc", 9},
-        {"jasc-256", 11},
-        {"riff", 9},
-        {"riff-256-two-chunks", 4},
-        {"act-768", 2},
-        {"act-772", 4},
-        {"raw-6-bit", 1},
-        {"raw-8-bit", 4},
-        {"last-768-of-1000", 0},
-        {"pcx-256-colours", 5},
-        {"pcx-16-colours", 5},
-        {"png-indexed", 6},
-        {"png-rgb", 6},
-        {"short", 11},
-    };
-    const auto files = palette_format_seeds();
-    Seeds seeds;
-    for (const auto& [name, choice] : names) {
-        for (const auto& [file, bytes] : files) {
-            if (file != name) continue;
-            for (const auto& seed : prefixed(choice, {{file, bytes}})) seeds.push_back(seed);
-        }
-    }
+    const Seeds files = palette_format_seeds();
+    Seeds seeds = chosen_seeds(files,
+                               {
+                                   {"gpl", 7},
+                                   {"gpl-bom", 11},
+                                   {"jasc", 9},
+                                   {"jasc-256", 11},
+                                   {"riff", 9},
+                                   {"riff-256-two-chunks", 4},
+                                   {"act-768", 2},
+                                   {"act-772", 4},
+                                   {"raw-6-bit", 1},
+                                   {"raw-8-bit", 4},
+                                   {"last-768-of-1000", 0},
+                                   {"pcx-256-colours", 5},
+                                   {"pcx-16-colours", 5},
+                                   {"png-indexed", 6},
+                                   {"png-rgb", 6},
+                                   {"short", 11},
+                               },
+                               false);
     for (const auto& [file, bytes] : files) {
         if (file == std::string("raw-8-bit") || file == std::string("last-768-of-1000")) {
             for (const auto& seed : prefixed(0x80 | 1, {{file, bytes}}, "-levels-6"))
@@ -217,39 +229,32 @@ Seeds info_seeds() {
     files.emplace_back("dzv-repeats", dzv_seeds()[1].second);
     files.emplace_back("descriptions", description_seeds()[0].second);
     for (const auto& seed : background_pngs()) files.push_back(seed);
-    const std::pair<const char*, std::uint8_t> chosen[] = {
-        {"gpl", 4},
-        {"gpl", 11 | 64},
-        {"jasc", 5},
-        {"riff", 15},
-        {"act-768", 2},
-        {"act-772", 10},
-        {"raw-6-bit", 1},
-        {"raw-8-bit", 9 | 32},
-        {"last-768-of-1000", 0 | 16},
-        {"last-768-of-1000", 11 | 16},
-        {"pcx-256-colours", 12},
-        {"hill-pcx", 6},
-        {"hill-pcx", 14},
-        {"hill-dzv", 8},
-        {"dzv-repeats", 13},
-        {"descriptions", 3},
-        {"descriptions", 13 | 16},
-        {"background-indexed-8", 7},
-        {"background-rgb", 7 | 32},
-        {"background-cut-short", 7},
-        {"small-indexed", 14},
-        {"short", 0 | 64},
-    };
-    Seeds seeds;
-    for (const auto& [name, choice] : chosen) {
-        for (const auto& [file, bytes] : files) {
-            if (file != name) continue;
-            for (const auto& seed : prefixed(choice, {{file, bytes}}, "-" + std::to_string(choice)))
-                seeds.push_back(seed);
-        }
-    }
-    return seeds;
+    return chosen_seeds(files,
+                        {
+                            {"gpl", 4},
+                            {"gpl", 11 | 64},
+                            {"jasc", 5},
+                            {"riff", 15},
+                            {"act-768", 2},
+                            {"act-772", 10},
+                            {"raw-6-bit", 1},
+                            {"raw-8-bit", 9 | 32},
+                            {"last-768-of-1000", 0 | 16},
+                            {"last-768-of-1000", 11 | 16},
+                            {"pcx-256-colours", 12},
+                            {"hill-pcx", 6},
+                            {"hill-pcx", 14},
+                            {"hill-dzv", 8},
+                            {"dzv-repeats", 13},
+                            {"descriptions", 3},
+                            {"descriptions", 13 | 16},
+                            {"background-indexed-8", 7},
+                            {"background-rgb", 7 | 32},
+                            {"background-cut-short", 7},
+                            {"small-indexed", 14},
+                            {"short", 0 | 64},
+                        },
+                        true);
 }
 
 // Description files of every sort for the batch commands' reader: the program's own, those of
