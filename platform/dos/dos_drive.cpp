@@ -147,6 +147,12 @@ std::string Drive::dos_path_of(const Location& location) {
     return path;
 }
 
+std::string Drive::dos_path_of(const Location& location, const std::string& alias) {
+    std::string path = dos_path_of(location);
+    if (path.back() != '\\') path += '\\';
+    return path + alias;
+}
+
 Drive::Location Drive::resolve_directory(std::string_view dos_path) {
     const ParsedPath parsed = parse_dos_path(dos_path);
     Location location;
@@ -304,9 +310,7 @@ std::string Drive::start_file_path() {
     const DirectoryNames* names = names_of(start);
     const ShortName* entry = names != nullptr ? names->by_host_name(start_file_) : nullptr;
     if (entry == nullptr) return {};  // a name the listing does not show (a hidden file)
-    std::string path = dos_path_of(start);
-    if (path.back() != '\\') path += '\\';
-    return path + entry->alias;
+    return dos_path_of(start, entry->alias);
 }
 
 std::string Drive::data_path(std::string_view name) const {

@@ -130,6 +130,8 @@ class Drive {
     std::string pinned_child(const Location& location) const;
     const DirectoryNames* names_of(const Location& location);
     std::string dos_path_of(const Location& location);
+    // The DOS path of the entry named `alias` in `location`.
+    std::string dos_path_of(const Location& location, const std::string& alias);
     Location resolve_directory(std::string_view dos_path);
     Entry resolve_entry(std::string_view dos_path);
     std::filesystem::path target_of_new_file(const Entry& entry);

@@ -438,9 +438,7 @@ std::string Drive::path_of_file(std::string_view path,
     if (names == nullptr) return std::string(path);
     for (const ShortName& name : names->entries()) {
         if (!is_it(name.host_name)) continue;
-        std::string found = dos_path_of(entry.parent);
-        if (found.back() != '\\') found += '\\';
-        return found + name.alias;
+        return dos_path_of(entry.parent, name.alias);
     }
     return std::string(path);
 }
