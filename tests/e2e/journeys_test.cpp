@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/png_image.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace {
@@ -831,11 +832,11 @@ TEST_F(Journey, PickAColourFromTheStripAndDropAPaletteOnTheEditor) {
         ASSERT_EQ(entry, expected) << "entry " << k;
     }
     EXPECT_EQ(ws.bytes("hills.cdt"), descriptions);
-    // The window's picture: the default window, 1280 x 980 (a PNG's width and height at 16).
-    const Bytes png = read_bytes(ws.out("window.png"));
-    ASSERT_GE(png.size(), 24u);
-    EXPECT_EQ((png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19]), 1280);
-    EXPECT_EQ((png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23]), 980);
+    // The window's picture: the default window, 1280 x 980.
+    const interchange::PngInfo window =
+        interchange::read_png_info(read_bytes(ws.out("window.png")));
+    EXPECT_EQ(window.width, 1280);
+    EXPECT_EQ(window.height, 980);
 }
 
 // Without a display the program's own message comes first: nothing is printed before it, also
