@@ -16,8 +16,8 @@ namespace {
 using batch_test::python;
 using batch_test::quoted;
 using batch_test::run;
+using batch_test::run_tool;
 using batch_test::Scratch;
-using batch_test::shell_output;
 using Bytes = std::vector<std::uint8_t>;
 using interchange::Rgb8;
 
@@ -42,12 +42,6 @@ std::string ppm_of(const std::vector<Rgb8>& colours) {
         }
     }
     return out;
-}
-
-void shell(const std::string& command) {
-    int status = 0;
-    const std::string out = shell_output("(" + command + ") 2>&1", &status);
-    ASSERT_EQ(status, 0) << command << "\n" << out;
 }
 
 // The palette of `picture` as palette get gives it (a GIMP palette), or an empty one.
@@ -102,15 +96,19 @@ TEST(PaletteKinds, PcxPicturesOfOtherProgramsGiveTheColoursTheyWereMadeFrom) {
     s.write_text("two.ppm", ppm_of(two));
     s.write_text("four.ppm", ppm_of(four));
     s.write_text("sixteen.ppm", ppm_of(sixteen));
-    const std::string d = quoted(s.dir);
-    // ppmtopcx: 1 bit for 2 colours, 1 bit in 2 and 4 planes for 4 and 16, packed 2 and 4 bits.
-    shell("cd " + d + " && ppmtopcx two.ppm > netpbm-1.pcx");
-    shell("cd " + d + " && ppmtopcx four.ppm > netpbm-1x2.pcx");
-    shell("cd " + d + " && ppmtopcx sixteen.ppm > netpbm-1x4.pcx");
-    shell("cd " + d + " && ppmtopcx -packed four.ppm > netpbm-2.pcx");
-    shell("cd " + d + " && ppmtopcx -packed sixteen.ppm > netpbm-4.pcx");
-    // ImageMagick: 16 colours as an 8-bit picture with its palette after the marker.
-    shell("cd " + d + " && convert sixteen.ppm -type Palette PCX:magick-16.pcx");
+    for (const char* command : {
+             // ppmtopcx: 1 bit for 2 colours, 1 bit in 2 and 4 planes for 4 and 16, packed 2
+             // and 4 bits.
+             "ppmtopcx two.ppm > netpbm-1.pcx",
+             "ppmtopcx four.ppm > netpbm-1x2.pcx",
+             "ppmtopcx sixteen.ppm > netpbm-1x4.pcx",
+             "ppmtopcx -packed four.ppm > netpbm-2.pcx",
+             "ppmtopcx -packed sixteen.ppm > netpbm-4.pcx",
+             // ImageMagick: 16 colours as an 8-bit picture with its palette after the marker.
+             "convert sixteen.ppm -type Palette PCX:magick-16.pcx",
+         }) {
+        ASSERT_NO_FATAL_FAILURE(run_tool("cd " + quoted(s.dir) + " && " + command));
+    }
     write_pillow_pictures(s);
 
     const struct {
@@ -150,7 +148,8 @@ TEST(PaletteKinds, TrueColourPicturesHaveNoPaletteAndChangeNothing) {
     Scratch s;
     write_pillow_pictures(s);
     s.write_text("sixteen.ppm", ppm_of(distinct_colours(16)));
-    shell("cd " + quoted(s.dir) + " && convert sixteen.ppm -type TrueColor PCX:magick-rgb.pcx");
+    ASSERT_NO_FATAL_FAILURE(run_tool("cd " + quoted(s.dir) +
+                                     " && convert sixteen.ppm -type TrueColor PCX:magick-rgb.pcx"));
     const Bytes prc = batch_test::prc_file(batch_test::six_bit_palette(3), 40);
     for (const char* picture : {"pillow-rgb.pcx", "magick-rgb.pcx", "pillow-rgb.png",
                                 "pillow-rgba.png", "pillow-l.png", "pillow-la.png"}) {
@@ -175,8 +174,9 @@ TEST(PaletteKinds, ASourceOfFewColoursChangesOnlyItsEntries) {
     Scratch s;
     s.write_text("two.ppm", ppm_of(distinct_colours(2)));
     s.write_text("sixteen.ppm", ppm_of(distinct_colours(16)));
-    shell("cd " + quoted(s.dir) + " && ppmtopcx two.ppm > two.pcx");
-    shell("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > sixteen.pcx");
+    ASSERT_NO_FATAL_FAILURE(run_tool("cd " + quoted(s.dir) + " && ppmtopcx two.ppm > two.pcx"));
+    ASSERT_NO_FATAL_FAILURE(
+        run_tool("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > sixteen.pcx"));
     const Bytes old_palette = batch_test::six_bit_palette(5);
     for (const char* picture : {"two.pcx", "sixteen.pcx"}) {
         const std::vector<Rgb8> colours = palette_of(s, picture);
@@ -197,7 +197,8 @@ TEST(PaletteKinds, InfoTellsWhereAPictureKeepsItsColoursAndItsHeaderWordsAsTheyS
     Scratch s;
     write_pillow_pictures(s);
     s.write_text("sixteen.ppm", ppm_of(distinct_colours(16)));
-    shell("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > netpbm-16.pcx");
+    ASSERT_NO_FATAL_FAILURE(
+        run_tool("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > netpbm-16.pcx"));
     // No program here writes version 3 (no colour map) or a small 8-bit picture without its
     // palette: built byte by byte, with header words above 32767.
     Bytes v3_file = background_fixtures::pcx_file(background_fixtures::version3_picture());

@@ -88,8 +88,8 @@ TEST(PaletteTargets, APcxGetsItsPaletteInItsOwnPlaceAndKeepsItsPicture) {
         ppm += std::to_string(i * 16) + " " + std::to_string(250 - i * 9) + " 77\n";
     }
     s.write_text("sixteen.ppm", ppm);
-    batch_test::shell_output("cd " + quoted(s.dir) +
-                             " && ppmtopcx sixteen.ppm > sixteen.pcx 2>/dev/null");
+    ASSERT_NO_FATAL_FAILURE(
+        batch_test::run_tool("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > sixteen.pcx"));
     const auto old_map = run({"palette", "get", "sixteen.pcx"}, s.dir);
     ASSERT_EQ(old_map.status, 0) << old_map.errors;
     const auto old_colours = interchange::read_gpl(batch_test::bytes_of(old_map.output)).colours;
