@@ -115,27 +115,31 @@ TEST(PaletteKinds, PcxPicturesOfOtherProgramsGiveTheColoursTheyWereMadeFrom) {
         const char* picture;
         std::vector<Rgb8> made_from;
         std::size_t count;  // how many colours the picture has
+        bool exact;         // whether its palette is `made_from` itself, in that order
     } cases[] = {
-        {"netpbm-1.pcx", two, 2},
-        {"netpbm-1x2.pcx", four, 4},
-        {"netpbm-1x4.pcx", sixteen, 16},
-        {"netpbm-2.pcx", four, 4},
-        {"netpbm-4.pcx", sixteen, 16},
-        {"magick-16.pcx", sixteen, 256},
+        {"netpbm-1.pcx", two, 2, false},
+        {"netpbm-1x2.pcx", four, 4, false},
+        {"netpbm-1x4.pcx", sixteen, 16, false},
+        {"netpbm-2.pcx", four, 4, false},
+        {"netpbm-4.pcx", sixteen, 16, false},
+        {"magick-16.pcx", sixteen, 256, false},
         // Pillow's 1-bit picture leaves its map of one colour: the standard black and white.
-        {"pillow-1.pcx", {{0, 0, 0}, {255, 255, 255}}, 2},
-        {"pillow-p.pcx", pillow_colours(), 256},
+        {"pillow-1.pcx", {{0, 0, 0}, {255, 255, 255}}, 2, true},
+        {"pillow-p.pcx", pillow_colours(), 256, true},
     };
     for (const auto& c : cases) {
         const std::vector<Rgb8> got = palette_of(s, c.picture);
         ASSERT_EQ(got.size(), c.count) << c.picture;
-        // The program's own order of the colours is its writer's: compared as a set, the colours
-        // it was made from, in the entries the picture uses.
-        const std::vector<Rgb8> used(got.begin(),
-                                     got.begin() + static_cast<std::ptrdiff_t>(c.made_from.size()));
-        EXPECT_EQ(set_of(used), set_of(c.made_from)) << c.picture;
+        if (c.exact) {
+            EXPECT_EQ(got, c.made_from) << c.picture;
+        } else {
+            // The order of the colours is the writer's own: compared as a set, the colours the
+            // picture was made from, in the entries it uses.
+            const std::vector<Rgb8> used(
+                got.begin(), got.begin() + static_cast<std::ptrdiff_t>(c.made_from.size()));
+            EXPECT_EQ(set_of(used), set_of(c.made_from)) << c.picture;
+        }
     }
-    EXPECT_EQ(palette_of(s, "pillow-p.pcx"), pillow_colours());
 
     // Fewer than 256 colours keep their count in an ACT palette.
     ASSERT_EQ(run({"palette", "get", "netpbm-1x4.pcx", "-o", "sixteen.act"}, s.dir).status, 0);

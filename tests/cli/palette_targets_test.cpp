@@ -42,6 +42,11 @@ std::string gimp_text(const std::vector<Rgb8>& colours) {
     return text;
 }
 
+// The table of a printout: all but its first line, which names the file printed.
+std::string table_of(const std::string& printout) {
+    return printout.substr(printout.find("\r\n"));
+}
+
 // "r, g, b, ..." of the colours, for Python.
 std::string python_list(const std::vector<Rgb8>& colours) {
     std::string out;
@@ -323,10 +328,7 @@ TEST(PaletteTargets, RawTakesAFileAsAPaletteFileWhateverItHolds) {
     ASSERT_EQ(print.status, 0) << print.errors;
     s.write("SAME.PRC", palette);
     const auto same = run({"print", "SAME.PRC"}, s.dir);
-    const auto table = [](const std::string& printout) {
-        return printout.substr(printout.find("\r\n"));
-    };
-    EXPECT_EQ(table(print.output), table(same.output));
+    EXPECT_EQ(table_of(print.output), table_of(same.output));
 
     const auto put = run({"palette", "put", "ODD.PRC", "--raw", "--from", "one.pal"}, s.dir);
     ASSERT_EQ(put.status, 0) << put.errors;
@@ -344,13 +346,10 @@ TEST(PaletteTargets, PrintAndExportTakeAnyPaletteAndRefuseWhatHoldsNone) {
     Bytes six(768);
     for (std::size_t i = 0; i < 768; ++i) six[i] = colours[i / 3][i % 3] / 4;
     s.write("HAND.PRC", six);
-    const auto table = [](const std::string& printout) {
-        return printout.substr(printout.find("\r\n"));
-    };
     const auto gpl_print = run({"print", "hand.gpl"}, s.dir);
     ASSERT_EQ(gpl_print.status, 0) << gpl_print.errors;
     const auto prc_print = run({"print", "HAND.PRC"}, s.dir);
-    EXPECT_EQ(table(gpl_print.output), table(prc_print.output));
+    EXPECT_EQ(table_of(gpl_print.output), table_of(prc_print.output));
 
     s.write("hand.dzv", background::encode_dzv(batch_test::background_pixels(1)));
     ASSERT_EQ(run({"export", "hand.gpl", "-o", "from-gpl.pcx"}, s.dir).status, 0);
