@@ -12,6 +12,7 @@
 #include "interchange/riff_palette.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/batch_test_support.hpp"
+#include "tests/support/gimp_palette.hpp"
 
 namespace {
 
@@ -31,15 +32,6 @@ std::vector<Rgb8> new_colours() {
                            static_cast<std::uint8_t>(i * 11 % 256 | 1)});
     }
     return colours;
-}
-
-std::string gimp_text(const std::vector<Rgb8>& colours) {
-    std::string text = "GIMP Palette\nName: new\n#\n";
-    for (const Rgb8& c : colours) {
-        text += std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) +
-                "\tnew\n";
-    }
-    return text;
 }
 
 // The table of a printout: all but its first line, which names the file printed.
@@ -66,7 +58,7 @@ constexpr const char* kPillowPicture =
 
 TEST(PaletteTargets, APcxGetsItsPaletteInItsOwnPlaceAndKeepsItsPicture) {
     Scratch s;
-    s.write_text("new.gpl", gimp_text(new_colours()));
+    s.write_text("new.gpl", testing_support::gimp_palette(new_colours(), "new"));
     python(std::string(kPillowPicture) + "p.save(" + quoted(s.path("pillow.pcx")) + ")\n");
     const Bytes before = s.read("pillow.pcx");
     const auto r = run({"palette", "put", "pillow.pcx", "--from", "new.gpl"}, s.dir);
@@ -137,7 +129,7 @@ TEST(PaletteTargets, APcxGetsItsPaletteInItsOwnPlaceAndKeepsItsPicture) {
 
 TEST(PaletteTargets, APngGetsItsPlteChunkWithItsCrcAndEveryOtherChunkAsItWas) {
     Scratch s;
-    s.write_text("new.gpl", gimp_text(new_colours()));
+    s.write_text("new.gpl", testing_support::gimp_palette(new_colours(), "new"));
     python(std::string(kPillowPicture) + "p.save(" + quoted(s.path("eight.png")) +
            ", transparency=3)\n"
            "p16 = Image.new('P', (9, 3))\n"
@@ -342,7 +334,7 @@ TEST(PaletteTargets, RawTakesAFileAsAPaletteFileWhateverItHolds) {
 TEST(PaletteTargets, PrintAndExportTakeAnyPaletteAndRefuseWhatHoldsNone) {
     Scratch s;
     const std::vector<Rgb8> colours = new_colours();
-    s.write_text("hand.gpl", gimp_text(colours));
+    s.write_text("hand.gpl", testing_support::gimp_palette(colours, "new"));
     Bytes six(768);
     for (std::size_t i = 0; i < 768; ++i) six[i] = colours[i / 3][i % 3] / 4;
     s.write("HAND.PRC", six);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "interchange/png_image.hpp"
+#include "tests/support/gimp_palette.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace {
@@ -803,12 +804,12 @@ TEST_F(Journey, PickAColourFromTheStripAndDropAPaletteOnTheEditor) {
     EXPECT_EQ(ws.dumped("picked"), ws.dumped("walked"));
 
     // A GIMP palette of other colours in the demo's folder MORE: entry k is (4k, 255 - 4k, 128).
-    std::string gimp = "GIMP Palette\nName: other\n#\n";
+    std::vector<interchange::Rgb8> colours;
     for (int k = 0; k < 64; ++k) {
-        gimp += std::to_string(4 * k) + " " + std::to_string(255 - 4 * k) + " 128\tother " +
-                std::to_string(k) + "\n";
+        colours.push_back(
+            {static_cast<std::uint8_t>(4 * k), static_cast<std::uint8_t>(255 - 4 * k), 128});
     }
-    std::ofstream(ws.file("more/other.gpl")) << gimp;
+    std::ofstream(ws.file("more/other.gpl")) << testing_support::gimp_palette(colours, "other");
     const Bytes old_palette = tail(ws.bytes("hills.prc"), kPaletteTail);
     const Bytes descriptions = ws.bytes("starter.cdt");
     const Outcome dropped =

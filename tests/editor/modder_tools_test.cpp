@@ -16,6 +16,7 @@
 #include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/editor/editor_fixture.hpp"
+#include "tests/support/gimp_palette.hpp"
 
 namespace editor_test {
 namespace {
@@ -190,14 +191,15 @@ TEST(InformationLine, TheCursorAndThePendingMarkAreBoxesOfTheScreen) {
     EXPECT_TRUE(hidden.pc.host().info_line().boxes.empty());
 }
 
-// A GIMP palette whose colour k is (4k, 4k + 1, 255 - 4k) for k < 64: 6-bit (k, k, 63 - k).
-std::string gimp_palette() {
-    std::string text = "GIMP Palette\nName: test\n#\n";
+// A GIMP palette whose colour k is (4k, 4k + 1, 255 - 4k) for k < 64: 6-bit (k, k, 63 - k). Its
+// names ("castle k") are not the editor's descriptions ("colour k").
+std::string castle_palette() {
+    std::vector<interchange::Rgb8> colours;
     for (int k = 0; k < 64; ++k) {
-        text += std::to_string(4 * k) + " " + std::to_string(4 * k + 1) + " " +
-                std::to_string(255 - 4 * k) + "\tcolour " + std::to_string(k) + "\n";
+        colours.push_back({static_cast<std::uint8_t>(4 * k), static_cast<std::uint8_t>(4 * k + 1),
+                           static_cast<std::uint8_t>(255 - 4 * k)});
     }
-    return text;
+    return testing_support::gimp_palette(colours, "castle");
 }
 
 class PaletteDrop : public ::testing::Test {
@@ -210,7 +212,7 @@ TEST_F(PaletteDrop, APaletteFileBecomesTheWorkingPaletteInOneUndoableStep) {
     EditorPc editor(
         "Right dump:before.bin drop:colours/castle.gpl dump:dropped.bin key:26 "
         "dump:undone.bin key:25 dump:redone.bin");
-    editor.pc.write_text("colours/castle.gpl", gimp_palette());
+    editor.pc.write_text("colours/castle.gpl", castle_palette());
     ASSERT_FALSE(editor.run());
     const platform::PaletteImage& working = state::palettes().working_palette;
     platform::PaletteImage expected = sample_palette();
@@ -252,7 +254,7 @@ TEST_F(PaletteDrop, FilesWithoutAPaletteTheEditorCanTakeChangeNothing) {
 TEST_F(PaletteDrop, WithoutAReaderTheDropChangesNothing) {
     editor::set_palette_reader(nullptr);
     EditorPc editor("drop:castle.gpl Right");
-    editor.pc.write_text("castle.gpl", gimp_palette());
+    editor.pc.write_text("castle.gpl", castle_palette());
     ASSERT_FALSE(editor.run());
     EXPECT_EQ(state::palettes().working_palette, sample_palette());
 }

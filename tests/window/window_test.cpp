@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/host/notice_image.hpp"
+#include "tests/support/gimp_palette.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace {
@@ -518,12 +519,12 @@ TEST_F(WindowTest, AClickOnTheStripPicksItsColourAndTheLineSaysWhichItIs) {
 // back; a file dropped on a file list opens its folder with the file highlighted. The window
 // shows what the headless program pictures after the same drop.
 TEST_F(WindowTest, DroppedFilesReachTheEditorAndTheFileList) {
-    std::string gimp = "GIMP Palette\nName: other\n#\n";
+    std::vector<interchange::Rgb8> colours;
     for (int k = 0; k < 256; ++k) {
-        gimp += std::to_string(k) + " " + std::to_string(255 - k) + " " + std::to_string(k / 2) +
-                "\tother " + std::to_string(k) + "\n";
+        colours.push_back({static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(255 - k),
+                           static_cast<std::uint8_t>(k / 2)});
     }
-    std::ofstream(drive_ / "more" / "other.gpl") << gimp;
+    std::ofstream(drive_ / "more" / "other.gpl") << testing_support::gimp_palette(colours, "other");
     fs::copy_file(drive_ / "hills.prc", drive_ / "more" / "deep.prc");
     const std::string title = "xdotool getwindowname $wid >> '" + out("titles.txt").string() + "'";
     run_window("",
