@@ -84,11 +84,12 @@ TEST(Binary, AnArgumentThatNamesNothingIsAnErrorThatSaysWhy) {
         EXPECT_EQ(out.find("vgapal export PALETTE") != std::string::npos, c.lists_commands) << out;
         EXPECT_EQ(out.find("display"), std::string::npos) << out;
     }
-    // A file of that name is one to start beside.
+    // A file of that name is one to start beside: the window it would open has no display here.
     s.write("exprot", batch_test::six_bit_palette(2));
     int status = -1;
     const std::string out = vgapal(s, "exprot", &status);
-    EXPECT_NE(out.find("display"), std::string::npos) << out;
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_EQ(out.rfind("vgapal: no display to open a window on (", 0), 0u) << out;
 }
 
 TEST(Binary, PipesThroughStandardInputAndOutput) {

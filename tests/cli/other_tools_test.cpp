@@ -11,8 +11,8 @@ namespace {
 using batch_test::python;
 using batch_test::quoted;
 using batch_test::run;
+using batch_test::run_tool;
 using batch_test::Scratch;
-using batch_test::shell_output;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kPixels = 1200 * 47;
@@ -45,16 +45,11 @@ void write_background(const Scratch& s) {
     ASSERT_EQ(exported.status, 0) << exported.errors;
 }
 
-void convert(const std::string& args) {
-    int status = 0;
-    const std::string out = shell_output("convert " + args + " 2>&1", &status);
-    ASSERT_EQ(status, 0) << "convert " << args << "\n" << out;
-}
-
 TEST(OtherTools, IndexedPngResavedByImageMagickImportsByColourToTheSameDzv) {
     Scratch s;
     write_background(s);
-    convert(quoted(s.path("BG.PNG")) + " PNG8:" + quoted(s.path("resaved.png")));
+    ASSERT_NO_FATAL_FAILURE(
+        run_tool("convert " + quoted(s.path("BG.PNG")) + " PNG8:" + quoted(s.path("resaved.png"))));
     // ImageMagick kept only the colours used, in an order of its own.
     const std::string palette = python(
         "from PIL import Image\n"
@@ -85,8 +80,10 @@ TEST(OtherTools, IndexedPngResavedByImageMagickImportsByColourToTheSameDzv) {
 TEST(OtherTools, RgbPngAndTrueColourPcxImportBackByColour) {
     Scratch s;
     write_background(s);
-    convert(quoted(s.path("BG.PNG")) + " -type TrueColor PNG24:" + quoted(s.path("rgb.png")));
-    convert(quoted(s.path("BG.PNG")) + " -type TrueColor PCX:" + quoted(s.path("rgb.pcx")));
+    ASSERT_NO_FATAL_FAILURE(run_tool("convert " + quoted(s.path("BG.PNG")) +
+                                     " -type TrueColor PNG24:" + quoted(s.path("rgb.png"))));
+    ASSERT_NO_FATAL_FAILURE(run_tool("convert " + quoted(s.path("BG.PNG")) +
+                                     " -type TrueColor PCX:" + quoted(s.path("rgb.pcx"))));
     EXPECT_EQ(python("from PIL import Image\n"
                      "print(Image.open(" +
                      quoted(s.path("rgb.png")) + ").mode, Image.open(" + quoted(s.path("rgb.pcx")) +
@@ -244,8 +241,10 @@ TEST(OtherTools, GimpColourNamesGoIntoTheDescriptionFile) {
 TEST(OtherTools, InfoTellsByContentAndItsJsonParsesForAnyName) {
     Scratch s;
     write_background(s);
-    convert(quoted(s.path("BG.PNG")) + " PCX:" + quoted(s.path("picture.bin")));
-    convert(quoted(s.path("BG.PNG")) + " -type TrueColor PNG24:" + quoted(s.path("rgb.png")));
+    ASSERT_NO_FATAL_FAILURE(
+        run_tool("convert " + quoted(s.path("BG.PNG")) + " PCX:" + quoted(s.path("picture.bin"))));
+    ASSERT_NO_FATAL_FAILURE(run_tool("convert " + quoted(s.path("BG.PNG")) +
+                                     " -type TrueColor PNG24:" + quoted(s.path("rgb.png"))));
     s.write("game.bin", eight_bit_levels());
     const std::string odd = "odd\xff\xfe name \xc3\xa9.prc";
     s.write(odd, distinct_palette());

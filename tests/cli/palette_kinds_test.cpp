@@ -16,8 +16,8 @@ namespace {
 using batch_test::python;
 using batch_test::quoted;
 using batch_test::run;
+using batch_test::run_tool;
 using batch_test::Scratch;
-using batch_test::shell_output;
 using Bytes = std::vector<std::uint8_t>;
 using interchange::Rgb8;
 
@@ -42,12 +42,6 @@ std::string ppm_of(const std::vector<Rgb8>& colours) {
         }
     }
     return out;
-}
-
-void shell(const std::string& command) {
-    int status = 0;
-    const std::string out = shell_output("(" + command + ") 2>&1", &status);
-    ASSERT_EQ(status, 0) << command << "\n" << out;
 }
 
 // The palette of `picture` as palette get gives it (a GIMP palette), or an empty one.
@@ -102,42 +96,50 @@ TEST(PaletteKinds, PcxPicturesOfOtherProgramsGiveTheColoursTheyWereMadeFrom) {
     s.write_text("two.ppm", ppm_of(two));
     s.write_text("four.ppm", ppm_of(four));
     s.write_text("sixteen.ppm", ppm_of(sixteen));
-    const std::string d = quoted(s.dir);
-    // ppmtopcx: 1 bit for 2 colours, 1 bit in 2 and 4 planes for 4 and 16, packed 2 and 4 bits.
-    shell("cd " + d + " && ppmtopcx two.ppm > netpbm-1.pcx");
-    shell("cd " + d + " && ppmtopcx four.ppm > netpbm-1x2.pcx");
-    shell("cd " + d + " && ppmtopcx sixteen.ppm > netpbm-1x4.pcx");
-    shell("cd " + d + " && ppmtopcx -packed four.ppm > netpbm-2.pcx");
-    shell("cd " + d + " && ppmtopcx -packed sixteen.ppm > netpbm-4.pcx");
-    // ImageMagick: 16 colours as an 8-bit picture with its palette after the marker.
-    shell("cd " + d + " && convert sixteen.ppm -type Palette PCX:magick-16.pcx");
+    for (const char* command : {
+             // ppmtopcx: 1 bit for 2 colours, 1 bit in 2 and 4 planes for 4 and 16, packed 2
+             // and 4 bits.
+             "ppmtopcx two.ppm > netpbm-1.pcx",
+             "ppmtopcx four.ppm > netpbm-1x2.pcx",
+             "ppmtopcx sixteen.ppm > netpbm-1x4.pcx",
+             "ppmtopcx -packed four.ppm > netpbm-2.pcx",
+             "ppmtopcx -packed sixteen.ppm > netpbm-4.pcx",
+             // ImageMagick: 16 colours as an 8-bit picture with its palette after the marker.
+             "convert sixteen.ppm -type Palette PCX:magick-16.pcx",
+         }) {
+        ASSERT_NO_FATAL_FAILURE(run_tool("cd " + quoted(s.dir) + " && " + command));
+    }
     write_pillow_pictures(s);
 
     const struct {
         const char* picture;
         std::vector<Rgb8> made_from;
         std::size_t count;  // how many colours the picture has
+        bool exact;         // whether its palette is `made_from` itself, in that order
     } cases[] = {
-        {"netpbm-1.pcx", two, 2},
-        {"netpbm-1x2.pcx", four, 4},
-        {"netpbm-1x4.pcx", sixteen, 16},
-        {"netpbm-2.pcx", four, 4},
-        {"netpbm-4.pcx", sixteen, 16},
-        {"magick-16.pcx", sixteen, 256},
+        {"netpbm-1.pcx", two, 2, false},
+        {"netpbm-1x2.pcx", four, 4, false},
+        {"netpbm-1x4.pcx", sixteen, 16, false},
+        {"netpbm-2.pcx", four, 4, false},
+        {"netpbm-4.pcx", sixteen, 16, false},
+        {"magick-16.pcx", sixteen, 256, false},
         // Pillow's 1-bit picture leaves its map of one colour: the standard black and white.
-        {"pillow-1.pcx", {{0, 0, 0}, {255, 255, 255}}, 2},
-        {"pillow-p.pcx", pillow_colours(), 256},
+        {"pillow-1.pcx", {{0, 0, 0}, {255, 255, 255}}, 2, true},
+        {"pillow-p.pcx", pillow_colours(), 256, true},
     };
     for (const auto& c : cases) {
         const std::vector<Rgb8> got = palette_of(s, c.picture);
         ASSERT_EQ(got.size(), c.count) << c.picture;
-        // The program's own order of the colours is its writer's: compared as a set, the colours
-        // it was made from, in the entries the picture uses.
-        const std::vector<Rgb8> used(got.begin(),
-                                     got.begin() + static_cast<std::ptrdiff_t>(c.made_from.size()));
-        EXPECT_EQ(set_of(used), set_of(c.made_from)) << c.picture;
+        if (c.exact) {
+            EXPECT_EQ(got, c.made_from) << c.picture;
+        } else {
+            // The order of the colours is the writer's own: compared as a set, the colours the
+            // picture was made from, in the entries it uses.
+            const std::vector<Rgb8> used(
+                got.begin(), got.begin() + static_cast<std::ptrdiff_t>(c.made_from.size()));
+            EXPECT_EQ(set_of(used), set_of(c.made_from)) << c.picture;
+        }
     }
-    EXPECT_EQ(palette_of(s, "pillow-p.pcx"), pillow_colours());
 
     // Fewer than 256 colours keep their count in an ACT palette.
     ASSERT_EQ(run({"palette", "get", "netpbm-1x4.pcx", "-o", "sixteen.act"}, s.dir).status, 0);
@@ -150,7 +152,8 @@ TEST(PaletteKinds, TrueColourPicturesHaveNoPaletteAndChangeNothing) {
     Scratch s;
     write_pillow_pictures(s);
     s.write_text("sixteen.ppm", ppm_of(distinct_colours(16)));
-    shell("cd " + quoted(s.dir) + " && convert sixteen.ppm -type TrueColor PCX:magick-rgb.pcx");
+    ASSERT_NO_FATAL_FAILURE(run_tool("cd " + quoted(s.dir) +
+                                     " && convert sixteen.ppm -type TrueColor PCX:magick-rgb.pcx"));
     const Bytes prc = batch_test::prc_file(batch_test::six_bit_palette(3), 40);
     for (const char* picture : {"pillow-rgb.pcx", "magick-rgb.pcx", "pillow-rgb.png",
                                 "pillow-rgba.png", "pillow-l.png", "pillow-la.png"}) {
@@ -175,8 +178,9 @@ TEST(PaletteKinds, ASourceOfFewColoursChangesOnlyItsEntries) {
     Scratch s;
     s.write_text("two.ppm", ppm_of(distinct_colours(2)));
     s.write_text("sixteen.ppm", ppm_of(distinct_colours(16)));
-    shell("cd " + quoted(s.dir) + " && ppmtopcx two.ppm > two.pcx");
-    shell("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > sixteen.pcx");
+    ASSERT_NO_FATAL_FAILURE(run_tool("cd " + quoted(s.dir) + " && ppmtopcx two.ppm > two.pcx"));
+    ASSERT_NO_FATAL_FAILURE(
+        run_tool("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > sixteen.pcx"));
     const Bytes old_palette = batch_test::six_bit_palette(5);
     for (const char* picture : {"two.pcx", "sixteen.pcx"}) {
         const std::vector<Rgb8> colours = palette_of(s, picture);
@@ -197,7 +201,8 @@ TEST(PaletteKinds, InfoTellsWhereAPictureKeepsItsColoursAndItsHeaderWordsAsTheyS
     Scratch s;
     write_pillow_pictures(s);
     s.write_text("sixteen.ppm", ppm_of(distinct_colours(16)));
-    shell("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > netpbm-16.pcx");
+    ASSERT_NO_FATAL_FAILURE(
+        run_tool("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > netpbm-16.pcx"));
     // No program here writes version 3 (no colour map) or a small 8-bit picture without its
     // palette: built byte by byte, with header words above 32767.
     Bytes v3_file = background_fixtures::pcx_file(background_fixtures::version3_picture());

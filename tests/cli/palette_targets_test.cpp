@@ -12,6 +12,7 @@
 #include "interchange/riff_palette.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/support/batch_test_support.hpp"
+#include "tests/support/gimp_palette.hpp"
 
 namespace {
 
@@ -33,13 +34,9 @@ std::vector<Rgb8> new_colours() {
     return colours;
 }
 
-std::string gimp_text(const std::vector<Rgb8>& colours) {
-    std::string text = "GIMP Palette\nName: new\n#\n";
-    for (const Rgb8& c : colours) {
-        text += std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) +
-                "\tnew\n";
-    }
-    return text;
+// The table of a printout: all but its first line, which names the file printed.
+std::string table_of(const std::string& printout) {
+    return printout.substr(printout.find("\r\n"));
 }
 
 // "r, g, b, ..." of the colours, for Python.
@@ -61,7 +58,7 @@ constexpr const char* kPillowPicture =
 
 TEST(PaletteTargets, APcxGetsItsPaletteInItsOwnPlaceAndKeepsItsPicture) {
     Scratch s;
-    s.write_text("new.gpl", gimp_text(new_colours()));
+    s.write_text("new.gpl", testing_support::gimp_palette(new_colours(), "new"));
     python(std::string(kPillowPicture) + "p.save(" + quoted(s.path("pillow.pcx")) + ")\n");
     const Bytes before = s.read("pillow.pcx");
     const auto r = run({"palette", "put", "pillow.pcx", "--from", "new.gpl"}, s.dir);
@@ -88,8 +85,8 @@ TEST(PaletteTargets, APcxGetsItsPaletteInItsOwnPlaceAndKeepsItsPicture) {
         ppm += std::to_string(i * 16) + " " + std::to_string(250 - i * 9) + " 77\n";
     }
     s.write_text("sixteen.ppm", ppm);
-    batch_test::shell_output("cd " + quoted(s.dir) +
-                             " && ppmtopcx sixteen.ppm > sixteen.pcx 2>/dev/null");
+    ASSERT_NO_FATAL_FAILURE(
+        batch_test::run_tool("cd " + quoted(s.dir) + " && ppmtopcx sixteen.ppm > sixteen.pcx"));
     const auto old_map = run({"palette", "get", "sixteen.pcx"}, s.dir);
     ASSERT_EQ(old_map.status, 0) << old_map.errors;
     const auto old_colours = interchange::read_gpl(batch_test::bytes_of(old_map.output)).colours;
@@ -132,7 +129,7 @@ TEST(PaletteTargets, APcxGetsItsPaletteInItsOwnPlaceAndKeepsItsPicture) {
 
 TEST(PaletteTargets, APngGetsItsPlteChunkWithItsCrcAndEveryOtherChunkAsItWas) {
     Scratch s;
-    s.write_text("new.gpl", gimp_text(new_colours()));
+    s.write_text("new.gpl", testing_support::gimp_palette(new_colours(), "new"));
     python(std::string(kPillowPicture) + "p.save(" + quoted(s.path("eight.png")) +
            ", transparency=3)\n"
            "p16 = Image.new('P', (9, 3))\n"
@@ -323,10 +320,7 @@ TEST(PaletteTargets, RawTakesAFileAsAPaletteFileWhateverItHolds) {
     ASSERT_EQ(print.status, 0) << print.errors;
     s.write("SAME.PRC", palette);
     const auto same = run({"print", "SAME.PRC"}, s.dir);
-    const auto table = [](const std::string& printout) {
-        return printout.substr(printout.find("\r\n"));
-    };
-    EXPECT_EQ(table(print.output), table(same.output));
+    EXPECT_EQ(table_of(print.output), table_of(same.output));
 
     const auto put = run({"palette", "put", "ODD.PRC", "--raw", "--from", "one.pal"}, s.dir);
     ASSERT_EQ(put.status, 0) << put.errors;
@@ -340,17 +334,14 @@ TEST(PaletteTargets, RawTakesAFileAsAPaletteFileWhateverItHolds) {
 TEST(PaletteTargets, PrintAndExportTakeAnyPaletteAndRefuseWhatHoldsNone) {
     Scratch s;
     const std::vector<Rgb8> colours = new_colours();
-    s.write_text("hand.gpl", gimp_text(colours));
+    s.write_text("hand.gpl", testing_support::gimp_palette(colours, "new"));
     Bytes six(768);
     for (std::size_t i = 0; i < 768; ++i) six[i] = colours[i / 3][i % 3] / 4;
     s.write("HAND.PRC", six);
-    const auto table = [](const std::string& printout) {
-        return printout.substr(printout.find("\r\n"));
-    };
     const auto gpl_print = run({"print", "hand.gpl"}, s.dir);
     ASSERT_EQ(gpl_print.status, 0) << gpl_print.errors;
     const auto prc_print = run({"print", "HAND.PRC"}, s.dir);
-    EXPECT_EQ(table(gpl_print.output), table(prc_print.output));
+    EXPECT_EQ(table_of(gpl_print.output), table_of(prc_print.output));
 
     s.write("hand.dzv", background::encode_dzv(batch_test::background_pixels(1)));
     ASSERT_EQ(run({"export", "hand.gpl", "-o", "from-gpl.pcx"}, s.dir).status, 0);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "interchange/png_image.hpp"
+#include "tests/support/gimp_palette.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace {
@@ -802,12 +804,12 @@ TEST_F(Journey, PickAColourFromTheStripAndDropAPaletteOnTheEditor) {
     EXPECT_EQ(ws.dumped("picked"), ws.dumped("walked"));
 
     // A GIMP palette of other colours in the demo's folder MORE: entry k is (4k, 255 - 4k, 128).
-    std::string gimp = "GIMP Palette\nName: other\n#\n";
+    std::vector<interchange::Rgb8> colours;
     for (int k = 0; k < 64; ++k) {
-        gimp += std::to_string(4 * k) + " " + std::to_string(255 - 4 * k) + " 128\tother " +
-                std::to_string(k) + "\n";
+        colours.push_back(
+            {static_cast<std::uint8_t>(4 * k), static_cast<std::uint8_t>(255 - 4 * k), 128});
     }
-    std::ofstream(ws.file("more/other.gpl")) << gimp;
+    std::ofstream(ws.file("more/other.gpl")) << testing_support::gimp_palette(colours, "other");
     const Bytes old_palette = tail(ws.bytes("hills.prc"), kPaletteTail);
     const Bytes descriptions = ws.bytes("starter.cdt");
     const Outcome dropped =
@@ -831,11 +833,11 @@ TEST_F(Journey, PickAColourFromTheStripAndDropAPaletteOnTheEditor) {
         ASSERT_EQ(entry, expected) << "entry " << k;
     }
     EXPECT_EQ(ws.bytes("hills.cdt"), descriptions);
-    // The window's picture: the default window, 1280 x 980 (a PNG's width and height at 16).
-    const Bytes png = read_bytes(ws.out("window.png"));
-    ASSERT_GE(png.size(), 24u);
-    EXPECT_EQ((png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19]), 1280);
-    EXPECT_EQ((png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23]), 980);
+    // The window's picture: the default window, 1280 x 980.
+    const interchange::PngInfo window =
+        interchange::read_png_info(read_bytes(ws.out("window.png")));
+    EXPECT_EQ(window.width, 1280);
+    EXPECT_EQ(window.height, 980);
 }
 
 // Without a display the program's own message comes first: nothing is printed before it, also

@@ -16,20 +16,23 @@
 #include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
 #include "tests/editor/editor_fixture.hpp"
+#include "tests/support/gimp_palette.hpp"
 
 namespace editor_test {
 namespace {
 
 using background_fixtures::Bytes;
 
-// The editor with the sample background as BACK.DZV and the hill picture as HILL.PCX beside the
-// palette; `keys` follow the keys that load the background into the strip (F3, then the third
+// The editor of `palette` with the sample background as BACK.DZV and the hill picture as HILL.PCX
+// beside it; `keys` follow the keys that load the background into the strip (F3, then the third
 // entry of the list).
 struct PickerPc : EditorPc {
-    explicit PickerPc(const std::string& keys) : EditorPc("F3 Down Down Enter " + keys) {
+    explicit PickerPc(const std::string& keys,
+                      const platform::PaletteImage& palette = sample_palette())
+        : EditorPc("F3 Down Down Enter " + keys, palette) {
         pc.write_file("BACK.DZV", background::encode_dzv(background_fixtures::sample_background()));
-        pc.write_file("HILL.PCX", background_fixtures::pcx_file(background_fixtures::hill_picture(
-                                      background_fixtures::sample_background())));
+        pc.write_file("HILL.PCX",
+                      background_fixtures::pcx_file(background_fixtures::hill_picture()));
     }
 };
 
@@ -95,15 +98,10 @@ TEST(ColourPicker, ClicksOutsideTheGridAndThePicturesChangeNothing) {
     }
 }
 
-// What the information line of the last run says.
-std::string last_line;
-const std::string& line_text() {
-    return last_line;
-}
-// Runs the editor until its keys run out and keeps what its information line said.
-void run_until_keys_run_out(EditorPc& editor) {
-    ASSERT_FALSE(editor.run());
-    last_line = editor.pc.host().info_line().text();
+// Runs the editor until its keys run out: what its information line says then.
+std::string line_when_keys_run_out(EditorPc& editor) {
+    EXPECT_FALSE(editor.run()) << "the editor returned before its keys ran out";
+    return editor.pc.host().info_line().text();
 }
 
 TEST(InformationLine, TheCurrentEntryItsColourItsPixelsAndTheKeys) {
@@ -114,42 +112,36 @@ TEST(InformationLine, TheCurrentEntryItsColourItsPixelsAndTheKeys) {
     ASSERT_GT(in_background, 0);
 
     EditorPc before_load(arrows_to(7), palette);
-    run_until_keys_run_out(before_load);
-    EXPECT_NE(line_text().find("entry 7  r 15 g 40 b 63  #3CA2FF"), std::string::npos)
-        << line_text();
-    EXPECT_EQ(line_text().find("background"), std::string::npos);  // none loaded yet
-    EXPECT_NE(line_text().find("F1 help"), std::string::npos);
-    EXPECT_NE(line_text().find("Ctrl+Z"), std::string::npos);
-    EXPECT_NE(line_text().find("Ctrl+Y"), std::string::npos);
-    EXPECT_NE(line_text().find("click"), std::string::npos);
+    const std::string line = line_when_keys_run_out(before_load);
+    EXPECT_NE(line.find("entry 7  r 15 g 40 b 63  #3CA2FF"), std::string::npos) << line;
+    EXPECT_EQ(line.find("background"), std::string::npos);  // none loaded yet
+    EXPECT_NE(line.find("F1 help"), std::string::npos);
+    EXPECT_NE(line.find("Ctrl+Z"), std::string::npos);
+    EXPECT_NE(line.find("Ctrl+Y"), std::string::npos);
+    EXPECT_NE(line.find("click"), std::string::npos);
     // The swatch shows colour register 7.
     const auto& parts = before_load.pc.host().info_line().parts;
     EXPECT_TRUE(std::any_of(parts.begin(), parts.end(),
                             [](const platform::InfoLine::Part& p) { return p.swatch == 7; }));
 
-    EditorPc loaded("F3 Down Down Enter F4 Down Down Enter " + arrows_to(7), palette);
-    loaded.pc.write_file("BACK.DZV",
-                         background::encode_dzv(background_fixtures::sample_background()));
-    loaded.pc.write_file("HILL.PCX",
-                         background_fixtures::pcx_file(background_fixtures::hill_picture(
-                             background_fixtures::sample_background())));
-    run_until_keys_run_out(loaded);
+    PickerPc loaded("F4 Down Down Enter " + arrows_to(7), palette);
+    const std::string loaded_line = line_when_keys_run_out(loaded);
     // The picture in the side panel is its top-left 202 x 47 pixels.
     int in_picture = 0;
     for (int y = 0; y < 47; ++y)
         for (int x = 0; x < 202; ++x) in_picture += background_pixel(x, y) == 7;
-    EXPECT_NE(line_text().find("background " + std::to_string(in_background) + " px"),
+    EXPECT_NE(loaded_line.find("background " + std::to_string(in_background) + " px"),
               std::string::npos)
-        << line_text();
-    EXPECT_NE(line_text().find("picture " + std::to_string(in_picture) + " px"), std::string::npos)
-        << line_text();
+        << loaded_line;
+    EXPECT_NE(loaded_line.find("picture " + std::to_string(in_picture) + " px"), std::string::npos)
+        << loaded_line;
 }
 
 TEST(InformationLine, F5TakesThePictureAwayNotTheBackground) {
     PickerPc pc("F4 Down Down Enter F5");
-    run_until_keys_run_out(pc);
-    EXPECT_NE(line_text().find("background "), std::string::npos) << line_text();
-    EXPECT_EQ(line_text().find("picture "), std::string::npos) << line_text();
+    const std::string line = line_when_keys_run_out(pc);
+    EXPECT_NE(line.find("background "), std::string::npos) << line;
+    EXPECT_EQ(line.find("picture "), std::string::npos) << line;
 }
 
 TEST(InformationLine, APendingMarkSaysWhatEnterWillDo) {
@@ -163,26 +155,25 @@ TEST(InformationLine, APendingMarkSaysWhatEnterWillDo) {
     };
     for (const auto& c : cases) {
         EditorPc marked(c.keys);
-        run_until_keys_run_out(marked);
-        EXPECT_NE(line_text().find(c.says), std::string::npos) << c.keys << ": " << line_text();
+        const std::string line = line_when_keys_run_out(marked);
+        EXPECT_NE(line.find(c.says), std::string::npos) << c.keys << ": " << line;
         EditorPc done(std::string(c.keys) + " Right Enter");
-        run_until_keys_run_out(done);
-        EXPECT_EQ(line_text().find("press Enter"), std::string::npos) << c.keys;
+        EXPECT_EQ(line_when_keys_run_out(done).find("press Enter"), std::string::npos) << c.keys;
     }
 }
 
 TEST(InformationLine, HelpDescriptionsAndTheSaveQuestionTellWhatTheScreenLeavesOut) {
     EditorPc help("F1");
-    run_until_keys_run_out(help);
-    EXPECT_NE(line_text().find("Enter"), std::string::npos) << line_text();
-    EXPECT_NE(line_text().find("Ctrl+Z"), std::string::npos);
-    EXPECT_NE(line_text().find("mouse"), std::string::npos);
+    const std::string help_line = line_when_keys_run_out(help);
+    EXPECT_NE(help_line.find("Enter"), std::string::npos) << help_line;
+    EXPECT_NE(help_line.find("Ctrl+Z"), std::string::npos);
+    EXPECT_NE(help_line.find("mouse"), std::string::npos);
     EditorPc describing("Right Ins");
-    run_until_keys_run_out(describing);
-    EXPECT_NE(line_text().find("entry 1"), std::string::npos) << line_text();
+    const std::string describing_line = line_when_keys_run_out(describing);
+    EXPECT_NE(describing_line.find("entry 1"), std::string::npos) << describing_line;
     EditorPc saving("Esc");
-    run_until_keys_run_out(saving);
-    EXPECT_NE(line_text().find("Save the palette?"), std::string::npos) << line_text();
+    const std::string saving_line = line_when_keys_run_out(saving);
+    EXPECT_NE(saving_line.find("Save the palette?"), std::string::npos) << saving_line;
 }
 
 // The window marks the cursor's outline and a pending mark's swatch, whatever their colours; a
@@ -200,14 +191,15 @@ TEST(InformationLine, TheCursorAndThePendingMarkAreBoxesOfTheScreen) {
     EXPECT_TRUE(hidden.pc.host().info_line().boxes.empty());
 }
 
-// A GIMP palette whose colour k is (4k, 4k + 1, 255 - 4k) for k < 64: 6-bit (k, k, 63 - k).
-std::string gimp_palette() {
-    std::string text = "GIMP Palette\nName: test\n#\n";
+// A GIMP palette whose colour k is (4k, 4k + 1, 255 - 4k) for k < 64: 6-bit (k, k, 63 - k). Its
+// names ("castle k") are not the editor's descriptions ("colour k").
+std::string castle_palette() {
+    std::vector<interchange::Rgb8> colours;
     for (int k = 0; k < 64; ++k) {
-        text += std::to_string(4 * k) + " " + std::to_string(4 * k + 1) + " " +
-                std::to_string(255 - 4 * k) + "\tcolour " + std::to_string(k) + "\n";
+        colours.push_back({static_cast<std::uint8_t>(4 * k), static_cast<std::uint8_t>(4 * k + 1),
+                           static_cast<std::uint8_t>(255 - 4 * k)});
     }
-    return text;
+    return testing_support::gimp_palette(colours, "castle");
 }
 
 class PaletteDrop : public ::testing::Test {
@@ -219,8 +211,8 @@ class PaletteDrop : public ::testing::Test {
 TEST_F(PaletteDrop, APaletteFileBecomesTheWorkingPaletteInOneUndoableStep) {
     EditorPc editor(
         "Right dump:before.bin drop:colours/castle.gpl dump:dropped.bin key:26 "
-        "dump:undone.bin key:25");
-    editor.pc.write_text("colours/castle.gpl", gimp_palette());
+        "dump:undone.bin key:25 dump:redone.bin");
+    editor.pc.write_text("colours/castle.gpl", castle_palette());
     ASSERT_FALSE(editor.run());
     const platform::PaletteImage& working = state::palettes().working_palette;
     platform::PaletteImage expected = sample_palette();
@@ -235,6 +227,7 @@ TEST_F(PaletteDrop, APaletteFileBecomesTheWorkingPaletteInOneUndoableStep) {
     // Ctrl+Z brings the old palette back in one step; Ctrl+Y the dropped one again.
     EXPECT_EQ(read_dump(editor.pc, "undone.bin").registers,
               read_dump(editor.pc, "before.bin").registers);
+    EXPECT_EQ(read_dump(editor.pc, "redone.bin").registers, dropped.registers);
 }
 
 TEST_F(PaletteDrop, FilesWithoutAPaletteTheEditorCanTakeChangeNothing) {
@@ -261,7 +254,7 @@ TEST_F(PaletteDrop, FilesWithoutAPaletteTheEditorCanTakeChangeNothing) {
 TEST_F(PaletteDrop, WithoutAReaderTheDropChangesNothing) {
     editor::set_palette_reader(nullptr);
     EditorPc editor("drop:castle.gpl Right");
-    editor.pc.write_text("castle.gpl", gimp_palette());
+    editor.pc.write_text("castle.gpl", castle_palette());
     ASSERT_FALSE(editor.run());
     EXPECT_EQ(state::palettes().working_palette, sample_palette());
 }

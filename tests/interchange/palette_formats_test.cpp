@@ -34,7 +34,11 @@ TEST(LevelConversion, WidensEverySixBitLevelAsTheExportAndNarrowsItBack) {
         EXPECT_EQ(files::narrow_level(*wide), v) << v;
     }
     for (int v = 64; v < 256; ++v) EXPECT_FALSE(files::widen_level(static_cast<std::uint8_t>(v)));
-    // Narrowing keeps the high 6 bits: the four 8-bit levels of each 6-bit one, at its edges.
+    // Narrowing keeps the high 6 bits of every 8-bit level, and so the four 8-bit levels of each
+    // 6-bit one, whose edges are written out as well.
+    for (int v = 0; v < 256; ++v) {
+        EXPECT_EQ(files::narrow_level(static_cast<std::uint8_t>(v)), v >> 2) << v;
+    }
     const std::pair<int, int> narrowed[] = {{0, 0},    {3, 0},    {4, 1},    {127, 31},
                                             {128, 32}, {251, 62}, {252, 63}, {255, 63}};
     for (const auto& [eight, six] : narrowed) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/png_image.hpp"
 #include "platform/pc/frame.hpp"
 #include "platform/pc/keyboard_buffer.hpp"
 #include "platform/pc/run_time_error.hpp"
@@ -119,14 +120,9 @@ TEST_F(HeadlessHostTest, SnapAndDumpActAtTheWaitAfterTheKeysBeforeThem) {
 TEST_F(HeadlessHostTest, WindowPicturesAreOfTheWindowsSizeWithOrWithoutTheLine) {
     HeadlessHost host = host_for("window:w.png F11 window:hidden.png F11 window:700x500:small.png");
     EXPECT_THROW(host.wait(vga, keyboard, std::nullopt), platform::KeysRanOut);
-    // A PNG's width and height stand at bytes 16 and 20, big-endian.
     const auto size = [&](const std::string& name) {
-        const std::vector<std::uint8_t> png = read(name);
-        if (png.size() < 24) return std::pair{0, 0};
-        const auto word = [&](std::size_t at) {
-            return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
-        };
-        return std::pair{word(16), word(20)};
+        const interchange::PngInfo info = interchange::read_png_info(read(name));
+        return std::pair{info.width, info.height};
     };
     EXPECT_EQ(size("w.png"), (std::pair{1280, 980}));
     EXPECT_EQ(size("hidden.png"), (std::pair{1280, 960}));

@@ -32,8 +32,9 @@ platform::Frame checkerboard(int w, int h) {
 }
 
 // How many output pixels along a line of `values` belong to each emulated pixel: a pixel closer
-// to the next emulated pixel's colour than to the current one's starts the next. Empty when a
-// value is neither an emulated pixel's colour nor a mix of two neighbours.
+// to the next emulated pixel's colour than to the current one's starts the next (a mix exactly
+// halfway stays with the current one). Every value counts towards some pixel; the caller checks
+// the number of pixels and their sizes.
 std::vector<int> sizes_along(const std::vector<int>& values, int first_colour) {
     std::vector<int> sizes{0};
     int colour = first_colour;

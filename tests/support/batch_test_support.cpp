@@ -96,6 +96,12 @@ std::string shell_output(const std::string& command, int* status) {
     return out;
 }
 
+void run_tool(const std::string& command) {
+    int status = 0;
+    const std::string out = shell_output("(" + command + ") 2>&1", &status);
+    ASSERT_EQ(status, 0) << command << "\n" << out;
+}
+
 std::string quoted(const fs::path& path) {
     std::string out = "'";
     for (const char c : path.string()) {

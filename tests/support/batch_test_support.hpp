@@ -56,6 +56,10 @@ BatchRun run(const std::vector<std::string>& args, const std::filesystem::path& 
 
 // Runs a shell command; its standard output, and the exit status through `status`.
 std::string shell_output(const std::string& command, int* status = nullptr);
+// Runs a shell command line of outside tools (ImageMagick, netpbm) that must succeed: a fatal
+// failure, with the command and all it printed, when it does not. Call it inside
+// ASSERT_NO_FATAL_FAILURE so that the test stops there too.
+void run_tool(const std::string& command);
 // Runs a Python program (with Pillow) given as text; its standard output. Fails the test when
 // the program fails.
 std::string python(const std::string& program);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/host/notice_image.hpp"
+#include "tests/support/gimp_palette.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace {
@@ -92,18 +93,27 @@ struct Placement {
 // kSlack pixels away count too.
 constexpr int kSlack = 48;
 
+// Where `shot` holds `frame` scaled by fx x fy, its top-left corner within kSlack of (x, y). A
+// frame of no pixels shows nowhere.
+std::optional<Placement> find_near(const Picture& shot, const Picture& frame, int x, int y, int fx,
+                                   int fy) {
+    if (frame.width == 0 || frame.height == 0) return std::nullopt;
+    for (int dy = -kSlack; dy <= kSlack; ++dy) {
+        for (int dx = -kSlack; dx <= kSlack; ++dx) {
+            if (shows_scaled(shot, frame, x + dx, y + dy, fx, fy))
+                return Placement{x + dx, y + dy, fx, fy};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Placement> find_scaled(const Picture& shot, const Picture& frame, int left, int top,
                                      int width, int height) {
     for (int fx = 1; fx <= 6; ++fx) {
         for (int fy = 1; fy <= 6; ++fy) {
             const int x = left + (width - frame.width * fx) / 2;
             const int y = top + (height - frame.height * fy) / 2;
-            for (int dy = -kSlack; dy <= kSlack; ++dy) {
-                for (int dx = -kSlack; dx <= kSlack; ++dx) {
-                    if (shows_scaled(shot, frame, x + dx, y + dy, fx, fy))
-                        return Placement{x + dx, y + dy, fx, fy};
-                }
-            }
+            if (const auto found = find_near(shot, frame, x, y, fx, fy)) return found;
         }
     }
     return std::nullopt;
@@ -111,14 +121,7 @@ std::optional<Placement> find_scaled(const Picture& shot, const Picture& frame, 
 
 // Where `shot` holds all of `window` pixel for pixel, its top-left corner within kSlack of (x, y).
 std::optional<Placement> find_window(const Picture& shot, const Picture& window, int x, int y) {
-    if (window.width == 0) return std::nullopt;
-    for (int dy = -kSlack; dy <= kSlack; ++dy) {
-        for (int dx = -kSlack; dx <= kSlack; ++dx) {
-            if (shows_scaled(shot, window, x + dx, y + dy, 1, 1))
-                return Placement{x + dx, y + dy, 1, 1};
-        }
-    }
-    return std::nullopt;
+    return find_near(shot, window, x, y, 1, 1);
 }
 
 // `image` with every pixel a `scale` x `scale` block.
@@ -190,17 +193,27 @@ class WindowTest : public ::testing::Test {
     fs::path out(const std::string& name) const { return base_ / name; }
 
     // `steps` run as shell lines under a fresh virtual display once the window is up; `$wid` is
-    // the window, `shot NAME` saves a screenshot and `geometry NAME` the window's place. The
-    // display has no window manager unless one is named.
+    // the window, `shot NAME` saves a screenshot, `geometry NAME` the window's place and
+    // `title_is PATTERN` waits (10 s at most) until the window's title matches the pattern. The
+    // display has no window manager unless one is named. The screenshots, places and notes of an
+    // earlier run go first, so that a run that fails leaves none of them to be read.
     int run_window(const std::string& options, const std::string& steps,
                    const std::string& window_manager = "", Screen screen = {},
                    const std::string& environment = "") const {
+        std::vector<fs::path> earlier;
+        for (const auto& entry : fs::directory_iterator(base_)) {
+            const fs::path extension = entry.path().extension();
+            if (extension == ".ppm" || extension == ".txt") earlier.push_back(entry.path());
+        }
+        for (const fs::path& file : earlier) fs::remove(file);
         const fs::path script = out("steps.sh");
         std::ofstream(script) << (window_manager.empty() ? "" : window_manager + " & sleep 1\n")
                               << "shot() { import -window root -depth 8 '" << base_.string()
                               << "'/$1.ppm; }\n"
                               << "geometry() { xdotool getwindowgeometry --shell $wid > '"
                               << base_.string() << "'/$1.txt; }\n"
+                              << "title_is() { timeout 10 xdotool search --sync --name \"$1\" "
+                                 ">/dev/null; }\n"
                               << "cd '" << drive_.string() << "'\n"
                               << "HOME='" << base_.string() << "' TMPDIR='" << base_.string()
                               << "' XDG_RUNTIME_DIR='" << base_.string() << "' " << environment
@@ -231,42 +244,63 @@ class WindowTest : public ::testing::Test {
         return find_scaled(read_ppm(out(shot + ".ppm")), frame, g.x, g.y, g.width, g.height);
     }
 
-    // Whether screenshot `shot` shows, in the window whose place was saved as `geometry`, the
-    // headless program's picture of a window of that size after `keys`.
+    // Whether screenshot `shot` shows `window` in the window whose place was saved as `geometry`.
+    bool shows_window(const std::string& shot, const std::string& geometry,
+                      const Picture& window) const {
+        const Geometry g = read_geometry(out(geometry + ".txt"));
+        return find_window(read_ppm(out(shot + ".ppm")), window, g.x, g.y).has_value();
+    }
+    // Whether it shows the headless program's picture of a window of that size after `keys`.
     bool shows_window_after(const std::string& shot, const std::string& geometry,
                             const std::string& keys) const {
         const Geometry g = read_geometry(out(geometry + ".txt"));
-        const Picture window = window_picture(keys, g.width, g.height);
-        return find_window(read_ppm(out(shot + ".ppm")), window, g.x, g.y).has_value();
+        return shows_window(shot, geometry, window_picture(keys, g.width, g.height));
     }
 
     void expect_full_screen_and_back(const std::string& window_manager) const;
 
-    // The headless program's snapshot after `keys`, as an RGB picture.
-    Picture snapshot(const std::string& keys) const {
-        const fs::path png = out("snap.png");
-        std::ofstream(out("keys.txt")) << keys << " snap:" << png.string() << " key:0\n";
+    // The PNG picture `png` as an RGB picture, through ImageMagick; empty when it cannot be read.
+    Picture read_png(const fs::path& png) const {
+        const fs::path ppm = out("picture.ppm");
+        fs::remove(ppm);
         const std::string command =
-            "cd '" + drive_.string() + "' && '" + kBinary.string() + "' --root '" +
-            drive_.string() + "' --quiet --headless --keys '" + out("keys.txt").string() +
-            "' >/dev/null 2>&1; convert '" + png.string() + "' '" + out("snap.ppm").string() + "'";
-        std::system(command.c_str());
-        return read_ppm(out("snap.ppm"));
+            "convert '" + png.string() + "' '" + ppm.string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return {};
+        return read_ppm(ppm);
     }
 
-    // The headless program's picture of a `width` x `height` window after `keys`.
-    Picture window_picture(const std::string& keys, int width, int height,
-                           const std::string& options = "") const {
-        const fs::path png = out("window.png");
-        std::ofstream(out("keys.txt"))
-            << keys << " window:" << width << "x" << height << ":" << png.string() << " key:0\n";
+    // The picture that the headless program's token `token` (snap: or window:WxH:, the file
+    // left out) takes after `keys`. A run that fails, or leaves no picture, fails the test and
+    // gives an empty picture: never one of an earlier run.
+    Picture headless_picture(const std::string& keys, const std::string& token) const {
+        const fs::path png = out("headless.png");
+        fs::remove(png);
+        std::ofstream(out("keys.txt")) << keys << " " << token << png.string() << " key:0\n";
         const std::string command = "cd '" + drive_.string() + "' && '" + kBinary.string() +
-                                    "' --root '" + drive_.string() + "' --quiet " + options +
-                                    " --headless --keys '" + out("keys.txt").string() +
-                                    "' >/dev/null 2>&1; convert '" + png.string() + "' '" +
-                                    out("window.ppm").string() + "'";
-        std::system(command.c_str());
-        return read_ppm(out("window.ppm"));
+                                    "' --root '" + drive_.string() +
+                                    "' --quiet --headless --keys '" + out("keys.txt").string() +
+                                    "' >'" + out("headless.txt").string() + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        // The picture is taken at the wait after `keys`, key:0 ends that wait, and then the keys
+        // run out: status 3.
+        if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 3) {
+            ADD_FAILURE() << "the headless run of \"" << keys << " " << token << "\" failed\n"
+                          << read_text(out("headless.txt"));
+            return {};
+        }
+        const Picture picture = read_png(png);
+        if (picture.width == 0) {
+            ADD_FAILURE() << "the headless run of \"" << keys << " " << token
+                          << "\" left no picture";
+        }
+        return picture;
+    }
+    // Its snapshot of the emulated screen after `keys`.
+    Picture snapshot(const std::string& keys) const { return headless_picture(keys, "snap:"); }
+    // Its picture of a `width` x `height` window after `keys`.
+    Picture window_picture(const std::string& keys, int width, int height) const {
+        return headless_picture(
+            keys, "window:" + std::to_string(width) + "x" + std::to_string(height) + ":");
     }
 
     // Shell lines that drop `file` (relative to the drive) on the window: the preloaded shim
@@ -432,15 +466,11 @@ TEST_F(WindowTest, F12SavesTheScreenAndBesideItTheWindow) {
     const fs::path window = saved[first_is_window ? 0 : 1];
     const fs::path raw = saved[first_is_window ? 1 : 0];
     EXPECT_EQ(window.filename().string(), raw.stem().string() + "-window.png");
-    const auto picture = [&](const fs::path& png) {
-        std::system(("convert '" + png.string() + "' '" + out("saved.ppm").string() + "'").c_str());
-        return read_ppm(out("saved.ppm"));
-    };
-    const Picture screen = picture(raw);
+    const Picture screen = read_png(raw);
     EXPECT_EQ(screen.width, 640);  // the file selector's text screen
     EXPECT_EQ(screen.height, 400);
     const Geometry g = read_geometry(out("window.txt"));
-    const Picture shown = picture(window);
+    const Picture shown = read_png(window);
     const Picture expected = window_picture("Enter", g.width, g.height);
     EXPECT_EQ(shown.width, g.width);
     EXPECT_EQ(shown.height, g.height);
@@ -489,12 +519,12 @@ TEST_F(WindowTest, AClickOnTheStripPicksItsColourAndTheLineSaysWhichItIs) {
 // back; a file dropped on a file list opens its folder with the file highlighted. The window
 // shows what the headless program pictures after the same drop.
 TEST_F(WindowTest, DroppedFilesReachTheEditorAndTheFileList) {
-    std::string gimp = "GIMP Palette\nName: other\n#\n";
+    std::vector<interchange::Rgb8> colours;
     for (int k = 0; k < 256; ++k) {
-        gimp += std::to_string(k) + " " + std::to_string(255 - k) + " " + std::to_string(k / 2) +
-                "\tother " + std::to_string(k) + "\n";
+        colours.push_back({static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(255 - k),
+                           static_cast<std::uint8_t>(k / 2)});
     }
-    std::ofstream(drive_ / "more" / "other.gpl") << gimp;
+    std::ofstream(drive_ / "more" / "other.gpl") << testing_support::gimp_palette(colours, "other");
     fs::copy_file(drive_ / "hills.prc", drive_ / "more" / "deep.prc");
     const std::string title = "xdotool getwindowname $wid >> '" + out("titles.txt").string() + "'";
     run_window("",
@@ -502,17 +532,21 @@ TEST_F(WindowTest, DroppedFilesReachTheEditorAndTheFileList) {
                    "; shot list; geometry list\n"
                    "xdotool key Escape; sleep 0.5; xdotool key Return; sleep 0.5\n"
                    "xdotool key Down Down Down Return; sleep 0.5; " +
-                   // The notice "Loaded ..." goes after two seconds.
-                   title + "\n" + drop("more/other.gpl") + "; sleep 2; shot dropped; " + title +
-                   "\n" + "xdotool key ctrl+z; sleep 0.5; shot undone; " + title +
+                   // The title changes after the notice "Loaded ..." is up, which goes after two
+                   // seconds; the picture follows the title at once.
+                   title + "\n" + drop("more/other.gpl") +
+                   "; title_is 'HILLS\\.PRC \\*$'; sleep 2; shot dropped; " + title + "\n" +
+                   "xdotool key ctrl+z; title_is 'HILLS\\.PRC$'; sleep 0.2; shot undone; " + title +
                    "; geometry window",
                "", {}, drops());
     EXPECT_TRUE(shows_window_after("list", "list", "Enter drop:more/deep.prc"))
         << read_text(out("xvfb.txt")) << read_text(out("stderr.txt"));
     const std::string editor = "Enter Down Down Down Enter";
     EXPECT_TRUE(shows_window_after("dropped", "window", editor + " drop:more/other.gpl"));
-    EXPECT_FALSE(shows_window_after("dropped", "window", editor));
-    EXPECT_TRUE(shows_window_after("undone", "window", editor));
+    const Geometry g = read_geometry(out("window.txt"));
+    const Picture unchanged = window_picture(editor, g.width, g.height);
+    EXPECT_FALSE(shows_window("dropped", "window", unchanged));
+    EXPECT_TRUE(shows_window("undone", "window", unchanged));
     EXPECT_EQ(read_text(out("titles.txt")),
               "vgapal - HILLS.PRC\nvgapal - HILLS.PRC *\nvgapal - HILLS.PRC\n");
 }
