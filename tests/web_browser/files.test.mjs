@@ -203,10 +203,8 @@ for i in z.infolist():
       const shown = await page.evaluate(() => document.querySelector("#printouts pre").textContent);
       const name = await page.evaluate(() => document.querySelector("#printouts button").textContent);
       assert.match(name, /^printout-.*\.txt$/);
-      const bytes = await waitForFile(path.join(downloads, name)).catch(async () => {
-        await page.click("#printouts button");
-        return waitForFile(path.join(downloads, name));
-      });
+      await page.click("#printouts button");
+      const bytes = await waitForFile(path.join(downloads, name));
       const native = fs.readFileSync(printed, "latin1").split("\r\n");
       const browser_lines = bytes.toString("latin1").split("\r\n");
       // The first line names the palette and the date and time of printing.
