@@ -122,15 +122,25 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
-  // Code page 437's upper half, for showing printouts as text.
-  const CP437_HIGH = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐" +
-                     "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
+  // Printed text as the program shows it, through its code page 437: the control codes (the line
+  // ends, the form feed) stay what they are, the CR of each line end dropped.
   function cp437Text(bytes) {
     let text = "";
-    for (const byte of bytes) {
-      if (byte === 13) continue;
-      text += byte < 128 ? String.fromCharCode(byte) : CP437_HIGH[byte - 128];
+    let start = 0;
+    const convert = (end) => {
+      if (end <= start) return;
+      const at = Module._malloc(end - start);
+      HEAPU8.set(bytes.subarray(start, end), at);
+      text += UTF8ToString(Module._vgapal_cp437_to_utf8(at, end - start));
+      Module._free(at);
+    };
+    for (let i = 0; i < bytes.length; i++) {
+      if (bytes[i] >= 32 && bytes[i] !== 127) continue;
+      convert(i);
+      start = i + 1;
+      if (bytes[i] !== 13) text += String.fromCharCode(bytes[i]);
     }
+    convert(bytes.length);
     return text;
   }
 

@@ -190,6 +190,8 @@ for i in z.infolist():
       const withoutTime = (line) => line.replace(/\d\d-\d\d-\d{4} \d\d:\d\d:\d\d/, "TIME");
       assert.deepEqual(browser_lines.map(withoutTime), native.map(withoutTime));
       assert.ok(shown.includes("Palette for C:\\DEMO\\HILLS.PRC"), shown.slice(0, 100));
+      // Shown as printed: its line ends and form feed kept as such, less the CR of each line end.
+      assert.equal(shown, bytes.toString("latin1").replaceAll("\r", ""));
       await context.close();
       fs.rmSync(where.base, { recursive: true, force: true });
       fs.rmSync(downloads, { recursive: true, force: true });
