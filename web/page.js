@@ -112,14 +112,24 @@
     return "C:\\" + inside.map((part) => part.toUpperCase() + "\\").join("");
   }
 
+  // Offers `bytes` as the download `name`, as the screen offers its screenshots.
   function download(bytes, name, type) {
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], { type: type || "application/octet-stream" }));
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    Module.vgapalScreen.download(new Blob([bytes], { type: type || "application/octet-stream" }),
+                                 name);
+  }
+
+  // A button of the Files panel that downloads `name`, of the bytes `read` gives at the click.
+  function downloadButton(name, read, type) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "download";
+    button.textContent = name;
+    button.title = "Download " + name;
+    button.addEventListener("click", () => {
+      download(read(), name, type);
+      refocus();
+    });
+    return button;
   }
 
   // Printed text as the program shows it, through its code page 437: the control codes (the line
@@ -147,12 +157,7 @@
   function fileRow(folder, name) {
     const path = folder + "/" + name;
     const row = document.createElement("li");
-    const button = document.createElement("button");
-    button.type = "button";
-    button.className = "download";
-    button.textContent = name;
-    button.title = "Download " + name;
-    button.addEventListener("click", () => { download(FS.readFile(path), name); refocus(); });
+    const button = downloadButton(name, () => FS.readFile(path));
     const size = document.createElement("span");
     size.className = "size";
     size.textContent = FS.stat(path).size + " bytes";
@@ -188,15 +193,7 @@
     for (const name of names) {
       const bytes = FS.readFile(PRINTOUTS + "/" + name);
       const item = document.createElement("li");
-      const button = document.createElement("button");
-      button.type = "button";
-      button.className = "download";
-      button.textContent = name;
-      button.title = "Download " + name;
-      button.addEventListener("click", () => {
-        download(bytes, name, "text/plain");
-        refocus();
-      });
+      const button = downloadButton(name, () => bytes, "text/plain");
       const text = document.createElement("pre");
       text.textContent = cp437Text(bytes);
       item.append(button, text);
