@@ -7,6 +7,9 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 # Whether the build holds the tests: AUTO builds them when GoogleTest is there.
 TESTS ?= AUTO
+# The native build's configuration, which every target that builds in $(BUILD) runs first.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_TESTS=$(TESTS) \
+	>/dev/null
 
 .PHONY: deps build run test clean install uninstall fuzz sanitize bench clang tidy web serve-web \
 	web-test
@@ -18,13 +21,13 @@ deps:
 	@sh tools/install-deps.sh run
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_TESTS=$(TESTS) >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Only what running takes: the program with its window module, its data folder and the demo
 # workspace (no test, no other tool).
 run: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_TESTS=$(TESTS) >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS) --target vgapal program_data demo_workspace
 	cd $(BUILD)/demo && ../vgapal
 
@@ -49,12 +52,15 @@ clean:
 	rm -rf $(BUILD)
 
 # The browser version in $(BUILD)/web (index.html, page.css, vgapal.js): built with Debian's
-# emscripten over the native build's glyph tables, title file and demo generator.
+# emscripten over the native build's glyph tables, title file and demo generator. WEB_TARGETS
+# and WEB_NATIVE_TARGETS are what it builds of each; `make web-test` adds its own.
+WEB_TARGETS = vgapal_web
+WEB_NATIVE_TARGETS = web_inputs
 web:
 	@sh tools/install-deps.sh web
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_TESTS=$(TESTS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target web_inputs
-	@sh tools/build_web.sh $(BUILD) $(JOBS)
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(WEB_NATIVE_TARGETS)
+	@sh tools/build_web.sh $(BUILD) $(JOBS) $(WEB_TARGETS)
 	@echo "vgapal: the page is $(abspath $(BUILD))/web/index.html (make serve-web serves it)"
 
 # Serves $(BUILD)/web on this machine only and prints the address (PORT=8080 by default).
@@ -63,14 +69,14 @@ serve-web: web
 
 # The browser version's tests: the platform and file tests under node (on the page's in-memory
 # file system), then the page in Debian's chromium driven by puppeteer-core, against the native
-# program's snapshots.
-web-test: web
+# program's snapshots. One build of the page, with the node tests, the native program and its
+# demo workspace.
+web-test:
 	@sh tools/install-deps.sh web-test
 	@sh tools/install-web-test.sh
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGAPAL_TESTS=$(TESTS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target vgapal demo_workspace
-	@sh tools/build_web.sh $(BUILD) $(JOBS) vgapal_web node_tests
-	@sed -n 's/^\(tests\/[^ ]*\|[A-Z][A-Za-z]*\.[A-Za-z*]*\)  \(.*\)/skipped under node: \1: \2/p' tests/web_node_skips.txt
+	@$(MAKE) --no-print-directory web WEB_TARGETS="vgapal_web node_tests" \
+		WEB_NATIVE_TARGETS="web_inputs vgapal demo_workspace"
+	@python3 -B tools/run_node_test.py --list tests/web_node_skips.txt
 	cd $(BUILD)/web-build && ctest --output-on-failure -j $(JOBS)
 	VGAPAL_BUILD=$(abspath $(BUILD)) node --test tests/web_browser/*.test.mjs
 

@@ -1,14 +1,16 @@
 // The browser build's entry point: drive C: is the page's own folder (kept in the browser's
 // storage by the page), the program starts in its demo workspace C:\DEMO\, and the options come
 // from the page's address (index.html?printer=...&quiet). The page asks it for the folder the
-// program is in, where files the user brings go.
+// program is in, where files the user brings go, and for code page 437 text as UTF-8.
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command_line.hpp"
@@ -18,6 +20,7 @@
 #include "platform/dos/machine.hpp"
 #include "platform/host/window_options.hpp"
 #include "platform/pc/run_time_error.hpp"
+#include "platform/pc/utf8.hpp"
 
 namespace {
 
@@ -44,6 +47,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vgapal_current_folder() {
         }
     }
     return folder.c_str();
+}
+
+// UTF-8 of the `length` bytes of code page 437 text at `cp437`, as the program shows them (the
+// page's printouts); valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vgapal_cp437_to_utf8(const char* cp437, int length) {
+    static std::string text;
+    text = platform::cp437_text_to_utf8(std::string_view(cp437, static_cast<std::size_t>(length)));
+    return text.c_str();
 }
 
 int main(int argc, char** argv) {

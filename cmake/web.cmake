@@ -57,7 +57,7 @@ target_link_libraries(vgapal_web PRIVATE vgapal_web_host)
 add_dependencies(vgapal_web vgapal_web_data)
 set(VGAPAL_WEB_LINK -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sSINGLE_FILE=1
     -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
-    "-sEXPORTED_FUNCTIONS=_main,_vgapal_current_folder"
+    "-sEXPORTED_FUNCTIONS=_main,_vgapal_current_folder,_vgapal_cp437_to_utf8,_malloc,_free"
     "SHELL:--embed-file ${VGAPAL_WEB_DATA}/data@/vgapal/program/data"
     "SHELL:--embed-file ${VGAPAL_WEB_DATA}/demo@/vgapal/program/demo")
 foreach(script ${VGAPAL_WEB_SCRIPTS})

@@ -27,8 +27,11 @@ target_link_libraries(vgapal_web_test_support PUBLIC vgapal_web_host vgapal_web_
 # Whole test files the skips file leaves out.
 set(VGAPAL_NODE_SKIPS ${CMAKE_SOURCE_DIR}/tests/web_node_skips.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VGAPAL_NODE_SKIPS})
-file(STRINGS ${VGAPAL_NODE_SKIPS} VGAPAL_SKIPPED_FILES REGEX "^tests/[^ ]+\\.cpp ")
-list(TRANSFORM VGAPAL_SKIPPED_FILES REPLACE "^(tests/[^ ]+\\.cpp) .*$" "${CMAKE_SOURCE_DIR}/\\1")
+execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/run_node_test.py --files
+        ${VGAPAL_NODE_SKIPS}
+    OUTPUT_VARIABLE VGAPAL_SKIPPED_FILES OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" VGAPAL_SKIPPED_FILES "${VGAPAL_SKIPPED_FILES}")
+list(TRANSFORM VGAPAL_SKIPPED_FILES PREPEND ${CMAKE_SOURCE_DIR}/)
 
 enable_testing()
 add_custom_target(node_tests)

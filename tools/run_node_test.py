@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Runs one GoogleTest program of the browser build under node, without the tests that the skips
-file names for it; prints each skipped test with its reason first.
+file names for it; prints each skipped test with its reason first. The one reader of the skips
+file: it also lists them all, and the whole test files among them for the build to leave out.
 
 Usage: run_node_test.py NODE PROGRAM.js SKIPS_FILE FOLDER
+       run_node_test.py --list SKIPS_FILE     each skip with its reason
+       run_node_test.py --files SKIPS_FILE    the whole test files skipped, one a line
 
 FOLDER (tests/NAME/) picks the skipped files to report: those the build left out of PROGRAM.
 
@@ -25,7 +28,22 @@ def skips(path):
     return found
 
 
+def skip_line(name, reason):
+    """The line that reports one skip (a whole file, or a test)."""
+    whole = " (the whole file)" if name.startswith("tests/") else ""
+    return f"skipped under node: {name}{whole}: {reason}"
+
+
 def main(args):
+    if len(args) == 2 and args[0] == "--list":
+        for name, reason in skips(args[1]):
+            print(skip_line(name, reason))
+        return 0
+    if len(args) == 2 and args[0] == "--files":
+        for name, _ in skips(args[1]):
+            if name.startswith("tests/"):
+                print(name)
+        return 0
     if len(args) != 4:
         print(__doc__, file=sys.stderr)
         return 2
@@ -43,7 +61,7 @@ def main(args):
     for name, reason in skips(skips_file):
         if name.startswith("tests/"):
             if name.startswith(folder):
-                print(f"skipped under node: {name} (the whole file): {reason}")
+                print(skip_line(name, reason))
             continue
         if "*" in name:
             prefix = name.rstrip("*")
@@ -51,7 +69,7 @@ def main(args):
         else:
             matches = [name] if name in present else []
         for test in sorted(matches):
-            print(f"skipped under node: {test}: {reason}")
+            print(skip_line(test, reason))
             skipped.append(test)
     command = [node, program]
     if skipped:

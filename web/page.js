@@ -112,37 +112,52 @@
     return "C:\\" + inside.map((part) => part.toUpperCase() + "\\").join("");
   }
 
+  // Offers `bytes` as the download `name`, as the screen offers its screenshots.
   function download(bytes, name, type) {
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], { type: type || "application/octet-stream" }));
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    Module.vgapalScreen.download(new Blob([bytes], { type: type || "application/octet-stream" }),
+                                 name);
   }
 
-  // Code page 437's upper half, for showing printouts as text.
-  const CP437_HIGH = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐" +
-                     "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
+  // A button of the Files panel that downloads `name`, of the bytes `read` gives at the click.
+  function downloadButton(name, read, type) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "download";
+    button.textContent = name;
+    button.title = "Download " + name;
+    button.addEventListener("click", () => {
+      download(read(), name, type);
+      refocus();
+    });
+    return button;
+  }
+
+  // Printed text as the program shows it, through its code page 437: the control codes (the line
+  // ends, the form feed) stay what they are, the CR of each line end dropped.
   function cp437Text(bytes) {
     let text = "";
-    for (const byte of bytes) {
-      if (byte === 13) continue;
-      text += byte < 128 ? String.fromCharCode(byte) : CP437_HIGH[byte - 128];
+    let start = 0;
+    const convert = (end) => {
+      if (end <= start) return;
+      const at = Module._malloc(end - start);
+      HEAPU8.set(bytes.subarray(start, end), at);
+      text += UTF8ToString(Module._vgapal_cp437_to_utf8(at, end - start));
+      Module._free(at);
+    };
+    for (let i = 0; i < bytes.length; i++) {
+      if (bytes[i] >= 32 && bytes[i] !== 127) continue;
+      convert(i);
+      start = i + 1;
+      if (bytes[i] !== 13) text += String.fromCharCode(bytes[i]);
     }
+    convert(bytes.length);
     return text;
   }
 
   function fileRow(folder, name) {
     const path = folder + "/" + name;
     const row = document.createElement("li");
-    const button = document.createElement("button");
-    button.type = "button";
-    button.className = "download";
-    button.textContent = name;
-    button.title = "Download " + name;
-    button.addEventListener("click", () => { download(FS.readFile(path), name); refocus(); });
+    const button = downloadButton(name, () => FS.readFile(path));
     const size = document.createElement("span");
     size.className = "size";
     size.textContent = FS.stat(path).size + " bytes";
@@ -178,15 +193,7 @@
     for (const name of names) {
       const bytes = FS.readFile(PRINTOUTS + "/" + name);
       const item = document.createElement("li");
-      const button = document.createElement("button");
-      button.type = "button";
-      button.className = "download";
-      button.textContent = name;
-      button.title = "Download " + name;
-      button.addEventListener("click", () => {
-        download(bytes, name, "text/plain");
-        refocus();
-      });
+      const button = downloadButton(name, () => bytes, "text/plain");
       const text = document.createElement("pre");
       text.textContent = cp437Text(bytes);
       item.append(button, text);

@@ -300,17 +300,19 @@
     }
   };
 
+  // Offers `blob` to the user as the download `name` (the screenshots, and the page's files).
+  screen.download = function (blob, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  };
+
   screen.saveScreenshot = function (name) {
-    canvas.toBlob((blob) => {
-      if (!blob) return;
-      const link = document.createElement("a");
-      link.href = URL.createObjectURL(blob);
-      link.download = name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    }, "image/png");
+    canvas.toBlob((blob) => { if (blob) screen.download(blob, name); }, "image/png");
   };
 
   screen.finished = function () {

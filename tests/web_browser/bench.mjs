@@ -5,7 +5,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
-import { WEB, launch, parseKeyScript, play, serve, waitIdle } from "./support.mjs";
+import { WEB, launch, openPage, parseKeyScript, play, serve, waitIdle } from "./support.mjs";
 
 const LOADS = 9;
 const KEYS = 100;
@@ -52,21 +52,13 @@ const figures = { sizes: sizes(), chromium: await browser.version() };
 try {
   const first = [];
   for (let i = 0; i < LOADS; i++) {
-    const context = await browser.createBrowserContext();  // a first visit each time
-    const page = await context.newPage();
-    await page.setViewport({ width: 1024, height: 700 });
-    await page.goto(server.address);
-    await waitIdle(page);
+    const { context, page } = await openPage(browser, server.address, { fresh: true });  // a first visit
     first.push(await page.evaluate(() => Module.vgapalScreen.firstFrameAt));
     await context.close();
   }
   figures.first_frame_ms = summary(first);
 
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1024, height: 700 });
-  await page.goto(server.address);
-  await waitIdle(page);
+  const { context, page } = await openPage(browser, server.address, { fresh: true });
   figures.idle_menu_percent = await idleShare(page, IDLE_MEASURE_MS);
   await play(page, parseKeyScript("Enter Down Down Down Enter Down Down Down Enter"), null);
   const before = await page.evaluate(() => Module.vgapalScreen.latencies.length);

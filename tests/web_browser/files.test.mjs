@@ -8,9 +8,8 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { BUILD, allowDownloads, browserAndPage, canvasPicture, decodePng, nativeDrive,
-  parseKeyScript, pictureDifference, play, runNative, temporaryFolder, waitForFile, waitIdle }
-  from "./support.mjs";
+import { BUILD, allowDownloads, browserAndPage, decodePng, nativeDrive, openPage, pictureDifference,
+  playLikeNative, temporaryFolder, waitIdle } from "./support.mjs";
 
 // A palette file of the user's: a header of 132 bytes, then 256 entries of their own levels.
 function userPalette() {
@@ -27,32 +26,13 @@ Down Down Down Enter snap:editor.png
 R R G snap:edited.png`;
 const SAVE = `Esc snap:question.png "y" Enter snap:saved.png`;
 
-async function freshPage(browser, address, query = "") {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1024, height: 700 });
-  page.errors = [];
-  page.on("pageerror", (error) => page.errors.push(error.message));
-  page.on("dialog", (dialog) => dialog.accept());
-  await page.goto(address + query);
-  await waitIdle(page);
-  return { context, page };
+// A first visit of the page (its questions answered yes), with `query` on its address.
+function freshPage(browser, address, query = "") {
+  return openPage(browser, address + query, { fresh: true, acceptDialogs: true });
 }
 
-// Plays `script` on the page, each snapshot compared with the native program's of `where`, which
-// plays `before` first (what the page has been through already).
-async function playLikeNative(page, where, script, options = [], before = "") {
-  const native = runNative(where, before.replace(/snap:\S+/g, "") + "\n" + script, options);
-  assert.ok(native.status === 0 || native.status === 3, native.stderr);
-  await play(page, parseKeyScript(script), async (name) => {
-    const expected = decodePng(fs.readFileSync(path.join(where.snaps, name)));
-    const difference = pictureDifference(expected, await canvasPicture(page));
-    assert.equal(difference, null, `${name}: ${difference}`);
-  });
-}
-
-// Downloads the file of the Files panel whose button says `name`.
-async function downloadListed(page, folder, name) {
+// Downloads the file of the Files panel whose button says `name`: its bytes.
+async function downloadListed(page, received, name) {
   await page.evaluate(() => {
     if (document.getElementById("files-panel").hidden) document.getElementById("show-files").click();
   });
@@ -60,7 +40,7 @@ async function downloadListed(page, folder, name) {
     .some((b) => b.textContent === wanted), {}, name);
   await page.evaluate((wanted) => [...document.querySelectorAll("#files-panel button")]
     .find((b) => b.textContent === wanted).click(), name);
-  return waitForFile(path.join(folder, name));
+  return (await received.next(name)).bytes;
 }
 
 async function putByDrop(page, name, bytes) {
@@ -77,16 +57,15 @@ async function putByDrop(page, name, bytes) {
 
 describe("the user's files on the page", () => {
   const site = browserAndPage();
-  let downloads;
 
   for (const way of ["Open files", "a drop on the page"]) {
     test(`a palette put in by ${way} is edited, saved, downloaded and kept`, async () => {
       const mine = userPalette();
       const where = nativeDrive();
-      downloads = temporaryFolder("vgapal-downloads-");
+      const downloads = temporaryFolder("vgapal-downloads-");
       fs.writeFileSync(path.join(where.demo, "mine.prc"), mine);
       const { context, page } = await freshPage(site.browser, site.address);
-      await allowDownloads(page, downloads);
+      const received = await allowDownloads(page, downloads);
       if (way === "Open files") {
         const upload = path.join(where.base, "mine.prc");
         fs.writeFileSync(upload, mine);
@@ -104,7 +83,7 @@ describe("the user's files on the page", () => {
       assert.equal(await page.title(), "vgapal - MINE.PRC *");
       fs.writeFileSync(path.join(where.demo, "mine.prc"), mine);
       fs.rmSync(path.join(where.demo, "mine.cdt"));
-      await playLikeNative(page, where, SAVE, [], EDIT_MINE);
+      await playLikeNative(page, where, SAVE, { before: EDIT_MINE });
       // The save's notice was shown over the picture, never in the canvas's own pixels.
       assert.equal(await page.evaluate(() => Module.vgapalScreen.lastNotice),
         "Saved C:\\DEMO\\MINE.PRC");
@@ -115,15 +94,15 @@ describe("the user's files on the page", () => {
       expected[132] = (expected[132] + 2) % 64;  // entry 0: red twice up, green once
       expected[133] = (expected[133] + 1) % 64;
       assert.deepEqual(saved, expected);
-      assert.deepEqual(await downloadListed(page, downloads, "mine.prc"), saved);
-      assert.deepEqual(await downloadListed(page, downloads, "mine.cdt"),
+      assert.deepEqual(await downloadListed(page, received, "mine.prc"), saved);
+      assert.deepEqual(await downloadListed(page, received, "mine.cdt"),
         fs.readFileSync(path.join(where.demo, "mine.cdt")));
 
       // Kept by the browser: after a reload the saved palette is there, and opens as saved.
       fs.rmSync(path.join(downloads, "mine.prc"));
       await page.reload();
       await waitIdle(page);
-      assert.deepEqual(await downloadListed(page, downloads, "mine.prc"), saved);
+      assert.deepEqual(await downloadListed(page, received, "mine.prc"), saved);
       await page.focus("#screen-area");
       const reopen = `Enter Down Down Down Down Enter snap:reopened.png`;
       await playLikeNative(page, where, reopen);
@@ -136,14 +115,14 @@ describe("the user's files on the page", () => {
 
   test("the folder downloads as one ZIP archive of its files, and the demo can be put back",
     async () => {
-      downloads = temporaryFolder("vgapal-downloads-");
+      const downloads = temporaryFolder("vgapal-downloads-");
       const { context, page } = await freshPage(site.browser, site.address);
-      await allowDownloads(page, downloads);
+      const received = await allowDownloads(page, downloads);
       await putByDrop(page, "extra.prc", userPalette());
       await page.waitForFunction(() =>
         document.getElementById("status").textContent.startsWith("Put extra.prc"));
       await page.click("#download-folder");
-      const archive = await waitForFile(path.join(downloads, "demo.zip"));
+      const archive = await received.next("demo.zip");
       const demo = path.join(BUILD, "test-demo");
       // Python's zipfile checks every entry's CRC and gives the names and the bytes.
       const listed = spawnSync("python3", ["-c", `
@@ -151,10 +130,10 @@ import hashlib, sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
 for i in z.infolist():
-    print(i.filename, hashlib.sha256(z.read(i)).hexdigest())`, path.join(downloads, "demo.zip")],
+    print(i.filename, hashlib.sha256(z.read(i)).hexdigest())`, archive.file],
       { encoding: "utf8" });
       assert.equal(listed.status, 0, listed.stderr);
-      assert.ok(archive.length > 0);
+      assert.ok(archive.bytes.length > 0);
       const expected = [];
       const walk = (folder, prefix) => {
         for (const name of fs.readdirSync(folder).sort()) {
@@ -178,10 +157,10 @@ for i in z.infolist():
       await waitIdle(page);
       fs.rmSync(path.join(downloads, "demo.zip"));
       await page.click("#download-folder");
-      await waitForFile(path.join(downloads, "demo.zip"));
+      const reset = await received.next("demo.zip");
       const again = spawnSync("python3", ["-c",
         "import sys, zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))",
-        path.join(downloads, "demo.zip")], { encoding: "utf8" });
+        reset.file], { encoding: "utf8" });
       assert.ok(!again.stdout.includes("extra.prc"), again.stdout);
       assert.ok(again.stdout.includes("demo/hills.prc"));
       await context.close();
@@ -190,29 +169,29 @@ for i in z.infolist():
 
   test("a printout is shown on the page and downloads as the native program prints it",
     async () => {
-      downloads = temporaryFolder("vgapal-downloads-");
+      const downloads = temporaryFolder("vgapal-downloads-");
       const where = nativeDrive();
       const printed = path.join(where.base, "printout.txt");
       const { context, page } = await freshPage(site.browser, site.address);
-      await allowDownloads(page, downloads);
+      const received = await allowDownloads(page, downloads);
       await page.focus("#screen-area");
       const script = `Enter Down Down Down Enter Down Down Down Enter F6 snap:printed.png`;
-      await playLikeNative(page, where, script, ["--printer", printed]);
+      await playLikeNative(page, where, script, { options: ["--printer", printed] });
       await page.waitForFunction(() => document.querySelector("#printouts pre") !== null &&
         !document.getElementById("files-panel").hidden);
       const shown = await page.evaluate(() => document.querySelector("#printouts pre").textContent);
       const name = await page.evaluate(() => document.querySelector("#printouts button").textContent);
       assert.match(name, /^printout-.*\.txt$/);
-      const bytes = await waitForFile(path.join(downloads, name)).catch(async () => {
-        await page.click("#printouts button");
-        return waitForFile(path.join(downloads, name));
-      });
+      await page.click("#printouts button");
+      const { bytes } = await received.next(name);
       const native = fs.readFileSync(printed, "latin1").split("\r\n");
       const browser_lines = bytes.toString("latin1").split("\r\n");
       // The first line names the palette and the date and time of printing.
       const withoutTime = (line) => line.replace(/\d\d-\d\d-\d{4} \d\d:\d\d:\d\d/, "TIME");
       assert.deepEqual(browser_lines.map(withoutTime), native.map(withoutTime));
       assert.ok(shown.includes("Palette for C:\\DEMO\\HILLS.PRC"), shown.slice(0, 100));
+      // Shown as printed: its line ends and form feed kept as such, less the CR of each line end.
+      assert.equal(shown, bytes.toString("latin1").replaceAll("\r", ""));
       await context.close();
       fs.rmSync(where.base, { recursive: true, force: true });
       fs.rmSync(downloads, { recursive: true, force: true });
@@ -220,25 +199,19 @@ for i in z.infolist():
 
   test("F12 and the Screenshot button download the screen as the native snapshot shows it",
     async () => {
-      downloads = temporaryFolder("vgapal-downloads-");
+      const downloads = temporaryFolder("vgapal-downloads-");
       const where = nativeDrive();
       const { context, page } = await freshPage(site.browser, site.address);
-      await allowDownloads(page, downloads);
+      const received = await allowDownloads(page, downloads);
       await page.focus("#screen-area");
       const script = "Enter Down Down Down Enter Down Down Down Enter R snap:shot.png";
       await playLikeNative(page, where, script);
       const expected = decodePng(fs.readFileSync(path.join(where.snaps, "shot.png")));
       for (const take of [() => page.keyboard.press("F12"), () => page.click("#screenshot")]) {
-        const before = new Set(fs.readdirSync(downloads));
         await take();
-        let name;
-        await page.waitForFunction(() => true);  // let the download start
-        for (let tries = 0; tries < 200 && !name; tries++) {
-          name = fs.readdirSync(downloads).find((n) => !before.has(n) && n.endsWith(".png"));
-          if (!name) await new Promise((resolve) => setTimeout(resolve, 50));
-        }
+        const { name, bytes } = await received.next();
         assert.match(name, /^vgapal-\d{8}-\d{6}\.png$/);
-        const picture = decodePng(await waitForFile(path.join(downloads, name)));
+        const picture = decodePng(bytes);
         assert.equal(pictureDifference(expected, picture), null);
         fs.rmSync(path.join(downloads, name));
       }
@@ -254,7 +227,7 @@ for i in z.infolist():
     // The native program's command cannot start either: the same message on the bottom line.
     const script = `Enter Down Down Down Enter Down Down Down Enter F6 snap:failed.png
       R snap:goes-on.png`;
-    await playLikeNative(page, where, script, ["--printer", "|/nonexistent/vgapal-lp"]);
+    await playLikeNative(page, where, script, { options: ["--printer", "|/nonexistent/vgapal-lp"] });
     await context.close();
     fs.rmSync(where.base, { recursive: true, force: true });
   });

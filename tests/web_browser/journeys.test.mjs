@@ -5,32 +5,18 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { SCRIPTS, browserAndPage, canvasPicture, decodePng, fileAddress, launch, nativeDrive,
-  openPage, parseKeyScript, pictureDifference, play, runNative, waitIdle } from "./support.mjs";
+import { SCRIPTS, browserAndPage, fileAddress, launch, nativeDrive, openPage, playLikeNative,
+  waitIdle } from "./support.mjs";
 
 const scripts = fs.readdirSync(SCRIPTS).filter((name) => name.endsWith(".keys")).sort();
 
-async function playAgainstNative(browser, address, scriptName, viewport) {
+async function playAgainstNative(browser, address, scriptName, size) {
   const text = fs.readFileSync(path.join(SCRIPTS, scriptName), "utf8");
   const where = nativeDrive();
   try {
-    const native = runNative(where, text);
-    assert.ok(native.status === 0 || native.status === 3,
-      `${scriptName}: the native program ended with ${native.status}: ${native.stderr}`);
-    const context = await browser.createBrowserContext();  // storage of its own: a first visit
-    const page = await context.newPage();
-    await page.setViewport(viewport);
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    await page.goto(address);
-    const compared = [];
-    await play(page, parseKeyScript(text), async (name) => {
-      const expected = decodePng(fs.readFileSync(path.join(where.snaps, name)));
-      const difference = pictureDifference(expected, await canvasPicture(page));
-      assert.equal(difference, null, `${scriptName}, ${name}: ${difference}`);
-      compared.push(name);
-    });
-    assert.deepEqual(errors, []);
+    const { context, page } = await openPage(browser, address, { size, fresh: true });
+    const compared = await playLikeNative(page, where, text, { label: `${scriptName}, ` });
+    assert.deepEqual(page.errors, []);
     await context.close();
     return compared;
   } finally {
@@ -68,13 +54,7 @@ describe("the page's picture and information line", () => {
   test("a sharp 4:3 picture over the line, at several tab sizes", async () => {
     for (const size of [{ width: 1024, height: 700 }, { width: 1366, height: 768 },
       { width: 700, height: 900 }]) {
-      const context = await browser.createBrowserContext();  // storage of its own: a first visit
-      const page = await context.newPage();
-      await page.setViewport(size);
-      page.errors = [];
-      page.on("pageerror", (error) => page.errors.push(error.message));
-      await page.goto(fileAddress());
-      await waitIdle(page);
+      const { context, page } = await openPage(browser, fileAddress(), { size, fresh: true });
       await page.focus("#screen-area");
       // The palette task on HILLS.PRC, and STARTER.CDT as its first descriptions.
       const pick = ["ArrowDown", "ArrowDown", "ArrowDown", "Enter"];

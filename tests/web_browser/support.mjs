@@ -1,7 +1,9 @@
 // What the browser tests share: Debian's chromium started headless through puppeteer-core (a
 // fresh profile each time, --no-sandbox only as root), the page opened over http or from the
 // file system, key scripts played as real key and mouse events, the canvas's own pixels read
-// back, the native program run on the same script for its snapshots, and PNG files decoded.
+// back and compared with the native program's snapshots of the same script, downloads as
+// chromium reports them, and PNG files decoded.
+import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -88,15 +90,21 @@ export function fileAddress() {
   return "file://" + path.join(WEB, "index.html");
 }
 
-// A page at `address`, its errors collected, once the program waits on its first screen.
-export async function openPage(browser, address, size = { width: 1024, height: 700 }) {
-  const page = await browser.newPage();
+// A page at `address` in a tab of `size`, its errors collected in page.errors, once the program
+// waits on its first screen. With `fresh`, in a browser context of its own (storage of its own:
+// a first visit), which the caller closes; with `acceptDialogs`, the page's questions (confirm)
+// are answered yes.
+export async function openPage(browser, address,
+  { size = { width: 1024, height: 700 }, fresh = false, acceptDialogs = false } = {}) {
+  const context = fresh ? await browser.createBrowserContext() : browser.defaultBrowserContext();
+  const page = await context.newPage();
   await page.setViewport(size);
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
+  if (acceptDialogs) page.on("dialog", (dialog) => dialog.accept());
   await page.goto(address);
   await waitIdle(page);
-  return page;
+  return { context, page };
 }
 
 // Until the program waits with every event taken, its picture drawn.
@@ -293,21 +301,69 @@ export function runNative(where, scriptText, options = []) {
   return { status: run.status, stderr: run.stderr };
 }
 
-// Downloads of the page's browser context go into `folder`.
+// Downloads of the page's browser context go into `folder`, as chromium reports them: what it
+// returns has next(name), which gives { name, file, bytes } of the next download not taken yet (of
+// that name when one is given) once chromium says it is complete, and fails when none is
+// within `timeout` ms or the download failed.
 export async function allowDownloads(page, folder) {
-  await page.browserContext().setDownloadBehavior({ policy: "allow", downloadPath: folder });
+  const session = await page.browser().target().createCDPSession();
+  const names = new Map();  // the suggested name of each download, by its guid
+  const ended = [];         // downloads ended and not taken yet: { name, file, state }
+  const waiting = [];       // the calls of next() not answered yet: { name, answer }
+  const answer = () => {
+    for (const waiter of [...waiting]) {
+      const at = ended.findIndex((d) => waiter.name === undefined || d.name === waiter.name);
+      if (at < 0) continue;
+      waiting.splice(waiting.indexOf(waiter), 1);
+      waiter.answer(ended.splice(at, 1)[0]);
+    }
+  };
+  session.on("Browser.downloadWillBegin", (event) => names.set(event.guid, event.suggestedFilename));
+  session.on("Browser.downloadProgress", (event) => {
+    if (event.state === "inProgress") return;
+    const name = names.get(event.guid);
+    ended.push({ name, file: event.filePath || path.join(folder, name), state: event.state });
+    answer();
+  });
+  // Chromium sends the events of every context to every browser session: this one ends with
+  // its page.
+  page.once("close", () => session.detach().catch(() => {}));
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder,
+    browserContextId: page.browserContext().id, eventsEnabled: true });
+  return {
+    async next(name, timeout = 10000) {
+      let timer;
+      const download = await new Promise((resolve, reject) => {
+        const waiter = { name, answer: resolve };
+        waiting.push(waiter);
+        timer = setTimeout(() => {
+          waiting.splice(waiting.indexOf(waiter), 1);
+          reject(new Error(`no download ${name ?? ""} within ${timeout} ms`));
+        }, timeout);
+        answer();
+      }).finally(() => clearTimeout(timer));
+      if (download.state !== "completed")
+        throw new Error(`the download ${download.name} ended ${download.state}`);
+      return { name: download.name, file: download.file, bytes: fs.readFileSync(download.file) };
+    },
+  };
 }
 
-// The bytes of the download `file`, once it is complete.
-export async function waitForFile(file, timeout = 10000) {
-  const start = Date.now();
-  for (;;) {
-    if (fs.existsSync(file) && !fs.existsSync(file + ".crdownload")) {
-      const size = fs.statSync(file).size;
-      await new Promise((resolve) => setTimeout(resolve, 100));
-      if (fs.statSync(file).size === size) return fs.readFileSync(file);
-    }
-    if (Date.now() - start > timeout) throw new Error(`no download ${file}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+// Plays `script` on `page` and in the native program on the drive `where` (which plays `before`
+// first, its snapshots left out: what the page has been through already, `options` on its
+// command line); at every snap step the canvas's own pixels must equal the native snapshot.
+// The names of the snapshots compared. `label` starts each message.
+export async function playLikeNative(page, where, script,
+  { options = [], before = "", label = "" } = {}) {
+  const native = runNative(where, before.replace(/\bsnap:\S+/gi, "") + "\n" + script, options);
+  assert.ok(native.status === 0 || native.status === 3,
+    `${label}the native program ended with ${native.status}: ${native.stderr}`);
+  const compared = [];
+  await play(page, parseKeyScript(script), async (name) => {
+    const expected = decodePng(fs.readFileSync(path.join(where.snaps, name)));
+    const difference = pictureDifference(expected, await canvasPicture(page));
+    assert.equal(difference, null, `${label}${name}: ${difference}`);
+    compared.push(name);
+  });
+  return compared;
 }

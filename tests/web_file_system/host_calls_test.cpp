@@ -14,23 +14,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/dos/host_files_beneath.hpp"
 #include "tests/support/temp_directory.hpp"
+#include "tests/support/test_pc.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
@@ -56,7 +52,7 @@ TEST(HostCalls, ADuplicateOfAFileMadeWithOExclIsTheSameFile) {
     EXPECT_EQ(std::string(back, 3), "abc");
     ::close(copy);
     ::close(fd);
-    EXPECT_EQ(read_file(path), (Bytes{'a', 'b', 'c'}));
+    EXPECT_EQ(testing_support::read_host_file(path), (Bytes{'a', 'b', 'c'}));
 }
 
 TEST(HostCalls, ADuplicateOfAFolderOpensWhatIsInIt) {
@@ -81,7 +77,7 @@ TEST(HostCalls, AFileRenamedOverAnotherLeavesOnlyItselfAndGoesForGoodWhenRemoved
     const int dir = ::open(temp.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(dir, 0);
     ASSERT_EQ(platform::rename_replacing(dir, "new.tmp", dir, "old.prc"), 0);
-    EXPECT_EQ(read_file(temp.path() / "old.prc"), (Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(testing_support::read_host_file(temp.path() / "old.prc"), (Bytes{'n', 'e', 'w'}));
     EXPECT_EQ(names_in(temp.path()), std::vector<std::string>{"old.prc"});
     ASSERT_EQ(::unlinkat(dir, "old.prc", 0), 0);
     ::close(dir);
@@ -156,13 +152,6 @@ TEST(HostFileReplacement, AFileBeneathAConfinedRootOpensThroughItsFolders) {
     EXPECT_EQ(std::string(back, 7), "palette");
     EXPECT_LT(confined.open(root / ".." / "outside", O_RDONLY), 0);
 }
-
-}  // namespace
-
-#include "platform/dos/dos.hpp"
-#include "tests/support/test_pc.hpp"
-
-namespace {
 
 // A file the program replaces through drive C: twice, read back and deleted, as the editor's
 // save and the description files do.
