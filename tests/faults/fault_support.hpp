@@ -26,6 +26,9 @@ std::optional<platform::ErrorCode> error_of(const std::function<void()>& operati
 // any change to what is there shows as a difference.
 std::set<std::string> snapshot(const std::filesystem::path& dir);
 
+// The names of the entries of a host directory (not below it), sorted.
+std::vector<std::string> entry_names(const std::filesystem::path& dir);
+
 // A host file's bytes, and a host file written with them (its folders made).
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
 void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

@@ -31,6 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using fault_support::entry_names;
 using fault_support::error_of;
 using fault_support::pattern;
 using fault_support::program_temporaries;
@@ -195,10 +196,8 @@ TEST(InPlace, AKillWhileAFileChangesIsPutRightByTheNextRun) {
     EXPECT_EQ(whole_and_linked(h.file, h.link, h.old, h.old), "");
     EXPECT_EQ(program_temporaries(h.u.path), std::vector<std::string>{});
     EXPECT_EQ(recovery_leftovers(h.u.cache), std::vector<std::string>{});
-    std::vector<std::string> journals;
-    for (const auto& entry : fs::directory_iterator(h.u.cache / "vgapal"))
-        journals.push_back(entry.path().filename().string());
-    EXPECT_EQ(journals, std::vector<std::string>{}) << "the dead run's journal stays";
+    EXPECT_EQ(entry_names(h.u.cache / "vgapal"), std::vector<std::string>{})
+        << "the dead run's journal stays";
 }
 
 // palette put of a large hard-linked file, killed or terminated at some moment: after the next
@@ -229,12 +228,8 @@ TEST(InPlace, AKillDuringAPalettePutOfAHardLinkedFileLeavesItWhole) {
         fault_support::finish(started);
         fault_support::run_vgapal({"--version"}, u.path, u.env);
         EXPECT_EQ(whole_and_linked(file, link, old, grey_put(old)), "");
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(u.path))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"alias.prc", "big.prc", "grey.gpl", "hills.dzv",
-                                                   "hills.prc"}));
+        EXPECT_EQ(entry_names(u.path), (std::vector<std::string>{"alias.prc", "big.prc", "grey.gpl",
+                                                                 "hills.dzv", "hills.prc"}));
         EXPECT_EQ(recovery_leftovers(u.cache), std::vector<std::string>{});
     }
 }
@@ -266,9 +261,7 @@ TEST(InPlace, EditsInAFolderThatCannotBeWrittenAreSaved) {
             pc.write_file("plumek.qz", title_file());
             struct stat before {};
             ::stat((pc.start_dir / "FOO.PRC").c_str(), &before);
-            std::vector<std::string> names;
-            for (const auto& entry : fs::directory_iterator(pc.start_dir))
-                names.push_back(entry.path().filename().string());
+            const std::vector<std::string> names = entry_names(pc.start_dir);
             fs::permissions(pc.start_dir, fs::perms::owner_read | fs::perms::owner_exec);
 
             if (const auto error = error_of(shell::run_program))
@@ -283,12 +276,8 @@ TEST(InPlace, EditsInAFolderThatCannotBeWrittenAreSaved) {
             const std::string cdt = pc.read_text("FOO.CDT");
             if (cdt.rfind("xky", 0) != 0)
                 return "the description was not saved: " + cdt.substr(0, 8);
-            std::vector<std::string> now;
-            for (const auto& entry : fs::directory_iterator(pc.start_dir))
-                now.push_back(entry.path().filename().string());
-            std::sort(names.begin(), names.end());
-            std::sort(now.begin(), now.end());
-            if (now != names) return std::string("the folder's entries changed");
+            if (entry_names(pc.start_dir) != names)
+                return std::string("the folder's entries changed");
             if (!recovery_leftovers(u.cache).empty())
                 return "left in the cache: " + recovery_leftovers(u.cache).front();
 

@@ -191,11 +191,8 @@ TEST(Interrupted, KillDuringASaveLeavesTheOldFileWhole) {
         fault_support::finish(started);
         const auto now = read_bytes(dir.path() / "big.prc");
         EXPECT_TRUE(now == old || now == updated) << "attempt " << attempt;
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"big.prc", "grey.gpl"}));
+        EXPECT_EQ(fault_support::entry_names(dir.path()),
+                  (std::vector<std::string>{"big.prc", "grey.gpl"}));
         write_bytes(dir.path() / "big.prc", old);
     }
 }

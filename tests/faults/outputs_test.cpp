@@ -89,10 +89,6 @@ TEST(Outputs, OrdinaryCallsStillWrite) {
     EXPECT_TRUE(fs::exists(w.dir.path() / "table.txt"));
 }
 
-}  // namespace
-
-namespace {
-
 // The lines of `text` that begin with `prefix`.
 std::size_t lines_starting(const std::string& text, const std::string& prefix) {
     std::size_t count = 0;
