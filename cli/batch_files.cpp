@@ -1,10 +1,13 @@
-// Related host files and description files for the batch commands.
+// Related host files, description files and the colour names they give, for the batch commands.
 #include "cli/batch_files.hpp"
 
 #include <algorithm>
 
+#include "cli/batch_streams.hpp"
 #include "interchange/description_names.hpp"
+#include "interchange/exchange_palette.hpp"
 #include "platform/dos/host_files.hpp"
+#include "platform/pc/utf8.hpp"
 
 namespace cli {
 
@@ -60,6 +63,18 @@ DescriptionLines read_description_file(const fs::path& path) {
     const platform::HostFileEnds ends =
         platform::read_host_file_ends(path, platform::kTextFileCap, platform::kTextFileCap, 0);
     return DescriptionLines{interchange::description_lines(ends.head), ends.whole};
+}
+
+std::vector<std::string> colour_names(const fs::path& file) {
+    if (is_standard_stream(file.string())) return {};
+    const auto descriptions = existing_related_path(file, "CDT");
+    if (!descriptions) return {};
+    std::vector<std::string> lines = read_description_file(*descriptions).lines;
+    lines.resize(interchange::kPaletteEntries);
+    std::vector<std::string> names;
+    names.reserve(lines.size());
+    for (const std::string& line : lines) names.push_back(platform::cp437_text_to_utf8(line));
+    return names;
 }
 
 }  // namespace cli

@@ -1,5 +1,5 @@
 // How the batch commands find a file's related files on the host (the DZV of a picture, the
-// description file of a palette) and read description files.
+// description file of a palette), read description files and name a palette's colours by them.
 #pragma once
 
 #include <cstdint>
@@ -37,5 +37,9 @@ struct DescriptionLines {
     bool whole = true;
 };
 DescriptionLines read_description_file(const std::filesystem::path& path);
+// The names of the 256 colours of the palette file `file`, for a format that keeps names: the
+// lines of the description file beside it in UTF-8 (empty beyond its last line), or none when
+// it has none (or `file` is standard input).
+std::vector<std::string> colour_names(const std::filesystem::path& file);
 
 }  // namespace cli

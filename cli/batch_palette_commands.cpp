@@ -12,7 +12,6 @@
 #include "interchange/palette_put.hpp"
 #include "interchange/source_palette.hpp"
 #include "platform/dos/host_files.hpp"
-#include "platform/pc/utf8.hpp"
 #include "state/program_state.hpp"
 
 namespace cli {
@@ -27,19 +26,6 @@ interchange::LevelsChoice levels_choice(const BatchArguments& args) {
     if (args.value("--levels") == "6") return interchange::LevelsChoice::Six;
     if (args.value("--levels") == "8") return interchange::LevelsChoice::Eight;
     throw BatchUsageError("--levels is 6 or 8, not '" + args.value("--levels") + "'");
-}
-
-// The colour names of a GIMP palette: the description file beside `file`, when there is one.
-std::vector<std::string> colour_names(const fs::path& file) {
-    if (is_standard_stream(file.string())) return {};
-    const auto descriptions = existing_related_path(file, "CDT");
-    if (!descriptions) return {};
-    std::vector<std::string> lines = read_description_file(*descriptions).lines;
-    lines.resize(interchange::kPaletteEntries);
-    std::vector<std::string> names;
-    names.reserve(lines.size());
-    for (const std::string& line : lines) names.push_back(platform::cp437_text_to_utf8(line));
-    return names;
 }
 
 // The output format of palette get: --format, else the extension of `out` (standard output: a

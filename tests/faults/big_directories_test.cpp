@@ -121,10 +121,6 @@ TEST(BigDirectories, EveryNameIsListedAndOpenedUtf8InCodePage437OthersUnderAlias
     EXPECT_TRUE(platform::file_exists("CAF_~1.CDT"));
 }
 
-}  // namespace
-
-namespace {
-
 // A palette ten folders down, whose full DOS path makes a copy command line longer than the
 // interpreter takes: the starter description file is copied all the same, from the same folder
 // or from the one above it.

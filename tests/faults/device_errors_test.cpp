@@ -18,12 +18,14 @@ namespace {
 using testing_support::TestPc;
 
 TEST(DeviceErrors, AListingThatFailsIsAnErrorNotAnEmptyFolder) {
+    // The PC and its files are made here, so that this process removes them afterwards: under
+    // the fault the folder could not be listed to be removed.
+    TestPc pc("Esc");
+    pc.write_file("FOO.PRC", fault_support::pattern(768, 1));
+    state::selector().wanted_extension = "PRC";
     EXPECT_EQ(fault_support::run_with_syscall_faults(
                   {{SYS_getdents64, EIO}},
                   [] {
-                      TestPc pc("Esc");
-                      pc.write_file("FOO.PRC", fault_support::pattern(768, 1));
-                      state::selector().wanted_extension = "PRC";
                       const auto error = fault_support::error_of(files::select_file);
                       if (!error) return std::string("the selector showed the folder");
                       const std::string message = platform::standard_message(*error);

@@ -62,6 +62,14 @@ std::set<std::string> snapshot(const fs::path& dir) {
     return entries;
 }
 
+std::vector<std::string> entry_names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::vector<std::uint8_t> read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -161,6 +169,14 @@ StartedProgram start_vgapal(const std::vector<std::string>& args, const fs::path
         environment.push_back(entry);
     }
     environment.insert(environment.end(), env.begin(), env.end());
+    // Made before the fork, as the child makes only system calls.
+    std::vector<std::string> argv{vgapal_binary().string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argv_c, env_c;
+    for (std::string& a : argv) argv_c.push_back(a.data());
+    argv_c.push_back(nullptr);
+    for (std::string& e : environment) env_c.push_back(e.data());
+    env_c.push_back(nullptr);
     started.pid = ::fork();
     if (started.pid == 0) {
         if (in_child) in_child();
@@ -172,13 +188,6 @@ StartedProgram start_vgapal(const std::vector<std::string>& args, const fs::path
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        std::vector<std::string> argv{vgapal_binary().string()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> argv_c, env_c;
-        for (std::string& a : argv) argv_c.push_back(a.data());
-        argv_c.push_back(nullptr);
-        for (std::string& e : environment) env_c.push_back(e.data());
-        env_c.push_back(nullptr);
         ::execve(argv_c[0], argv_c.data(), env_c.data());
         ::_exit(127);
     }
@@ -229,13 +238,13 @@ std::optional<std::string> run_on_small_tmpfs(const fs::path& mount_point, std::
     return run_child(check, prepare);
 }
 
-bool install_syscall_faults(const std::vector<SyscallFault>& faults) {
+SyscallFilter syscall_filter(const std::vector<SyscallFault>& faults) {
 #if defined(__x86_64__)
     constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
     constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
 #else
-    return false;
+    return {};
 #endif
     // For each fault: the number, then (with an argument) its low 32 bits masked; a match
     // returns the error, anything else goes on to the next fault and in the end is allowed.
@@ -263,9 +272,15 @@ bool install_syscall_faults(const std::vector<SyscallFault>& faults) {
             SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(fault.error) & SECCOMP_RET_DATA)));
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return {std::move(program)};
+}
+
+bool install_syscall_faults(const SyscallFilter& filter) {
+    if (filter.program.empty()) return false;
+    sock_fprog program{static_cast<unsigned short>(filter.program.size()),
+                       const_cast<sock_filter*>(filter.program.data())};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
+           ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
 }
 
 std::vector<SyscallFault> without_unnamed_files() {
@@ -279,7 +294,8 @@ std::vector<SyscallFault> without_unnamed_files() {
 
 std::string run_with_syscall_faults(const std::vector<SyscallFault>& faults,
                                     const std::function<std::string()>& check) {
-    return run_child(check, [&] { return install_syscall_faults(faults); });
+    const SyscallFilter filter = syscall_filter(faults);
+    return run_child(check, [&] { return install_syscall_faults(filter); });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // as root.
 #pragma once
 
+#include <linux/filter.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -25,6 +26,9 @@ std::optional<platform::ErrorCode> error_of(const std::function<void()>& operati
 // Names of the entries of a host directory, recursively, with their sizes and bytes' checksum:
 // any change to what is there shows as a difference.
 std::set<std::string> snapshot(const std::filesystem::path& dir);
+
+// The names of the entries of a host directory (not below it), sorted.
+std::vector<std::string> entry_names(const std::filesystem::path& dir);
 
 // A host file's bytes, and a host file written with them (its folders made).
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
@@ -90,8 +94,14 @@ struct SyscallFault {
     int argument = -1;
     std::uint32_t mask = 0;
 };
-// Installs the faults in this process; false when the kernel refuses the filter.
-bool install_syscall_faults(const std::vector<SyscallFault>& faults);
+// The filter that makes those faults, built before a fork so that the child only installs it.
+struct SyscallFilter {
+    std::vector<sock_filter> program;
+};
+SyscallFilter syscall_filter(const std::vector<SyscallFault>& faults);
+// Installs the filter in this process, with system calls alone (so a child of fork may); false
+// when the kernel refuses it, or this machine has none.
+bool install_syscall_faults(const SyscallFilter& filter);
 // The faults of a file system without unnamed temporary files (O_TMPFILE refused).
 std::vector<SyscallFault> without_unnamed_files();
 // Runs `check` in a child process with `faults` installed; the result as run_unprivileged gives

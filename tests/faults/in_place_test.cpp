@@ -31,6 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using fault_support::entry_names;
 using fault_support::error_of;
 using fault_support::pattern;
 using fault_support::program_temporaries;
@@ -73,6 +74,13 @@ std::vector<std::uint8_t> with_tail(std::vector<std::uint8_t> old,
     return old;
 }
 
+// `file`'s last 768 bytes set to those of `bytes` in place, its links kept.
+void write_palette_of(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(bytes.size() - 768));
+    out.write(reinterpret_cast<const char*>(bytes.data() + bytes.size() - 768), 768);
+}
+
 // The grey of grey.gpl as palette put writes it into a palette file: entry 0 is (2, 2, 2), the
 // other entries as they were.
 std::vector<std::uint8_t> grey_put(std::vector<std::uint8_t> old) {
@@ -81,63 +89,74 @@ std::vector<std::uint8_t> grey_put(std::vector<std::uint8_t> old) {
     return old;
 }
 
-// The disk fails every copy the kernel makes between files: the copy into a hard-linked file,
-// which once cut the file to nothing and then failed, now leaves the file as it was or whole.
+// The disk fails every copy the kernel makes between files. A file of one name is replaced
+// without a copy. A hard-linked file that takes one (an export's picture, a description rewrite),
+// which was once cut to nothing and then failed, now fails with an I/O error and stays as it was;
+// one of which only a palette's 768 bytes change (palette put, the editor's save) takes none and
+// changes. Both names stay one file.
 TEST(InPlace, AnIoErrorWhileAHardLinkedFileChangesLeavesItWhole) {
-    EXPECT_EQ(fault_support::run_with_syscall_faults(
-                  {{SYS_copy_file_range, EIO}},
-                  [] {
-                      UserFolder u;
-                      // What the export writes, to a file of one name.
-                      if (run_command_in(u, {"export", "hills.prc", "-o", "fresh.pcx"}).status != 0)
-                          return std::string("no export to compare with");
-                      const auto picture = read_bytes(u.path / "fresh.pcx");
-                      const auto old_picture = pattern(5000, 4);
-                      write_bytes(u.path / "out.pcx", old_picture);
-                      fs::create_hard_link(u.path / "out.pcx", u.path / "link.pcx");
-                      const auto old_palette = read_bytes(u.path / "hills.prc");
-                      fs::create_hard_link(u.path / "hills.prc", u.path / "alias.prc");
-                      run_command_in(u, {"export", "hills.prc", "-o", "out.pcx"});
-                      std::string verdict = whole_and_linked(
-                          u.path / "out.pcx", u.path / "link.pcx", old_picture, picture);
-                      if (!verdict.empty()) return "export: " + verdict;
-                      run_command_in(u, {"palette", "put", "hills.prc", "--from", "grey.gpl"});
-                      verdict = whole_and_linked(u.path / "hills.prc", u.path / "alias.prc",
-                                                 old_palette, grey_put(old_palette));
-                      if (!verdict.empty()) return "palette put: " + verdict;
-                      if (!program_temporaries(u.path).empty())
-                          return "left beside the files: " + program_temporaries(u.path).front();
-                      if (!recovery_leftovers(u.cache).empty())
-                          return "left in the cache: " + recovery_leftovers(u.cache).front();
+    EXPECT_EQ(
+        fault_support::run_with_syscall_faults(
+            {{SYS_copy_file_range, EIO}},
+            [] {
+                UserFolder u;
+                if (run_command_in(u, {"export", "hills.prc", "-o", "fresh.pcx"}).status != 0)
+                    return std::string("an export to a file of one name failed");
+                const auto old_picture = pattern(5000, 4);
+                write_bytes(u.path / "out.pcx", old_picture);
+                fs::create_hard_link(u.path / "out.pcx", u.path / "link.pcx");
+                const auto old_palette = read_bytes(u.path / "hills.prc");
+                fs::create_hard_link(u.path / "hills.prc", u.path / "alias.prc");
+                const auto exported = run_command_in(u, {"export", "hills.prc", "-o", "out.pcx"});
+                if (exported.status != 1 ||
+                    exported.errors.find("out.pcx: Input/output error") == std::string::npos)
+                    return "export: status " + std::to_string(exported.status) + ", " +
+                           exported.errors;
+                std::string verdict = whole_and_linked(u.path / "out.pcx", u.path / "link.pcx",
+                                                       old_picture, old_picture);
+                if (!verdict.empty()) return "export: " + verdict;
+                const auto put =
+                    run_command_in(u, {"palette", "put", "hills.prc", "--from", "grey.gpl"});
+                if (put.status != 0) return "palette put: " + put.errors;
+                const auto put_palette = grey_put(old_palette);
+                verdict = whole_and_linked(u.path / "hills.prc", u.path / "alias.prc", put_palette,
+                                           put_palette);
+                if (!verdict.empty()) return "palette put: " + verdict;
+                if (!program_temporaries(u.path).empty())
+                    return "left beside the files: " + program_temporaries(u.path).front();
+                if (!recovery_leftovers(u.cache).empty())
+                    return "left in the cache: " + recovery_leftovers(u.cache).front();
 
-                      // The editor's save and its description rewrite.
-                      TestPc pc;
-                      const auto old_prc = pattern(1000, 5);
-                      pc.write_file("FOO.PRC", old_prc);
-                      fs::create_hard_link(pc.start_dir / "FOO.PRC", pc.root / "other.prc");
-                      const std::string old_cdt = "old\r\n";
-                      pc.write_text("FOO.CDT", old_cdt);
-                      fs::create_hard_link(pc.start_dir / "FOO.CDT", pc.root / "other.cdt");
-                      state::palettes().working_palette.fill(9);
-                      error_of([] { files::write_palette_file("FOO.PRC"); });
-                      verdict =
-                          whole_and_linked(pc.start_dir / "FOO.PRC", pc.root / "other.prc", old_prc,
-                                           with_tail(old_prc, std::vector<std::uint8_t>(768, 9)));
-                      if (!verdict.empty()) return "save: " + verdict;
-                      state::palettes().description_path = "FOO.CDT";
-                      state::palettes().colour_descriptions.fill("new");
-                      error_of(files::write_descriptions);
-                      std::string new_cdt;
-                      for (int i = 0; i < 256; ++i) new_cdt += "new\r\n";
-                      verdict = whole_and_linked(pc.start_dir / "FOO.CDT", pc.root / "other.cdt",
-                                                 {old_cdt.begin(), old_cdt.end()},
-                                                 {new_cdt.begin(), new_cdt.end()});
-                      if (!verdict.empty()) return "description rewrite: " + verdict;
-                      return program_temporaries(pc.root).empty()
-                                 ? std::string()
-                                 : "left on the drive: " + program_temporaries(pc.root).front();
-                  }),
-              "");
+                // The editor's save and its description rewrite.
+                TestPc pc;
+                const auto old_prc = pattern(1000, 5);
+                pc.write_file("FOO.PRC", old_prc);
+                fs::create_hard_link(pc.start_dir / "FOO.PRC", pc.root / "other.prc");
+                const std::string old_cdt = "old\r\n";
+                pc.write_text("FOO.CDT", old_cdt);
+                fs::create_hard_link(pc.start_dir / "FOO.CDT", pc.root / "other.cdt");
+                state::palettes().working_palette.fill(9);
+                if (const auto error = error_of([] { files::write_palette_file("FOO.PRC"); }))
+                    return std::string("save: ") + platform::standard_message(*error);
+                const auto saved = with_tail(old_prc, std::vector<std::uint8_t>(768, 9));
+                verdict =
+                    whole_and_linked(pc.start_dir / "FOO.PRC", pc.root / "other.prc", saved, saved);
+                if (!verdict.empty()) return "save: " + verdict;
+                state::palettes().description_path = "FOO.CDT";
+                state::palettes().colour_descriptions.fill("new");
+                const auto error = error_of(files::write_descriptions);
+                if (error != platform::ErrorCode::DeviceIoError)
+                    return std::string("description rewrite: ") +
+                           (error ? platform::standard_message(*error) : "no error");
+                verdict = whole_and_linked(pc.start_dir / "FOO.CDT", pc.root / "other.cdt",
+                                           {old_cdt.begin(), old_cdt.end()},
+                                           {old_cdt.begin(), old_cdt.end()});
+                if (!verdict.empty()) return "description rewrite: " + verdict;
+                return program_temporaries(pc.root).empty()
+                           ? std::string()
+                           : "left on the drive: " + program_temporaries(pc.root).front();
+            }),
+        "");
 }
 
 // A file of 1 MiB with a second name, and a process that changes it in place, writes half of the
@@ -195,10 +214,8 @@ TEST(InPlace, AKillWhileAFileChangesIsPutRightByTheNextRun) {
     EXPECT_EQ(whole_and_linked(h.file, h.link, h.old, h.old), "");
     EXPECT_EQ(program_temporaries(h.u.path), std::vector<std::string>{});
     EXPECT_EQ(recovery_leftovers(h.u.cache), std::vector<std::string>{});
-    std::vector<std::string> journals;
-    for (const auto& entry : fs::directory_iterator(h.u.cache / "vgapal"))
-        journals.push_back(entry.path().filename().string());
-    EXPECT_EQ(journals, std::vector<std::string>{}) << "the dead run's journal stays";
+    EXPECT_EQ(entry_names(h.u.cache / "vgapal"), std::vector<std::string>{})
+        << "the dead run's journal stays";
 }
 
 // palette put of a large hard-linked file, killed or terminated at some moment: after the next
@@ -218,23 +235,23 @@ TEST(InPlace, AKillDuringAPalettePutOfAHardLinkedFileLeavesItWhole) {
     ASSERT_EQ(fault_support::run_vgapal(put, u.path, u.env).status, 0);
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
+    const std::vector<std::uint8_t> updated = grey_put(old);
+    ASSERT_EQ(whole_and_linked(file, link, updated, updated), "");
     std::mt19937 random(11);
     for (int attempt = 0; attempt < 8; ++attempt) {
         SCOPED_TRACE(attempt);
-        write_bytes(file, old);
+        // The file is old or new, as checked: they differ in their palettes alone.
+        write_palette_of(file, old);
         const auto started = fault_support::start_vgapal(put, u.path, u.env);
         std::this_thread::sleep_for(std::chrono::microseconds(
             random() % static_cast<unsigned>(std::max<std::int64_t>(took.count(), 1))));
         ::kill(started.pid, attempt % 2 == 0 ? SIGKILL : SIGTERM);
         fault_support::finish(started);
         fault_support::run_vgapal({"--version"}, u.path, u.env);
-        EXPECT_EQ(whole_and_linked(file, link, old, grey_put(old)), "");
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(u.path))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"alias.prc", "big.prc", "grey.gpl", "hills.dzv",
-                                                   "hills.prc"}));
+        // Else the next attempt would not start from the old file.
+        ASSERT_EQ(whole_and_linked(file, link, old, updated), "");
+        EXPECT_EQ(entry_names(u.path), (std::vector<std::string>{"alias.prc", "big.prc", "grey.gpl",
+                                                                 "hills.dzv", "hills.prc"}));
         EXPECT_EQ(recovery_leftovers(u.cache), std::vector<std::string>{});
     }
 }
@@ -266,16 +283,15 @@ TEST(InPlace, EditsInAFolderThatCannotBeWrittenAreSaved) {
             pc.write_file("plumek.qz", title_file());
             struct stat before {};
             ::stat((pc.start_dir / "FOO.PRC").c_str(), &before);
-            std::vector<std::string> names;
-            for (const auto& entry : fs::directory_iterator(pc.start_dir))
-                names.push_back(entry.path().filename().string());
+            const std::vector<std::string> names = entry_names(pc.start_dir);
             fs::permissions(pc.start_dir, fs::perms::owner_read | fs::perms::owner_exec);
 
             if (const auto error = error_of(shell::run_program))
                 return std::string("the editor ended with ") + platform::standard_message(*error);
             fs::permissions(pc.start_dir, fs::perms::owner_all);
             auto saved = old_prc;
-            saved[232] = static_cast<std::uint8_t>(saved[232] + 1);  // R: entry 0's red
+            const std::size_t red = old_prc.size() - 768;  // R: entry 0's red
+            saved[red] = static_cast<std::uint8_t>(saved[red] + 1);
             if (pc.read_file("FOO.PRC") != saved) return std::string("the palette was not saved");
             struct stat after {};
             ::stat((pc.start_dir / "FOO.PRC").c_str(), &after);
@@ -283,28 +299,29 @@ TEST(InPlace, EditsInAFolderThatCannotBeWrittenAreSaved) {
             const std::string cdt = pc.read_text("FOO.CDT");
             if (cdt.rfind("xky", 0) != 0)
                 return "the description was not saved: " + cdt.substr(0, 8);
-            std::vector<std::string> now;
-            for (const auto& entry : fs::directory_iterator(pc.start_dir))
-                now.push_back(entry.path().filename().string());
-            std::sort(names.begin(), names.end());
-            std::sort(now.begin(), now.end());
-            if (now != names) return std::string("the folder's entries changed");
+            if (entry_names(pc.start_dir) != names)
+                return std::string("the folder's entries changed");
             if (!recovery_leftovers(u.cache).empty())
                 return "left in the cache: " + recovery_leftovers(u.cache).front();
 
-            // The commands that write a file of the folder do so too.
+            // The commands that write a file of the folder do so too: they write what they write
+            // into a folder that may be written.
+            if (run_command_in(u, {"export", "hills.prc", "-o", "fresh.pcx"}).status != 0)
+                return std::string("no export to compare with");
+            const auto picture = read_bytes(u.path / "fresh.pcx");
+            const auto palette = read_bytes(u.path / "hills.prc");
             write_bytes(u.path / "hills.pcx", pattern(3000, 8));
             fs::permissions(u.path, fs::perms::owner_read | fs::perms::owner_exec);
             for (const std::vector<std::string>& args :
-                 {std::vector<std::string>{"palette", "put", "hills.prc", "--from", "grey.gpl"},
-                  std::vector<std::string>{"export", "hills.prc", "-o", "hills.pcx"}}) {
+                 {std::vector<std::string>{"export", "hills.prc", "-o", "hills.pcx"},
+                  std::vector<std::string>{"palette", "put", "hills.prc", "--from", "grey.gpl"}}) {
                 const auto run = run_command_in(u, args);
                 if (run.status != 0) return args.front() + ": " + run.errors;
             }
-            if (read_bytes(u.path / "hills.prc")[232] != 2)
-                return std::string("palette put wrote nothing");
-            if (read_bytes(u.path / "hills.pcx").size() < 57297)
-                return std::string("export wrote no picture");
+            if (read_bytes(u.path / "hills.pcx") != picture)
+                return std::string("export did not write its picture");
+            if (read_bytes(u.path / "hills.prc") != grey_put(palette))
+                return std::string("palette put did not write its palette");
             return recovery_leftovers(u.cache).empty()
                        ? std::string()
                        : "left in the cache: " + recovery_leftovers(u.cache).front();

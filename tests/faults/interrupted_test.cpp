@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -41,8 +43,8 @@ struct Batch {
     fs::path cache = dir.path() / "cache";
     std::vector<std::string> env{"TMPDIR=" + tmp.string(),
                                  "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=" + cache.string()};
-    // Runs in the batch's process before it starts (a file system without unnamed files).
-    std::function<void()> in_child;
+    // The faults of the batch's process (a file system without unnamed files), if any.
+    std::vector<fault_support::SyscallFault> faults;
     std::vector<std::string> args{"import"};
     std::vector<std::uint8_t> picture = background::encode_export_pcx(
         std::vector<std::uint8_t>(1200 * 47, 7), std::vector<std::uint8_t>(768, 9));
@@ -64,6 +66,7 @@ struct Batch {
     }
     // Waits until the program has placed its first DZVs (the first of its syncs), then a
     // little more: it is in the middle of the batch, with files staged and its folder in use.
+    // One that has ended already (it could not start) is not waited for.
     void wait_until_busy(pid_t pid) const {
         const auto placed_some = [&] {
             for (const auto& entry : fs::directory_iterator(pictures)) {
@@ -71,7 +74,13 @@ struct Batch {
             }
             return false;
         };
-        for (int i = 0; i < 20000 && !placed_some(); ++i)
+        const auto ended = [&] {
+            siginfo_t info{};
+            return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) ==
+                       0 &&
+                   info.si_pid == pid;
+        };
+        for (int i = 0; i < 20000 && !placed_some() && !ended(); ++i)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         std::mt19937 random(static_cast<unsigned>(pid));
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
@@ -80,10 +89,19 @@ struct Batch {
     // pictures folder: after a signal the program catches, at once; after a kill, once the next
     // run has started (the program cannot clear up after its own kill).
     ProgramRun interrupt(int signal_number) const {
+        // Built here: the child, a copy of this process, may only make system calls.
+        const fault_support::SyscallFilter filter = fault_support::syscall_filter(faults);
+        std::function<void()> in_child;
+        if (!faults.empty()) {
+            in_child = [&filter] {
+                if (!fault_support::install_syscall_faults(filter)) ::_exit(kNoFaults);
+            };
+        }
         const auto started = fault_support::start_vgapal(args, pictures, env, in_child);
         wait_until_busy(started.pid);
         ::kill(started.pid, signal_number);
         const ProgramRun run = fault_support::finish(started);
+        EXPECT_NE(run.status, kNoFaults) << "the kernel refused the faults";
         EXPECT_EQ(run.signal, signal_number);
         if (signal_number == SIGKILL) {
             EXPECT_EQ(fault_support::run_vgapal({"info", "one.pcx"}, dir.path(), env).status, 0);
@@ -108,6 +126,14 @@ struct Batch {
         }
         return dzvs < count ? "" : "the batch ended before it was stopped";
     }
+    // The DZVs an interrupted batch placed, so that the next one starts afresh.
+    void remove_outputs() const {
+        for (const auto& entry : fs::directory_iterator(pictures)) {
+            if (entry.path().extension() == ".dzv") fs::remove(entry.path());
+        }
+    }
+    // The status of a batch whose process could not install its faults.
+    static constexpr int kNoFaults = 125;
 };
 
 TEST(Interrupted, KillDuringABatchLeavesWholeFilesAndTheNextStartClearsUp) {
@@ -126,49 +152,45 @@ TEST(Interrupted, KillDuringABatchLeavesWholeFilesAndTheNextStartClearsUp) {
     EXPECT_EQ(program_temporaries(b.pictures), std::vector<std::string>{});
 }
 
-// On a file system without unnamed temporary files every staged file has a hidden name until it
-// is placed: a kill leaves up to a batch of them, and the next start removes them all.
-TEST(Interrupted, WithoutUnnamedFilesTheNextStartRemovesWhatAKillLeft) {
-    Batch b(600);  // more than one sync's worth of staged files
-    b.in_child = [] {
-        fault_support::install_syscall_faults(fault_support::without_unnamed_files());
-    };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SCOPED_TRACE(attempt);
-        b.interrupt(SIGKILL);
-        for (const auto& entry : fs::directory_iterator(b.pictures)) {
-            if (entry.path().extension() == ".dzv") fs::remove(entry.path());
-        }
-    }
+// Batches interrupted one after the other by signals. SIGTERM, SIGINT and SIGHUP remove every
+// temporary at once. On a file system without unnamed temporary files every staged file has a
+// hidden name until it is placed: a kill leaves up to a batch of them, and the next start
+// removes them all.
+struct Interruptions {
+    const char* name;
+    int pictures;
+    bool without_unnamed_files;
+    std::vector<int> signals;
+};
+
+void PrintTo(const Interruptions& interruptions, std::ostream* out) {
+    *out << interruptions.name;
 }
 
-TEST(Interrupted, WithoutUnnamedFilesTerminationRemovesEveryTemporary) {
-    Batch b(600);
-    b.in_child = [] {
-        fault_support::install_syscall_faults(fault_support::without_unnamed_files());
-    };
-    for (int round = 0; round < 2; ++round) {
-        for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
-            SCOPED_TRACE(signal_number);
-            b.interrupt(signal_number);
-            for (const auto& entry : fs::directory_iterator(b.pictures)) {
-                if (entry.path().extension() == ".dzv") fs::remove(entry.path());
-            }
-        }
-    }
-}
+class SignalledBatch : public testing::TestWithParam<Interruptions> {};
 
-TEST(Interrupted, TerminationDuringABatchRemovesEveryTemporary) {
-    Batch b;
-    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+TEST_P(SignalledBatch, LeavesNoTemporary) {
+    Batch b(GetParam().pictures);
+    if (GetParam().without_unnamed_files) b.faults = fault_support::without_unnamed_files();
+    for (const int signal_number : GetParam().signals) {
         SCOPED_TRACE(signal_number);
         b.interrupt(signal_number);
         EXPECT_EQ(program_temporaries(b.tmp), std::vector<std::string>{});
-        for (const auto& entry : fs::directory_iterator(b.pictures)) {
-            if (entry.path().extension() == ".dzv") fs::remove(entry.path());
-        }
+        b.remove_outputs();
     }
 }
+
+// 600 pictures are more than one sync's worth of staged files.
+INSTANTIATE_TEST_SUITE_P(
+    Interrupted, SignalledBatch,
+    testing::Values(Interruptions{"Termination", kPictures, false, {SIGTERM, SIGINT, SIGHUP}},
+                    Interruptions{"TerminationWithoutUnnamedFiles",
+                                  600,
+                                  true,
+                                  {SIGTERM, SIGINT, SIGHUP, SIGTERM, SIGINT, SIGHUP}},
+                    Interruptions{
+                        "KillWithoutUnnamedFiles", 600, true, {SIGKILL, SIGKILL, SIGKILL}}),
+    [](const testing::TestParamInfo<Interruptions>& info) { return info.param.name; });
 
 // A palette put of a large file killed while it copies the bytes in front: the file is the old
 // one or the new one, whole, and nothing else is there.
@@ -191,11 +213,8 @@ TEST(Interrupted, KillDuringASaveLeavesTheOldFileWhole) {
         fault_support::finish(started);
         const auto now = read_bytes(dir.path() / "big.prc");
         EXPECT_TRUE(now == old || now == updated) << "attempt " << attempt;
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"big.prc", "grey.gpl"}));
+        EXPECT_EQ(fault_support::entry_names(dir.path()),
+                  (std::vector<std::string>{"big.prc", "grey.gpl"}));
         write_bytes(dir.path() / "big.prc", old);
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "background/dzv.hpp"
 #include "background/pcx_writer.hpp"
 #include "tests/faults/fault_support.hpp"
 #include "tests/support/temp_directory.hpp"
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using fault_support::pattern;
 using fault_support::ProgramRun;
+using fault_support::read_bytes;
 using fault_support::run_vgapal;
 using fault_support::snapshot;
 using fault_support::write_bytes;
@@ -89,10 +91,6 @@ TEST(Outputs, OrdinaryCallsStillWrite) {
     EXPECT_TRUE(fs::exists(w.dir.path() / "table.txt"));
 }
 
-}  // namespace
-
-namespace {
-
 // The lines of `text` that begin with `prefix`.
 std::size_t lines_starting(const std::string& text, const std::string& prefix) {
     std::size_t count = 0;
@@ -130,9 +128,12 @@ TEST(Outputs, NoClobberHoldsBetweenTwoRunsAtOnce) {
                              lines_starting(two.errors, "vgapal import: kept ");
     EXPECT_EQ(wrote, static_cast<std::size_t>(kPictures));
     EXPECT_EQ(kept, static_cast<std::size_t>(kPictures));
+    // Each output is the background of its picture, whole.
     int whole = 0;
-    for (const auto& entry : fs::directory_iterator(dir.path() / "out"))
-        whole += fs::file_size(entry.path()) == 56874;
+    for (int i = 0; i < kPictures; ++i) {
+        whole += read_bytes(dir.path() / "out" / ("p" + std::to_string(i) + ".dzv")) ==
+                 background::encode_dzv(pattern(1200 * 47, static_cast<std::uint8_t>(i % 7)));
+    }
     EXPECT_EQ(whole, kPictures);
 }
 

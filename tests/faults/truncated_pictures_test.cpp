@@ -14,6 +14,7 @@
 #include "platform/pc/run_time_error.hpp"
 #include "state/program_state.hpp"
 #include "tests/faults/fault_support.hpp"
+#include "tests/support/batch_test_support.hpp"
 #include "tests/support/temp_directory.hpp"
 #include "tests/support/test_pc.hpp"
 
@@ -87,17 +88,20 @@ TEST(Truncated, CommandsRefuseWhatEndsEarlyAndKeepTheOldFile) {
         {"info", "--json", "cut.pcx", "cut.dzv", "cut.png", "whole.pcx", "whole.dzv", "whole.png"},
         d, env);
     ASSERT_EQ(info.status, 0) << info.errors;
-    std::vector<std::string> completes;
-    for (std::size_t at = info.output.find("\"complete\": "); at != std::string::npos;
-         at = info.output.find("\"complete\": ", at + 1))
-        completes.push_back(info.output.substr(at + 12, 4));
-    EXPECT_EQ(completes, (std::vector<std::string>{"fals", "fals", "fals", "true", "true", "true"}))
+    write_bytes(d / "info.json", {info.output.begin(), info.output.end()});
+    // Each file's name, whether it is complete and, for a picture, whether it is importable.
+    EXPECT_EQ(batch_test::python("import json\n"
+                                 "for f in json.load(open(" +
+                                 batch_test::quoted(d / "info.json") +
+                                 "))['files']:\n"
+                                 "    print(f['file'], f['complete'], f.get('importable'))\n"),
+              "cut.pcx False False\n"
+              "cut.dzv False None\n"
+              "cut.png False False\n"
+              "whole.pcx True True\n"
+              "whole.dzv True None\n"
+              "whole.png True True\n")
         << info.output;
-    std::size_t importable = 0;
-    for (std::size_t at = info.output.find("\"importable\": true"); at != std::string::npos;
-         at = info.output.find("\"importable\": true", at + 1))
-        ++importable;
-    EXPECT_EQ(importable, 2u) << "only the whole pictures are importable: " << info.output;
 }
 
 TEST(Truncated, TheMenusImportAndExportRefuseWhatEndsEarly) {
@@ -105,7 +109,7 @@ TEST(Truncated, TheMenusImportAndExportRefuseWhatEndsEarly) {
     {
         TestPc pc;
         pc.write_file("HILL.PCX", f.cut_picture);
-        const auto old = pattern(56874, 3);
+        const auto old = pattern(background::kDzvFileBytes, 3);
         pc.write_file("HILL.DZV", old);
         state::shell().import_path = "HILL.PCX";
         const auto error = fault_support::error_of(background::import_background);

@@ -77,10 +77,6 @@ TEST(VanishedFile, ReplacedFileIsReadAfresh) {
         std::equal(expected.begin(), expected.end(), state::palettes().working_palette.begin()));
 }
 
-}  // namespace
-
-namespace {
-
 // Another host file comes to show under the DOS name of the file being edited (hills.prc open,
 // HILLS.PRC made beside it): the save and the description rewrite still go into the files they
 // were read from, and the newcomer stays as it is.

@@ -13,7 +13,6 @@
 #include "interchange/file_formats.hpp"
 #include "interchange/source_palette.hpp"
 #include "platform/dos/host_files.hpp"
-#include "platform/pc/utf8.hpp"
 #include "tests/fuzz/support/fuzz_batch.hpp"
 #include "tests/fuzz/support/strict_json.hpp"
 
@@ -39,13 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.find('\r') != std::string::npos || line.size() > platform::kTextLineCap)
             std::abort();
     }
-    // As palette get names the colours of a GIMP palette.
-    std::vector<std::string> lines = read.lines;
-    lines.resize(256);
-    std::vector<std::string> names;
-    for (const std::string& line : lines) {
-        names.push_back(platform::cp437_text_to_utf8(line));
-        if (!fuzzing::is_strict_utf8(names.back())) std::abort();
+    // The names palette get gives the colours of a GIMP palette of x.prc.
+    const std::vector<std::string> names = cli::colour_names(path.parent_path() / "x.prc");
+    if (names.size() != 256) std::abort();
+    for (const std::string& name : names) {
+        if (!fuzzing::is_strict_utf8(name)) std::abort();
     }
     interchange::SourcePalette source;
     source.levels = interchange::SourcePalette::Levels::Six;

@@ -43,10 +43,8 @@ void check_named(const fuzzing::JsonValue& entry, const std::string& operand) {
     } else if (file->text != operand) {
         std::abort();
     }
-    // The names of the table that are not UTF-8 come with their bytes; the others without.
-    const bool utf8 =
-        operand.find('\xff') == std::string::npos && operand.find("\xe2\x98.") == std::string::npos;
-    if ((hex == nullptr) != utf8) std::abort();
+    // Names that are not UTF-8 come with their bytes; the others without.
+    if ((hex == nullptr) != fuzzing::is_strict_utf8(operand)) std::abort();
 }
 
 void check_json(const std::string& output, const std::vector<std::string>& operands) {
