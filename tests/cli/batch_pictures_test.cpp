@@ -16,6 +16,7 @@
 namespace {
 
 using batch_test::python;
+using batch_test::python_on_json;
 using batch_test::quoted;
 using batch_test::run;
 using batch_test::Scratch;
@@ -402,12 +403,8 @@ TEST(Info, TellsPcxHeaderDzvColoursPaletteLevelsAndDescriptionLines) {
         run({"info", "--json", "pic.pcx", "bg.dzv", "GOOD.PRC", "BAD.PRC", "GOOD.CDT", "src.png"},
             s.dir);
     ASSERT_EQ(r.status, 0) << r.errors;
-    s.write_text("info.json", r.output);
-    const std::string out = python(
-        "import json\n"
-        "info = json.load(open(" +
-        quoted(s.path("info.json")) +
-        "))\n"
+    const std::string out = python_on_json(
+        r.output,
         "assert info['schema_version'] == 2\n"
         "pcx, dzv, good, bad, cdt, png = info['files']\n"
         "print(pcx['kind'], pcx['version'], pcx['bits_per_pixel'], pcx['width'], pcx['height'],\n"
@@ -451,20 +448,17 @@ TEST(Info, ListsTheEntriesABackgroundOrAnIndexedPictureUses) {
 
     const auto r = run({"info", "--json", "src.png", "pic.pcx", "bg.dzv", "rgb.png"}, s.dir);
     ASSERT_EQ(r.status, 0) << r.errors;
-    s.write_text("info.json", r.output);
-    const std::string out = python(
-        "import json\nfrom PIL import Image\n"
-        "info = json.load(open(" +
-        quoted(s.path("info.json")) +
-        "))\n"
+    const std::string out = python_on_json(
+        r.output,
+        "from PIL import Image\n"
         "png, pcx, dzv, rgb = info['files']\n"
         "counts = {e: n for n, e in Image.open(" +
-        quoted(s.path("src.png")) +
-        ").getcolors(256)}\n"
-        "listed = lambda f: {c['entry']: c['pixels'] for c in f['entry_pixels']}\n"
-        "print(listed(png) == counts, listed(pcx) == counts, len(counts))\n"
-        "print(dzv['entry_pixels'])\n"
-        "print('entry_pixels' in rgb)\n");
+            quoted(s.path("src.png")) +
+            ").getcolors(256)}\n"
+            "listed = lambda f: {c['entry']: c['pixels'] for c in f['entry_pixels']}\n"
+            "print(listed(png) == counts, listed(pcx) == counts, len(counts))\n"
+            "print(dzv['entry_pixels'])\n"
+            "print('entry_pixels' in rgb)\n");
     EXPECT_EQ(out,
               "True True 256\n"
               "[{'entry': 4, 'pixels': 56398}, {'entry': 9, 'pixels': 1}, "

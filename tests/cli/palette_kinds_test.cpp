@@ -14,6 +14,7 @@
 namespace {
 
 using batch_test::python;
+using batch_test::python_on_json;
 using batch_test::quoted;
 using batch_test::run;
 using batch_test::run_tool;
@@ -222,12 +223,9 @@ TEST(PaletteKinds, InfoTellsWhereAPictureKeepsItsColoursAndItsHeaderWordsAsTheyS
     const auto r =
         run({"info", "--json", "netpbm-16.pcx", "pillow-rgb.pcx", "v3.pcx", "eight.pcx"}, s.dir);
     EXPECT_EQ(r.status, 0) << r.errors;
-    s.write_text("info.json", r.output);
-    const std::string out = python(
-        "import json\n"
-        "for f in json.load(open(" +
-        quoted(s.path("info.json")) +
-        "))['files']:\n"
+    const std::string out = python_on_json(
+        r.output,
+        "for f in info['files']:\n"
         "    print(f['palette'], '|', f.get('palette_colours'), '|', f.get('palette_error'))\n"
         "    if f['version'] != 5 or f['bits_per_pixel'] == 8 and f['planes'] == 1:\n"
         "        print(f['horizontal_resolution'], f['palette_information'])\n");

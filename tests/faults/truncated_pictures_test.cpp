@@ -88,19 +88,17 @@ TEST(Truncated, CommandsRefuseWhatEndsEarlyAndKeepTheOldFile) {
         {"info", "--json", "cut.pcx", "cut.dzv", "cut.png", "whole.pcx", "whole.dzv", "whole.png"},
         d, env);
     ASSERT_EQ(info.status, 0) << info.errors;
-    write_bytes(d / "info.json", {info.output.begin(), info.output.end()});
     // Each file's name, whether it is complete and, for a picture, whether it is importable.
-    EXPECT_EQ(batch_test::python("import json\n"
-                                 "for f in json.load(open(" +
-                                 batch_test::quoted(d / "info.json") +
-                                 "))['files']:\n"
-                                 "    print(f['file'], f['complete'], f.get('importable'))\n"),
-              "cut.pcx False False\n"
-              "cut.dzv False None\n"
-              "cut.png False False\n"
-              "whole.pcx True True\n"
-              "whole.dzv True None\n"
-              "whole.png True True\n")
+    EXPECT_EQ(
+        batch_test::python_on_json(info.output,
+                                   "for f in info['files']:\n"
+                                   "    print(f['file'], f['complete'], f.get('importable'))\n"),
+        "cut.pcx False False\n"
+        "cut.dzv False None\n"
+        "cut.png False False\n"
+        "whole.pcx True True\n"
+        "whole.dzv True None\n"
+        "whole.png True True\n")
         << info.output;
 }
 

@@ -124,6 +124,13 @@ std::string python(const std::string& program) {
     return out;
 }
 
+std::string python_on_json(const std::string& json, const std::string& program) {
+    Scratch scratch;
+    scratch.write_text("info.json", json);
+    return python("import json\ninfo = json.load(open(" + quoted(scratch.path("info.json")) +
+                  "))\n" + program);
+}
+
 std::string pillow_gpl_check(const fs::path& gpl, const std::string& levels) {
     return python(
         "from PIL import GimpPaletteFile\n"

@@ -63,6 +63,9 @@ void run_tool(const std::string& command);
 // Runs a Python program (with Pillow) given as text; its standard output. Fails the test when
 // the program fails.
 std::string python(const std::string& program);
+// The same with `json` (the text of info --json) read by Python's json module into `info`
+// before the program runs.
+std::string python_on_json(const std::string& json, const std::string& program);
 std::string quoted(const std::filesystem::path& path);
 // Reads a GIMP palette with Pillow's reader and compares it with `levels` ("r,g,b,..." of 256
 // colours); "ok" when they agree. Pillow's reader gives each header line of the file a palette
