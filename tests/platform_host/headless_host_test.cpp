@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "interchange/png_image.hpp"
 #include "platform/pc/frame.hpp"
 #include "platform/pc/keyboard_buffer.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/vga.hpp"
+#include "tests/support/png_size.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace {
@@ -121,8 +121,7 @@ TEST_F(HeadlessHostTest, WindowPicturesAreOfTheWindowsSizeWithOrWithoutTheLine) 
     HeadlessHost host = host_for("window:w.png F11 window:hidden.png F11 window:700x500:small.png");
     EXPECT_THROW(host.wait(vga, keyboard, std::nullopt), platform::KeysRanOut);
     const auto size = [&](const std::string& name) {
-        const interchange::PngInfo info = interchange::read_png_info(read(name));
-        return std::pair{info.width, info.height};
+        return testing_support::png_size(read(name));
     };
     EXPECT_EQ(size("w.png"), (std::pair{1280, 980}));
     EXPECT_EQ(size("hidden.png"), (std::pair{1280, 960}));
