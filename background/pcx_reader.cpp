@@ -2,6 +2,7 @@
 #include "background/pcx_reader.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "files/little_endian.hpp"
 #include "files/palette_levels.hpp"
@@ -218,24 +219,53 @@ void decode_pcx_line(platform::FileNumber file, int count) {
     PcxReaderState& r = reader();
     PcxLineBuffer& buffer = r.line_buffer;
     LineRun run{r};
-    // The line's bytes, one file read each, through a reader that holds the file's position.
     platform::ByteReader bytes(file);
     const auto read = [&bytes] { return bytes.next_or_end(); };
+    // Exactly `count` bytes are taken, stored from byte 4 on as far as the buffer goes.
     std::uint8_t* const out = buffer.data();
-    const std::size_t size = buffer.size();
+    const std::size_t stored_end = buffer.size();
+    const std::size_t end = kPcxLineDataOffset + static_cast<std::size_t>(count);
     std::size_t p = kPcxLineDataOffset;
-    int i = 0;
-    auto store = [&](std::uint8_t value) {
-        if (p < size) out[p] = value;
-        ++p;
-        ++i;
+    const auto fill = [&](std::uint8_t value, std::size_t n) {
+        if (p < stored_end) std::memset(out + p, value, std::min(n, stored_end - p));
+        p += n;
     };
-    // Two bytes per round with a test between them, so an odd count ends after the first.
-    for (;;) {
-        store(next_byte(run.count, run.byte, run.ended, read));
-        if (i == count) return;
-        store(next_byte(run.count, run.byte, run.ended, read));
-        if (i >= count) return;
+    // What a run still owes goes first, as far as the line takes it.
+    const auto owed = [&] {
+        if (run.count <= 0 || p >= end) return;
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(run.count), end - p);
+        fill(run.byte, n);
+        run.count = static_cast<std::int16_t>(run.count - static_cast<int>(n));
+    };
+    owed();
+    while (p < end) {
+        // Straight from the file's window while it holds a control byte and the byte after it.
+        const std::span<const std::uint8_t> window = bytes.window();
+        const std::uint8_t* in = window.data();
+        const std::uint8_t* const in_end = in + window.size();
+        while (p < end && in_end - in >= 2) {
+            const std::uint8_t c = *in++;
+            if (c < 192) {
+                if (p < stored_end) out[p] = c;
+                ++p;
+                continue;
+            }
+            // 193..255 give the next byte c - 192 times, 192 once; what the line cannot take
+            // stays owed (192 leaves the count at -1, as next_pcx_byte does).
+            const std::uint8_t value = *in++;
+            const int times = c == 192 ? 1 : c - 192;
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(times), end - p);
+            fill(value, n);
+            run.byte = value;
+            run.count = static_cast<std::int16_t>(c == 192 ? -1 : times - static_cast<int>(n));
+        }
+        bytes.take(static_cast<std::size_t>(in - window.data()));
+        if (p >= end) break;
+        // At the window's edge or the file's end: one byte as next_pcx_byte gives it.
+        const std::uint8_t value = next_byte(run.count, run.byte, run.ended, read);
+        if (p < stored_end) out[p] = value;
+        ++p;
+        owed();
     }
 }
 

@@ -132,6 +132,12 @@ class ByteReader {
         if (next_ != end_) return *next_++;
         return at_edge();
     }
+    // The bytes next_or_end would give from the window without asking the file layer (maybe
+    // none), for a loop that takes many at once; take() passes the first `count` of them.
+    std::span<const std::uint8_t> window() const {
+        return {next_, static_cast<std::size_t>(end_ - next_)};
+    }
+    void take(std::size_t count) { next_ += count; }
 
   private:
     bool in_table() const {
