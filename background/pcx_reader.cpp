@@ -227,7 +227,13 @@ void decode_pcx_line(platform::FileNumber file, int count) {
     const std::size_t end = kPcxLineDataOffset + static_cast<std::size_t>(count);
     std::size_t p = kPcxLineDataOffset;
     const auto fill = [&](std::uint8_t value, std::size_t n) {
-        if (p < stored_end) std::memset(out + p, value, std::min(n, stored_end - p));
+        const std::size_t stored = p < stored_end ? std::min(n, stored_end - p) : 0;
+        // Most runs of a picture are short: the byte of a single pixel of 192 or more.
+        if (stored == 1) {
+            out[p] = value;
+        } else if (stored != 0) {
+            std::memset(out + p, value, stored);
+        }
         p += n;
     };
     // What a run still owes goes first, as far as the line takes it.
@@ -238,30 +244,34 @@ void decode_pcx_line(platform::FileNumber file, int count) {
         run.count = static_cast<std::int16_t>(run.count - static_cast<int>(n));
     };
     owed();
+    // Where the buffer ends for this line: beyond it bytes are taken but not stored.
+    const std::size_t stored_line_end = std::min(end, stored_end);
     while (p < end) {
         // Straight from the file's window while it holds a control byte and the byte after it.
         const std::span<const std::uint8_t> window = bytes.window();
         const std::uint8_t* in = window.data();
-        const std::uint8_t* const in_end = in + window.size();
-        while (p < end && in_end - in >= 2) {
+        std::size_t left = window.size();
+        while (p < stored_line_end && left >= 2) {
             const std::uint8_t c = *in++;
+            --left;
             if (c < 192) {
-                if (p < stored_end) out[p] = c;
-                ++p;
+                out[p++] = c;
                 continue;
             }
             // 193..255 give the next byte c - 192 times, 192 once; what the line cannot take
             // stays owed (192 leaves the count at -1, as next_pcx_byte does).
             const std::uint8_t value = *in++;
+            --left;
             const int times = c == 192 ? 1 : c - 192;
             const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(times), end - p);
             fill(value, n);
             run.byte = value;
             run.count = static_cast<std::int16_t>(c == 192 ? -1 : times - static_cast<int>(n));
         }
-        bytes.take(static_cast<std::size_t>(in - window.data()));
+        bytes.take(window.size() - left);
         if (p >= end) break;
-        // At the window's edge or the file's end: one byte as next_pcx_byte gives it.
+        // At the window's edge, the file's end or past the buffer: one byte as next_pcx_byte
+        // gives it.
         const std::uint8_t value = next_byte(run.count, run.byte, run.ended, read);
         if (p < stored_end) out[p] = value;
         ++p;

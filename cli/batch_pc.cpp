@@ -84,8 +84,13 @@ std::string BatchPc::put_file(const std::string& name, std::span<const std::uint
     return "C:\\" + name;
 }
 
-std::optional<std::vector<std::uint8_t>> BatchPc::take_file(const std::string& dos_path) const {
-    return machine_->drive().memory()->take(name_on_drive(dos_path));
+std::string BatchPc::put_file(const std::string& name, std::vector<std::uint8_t>&& bytes) {
+    machine_->drive().memory()->put(name_on_drive(name), std::move(bytes));
+    return "C:\\" + name;
+}
+
+std::optional<std::vector<std::uint8_t>> BatchPc::take_file(const std::string& dos_path) {
+    return machine_->drive().memory()->take_out(name_on_drive(dos_path));
 }
 
 void BatchPc::remove_file(const std::string& dos_path) {

@@ -33,10 +33,12 @@ class BatchPc {
     // script and the program's state fresh. Files on the drive stay.
     void restart(const std::string& keys = "");
 
-    // Puts `bytes` as `name` (an 8.3 name) on drive C: and returns its DOS path.
+    // Puts `bytes` as `name` (an 8.3 name) on drive C: and returns its DOS path; bytes handed
+    // over are not copied.
     std::string put_file(const std::string& name, std::span<const std::uint8_t> bytes);
-    // The bytes of the file at `dos_path`, or nothing when there is none.
-    std::optional<std::vector<std::uint8_t>> take_file(const std::string& dos_path) const;
+    std::string put_file(const std::string& name, std::vector<std::uint8_t>&& bytes);
+    // The bytes of the file at `dos_path`, taken off the drive, or nothing when there is none.
+    std::optional<std::vector<std::uint8_t>> take_file(const std::string& dos_path);
     // Deletes the file at `dos_path` when there is one.
     void remove_file(const std::string& dos_path);
     // What the printer device received so far.
