@@ -62,6 +62,8 @@ BatchPc::BatchPc(const std::string& keys, std::function<platform::DateTime()> cl
     config.private_drive = true;
     config.drive_in_memory = true;
     machine_ = std::make_unique<platform::Machine>(*host_, config);
+    // No screen shows the PC: its procedures draw nothing.
+    machine_->vga.set_shown(false);
     machine_->clock = std::move(clock);
     platform::install_machine(machine_.get());
     state::reset_state();
