@@ -2,6 +2,7 @@
 #include "background/pcx_reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "files/little_endian.hpp"
@@ -252,6 +253,23 @@ void decode_pcx_line(platform::FileNumber file, int count) {
         const std::uint8_t* in = window.data();
         std::size_t left = window.size();
         while (p < stored_line_end && left >= 2) {
+            if constexpr (std::endian::native == std::endian::little) {
+                // Eight bytes at a time up to the first control byte (the top two bits set):
+                // all eight are stored, and those after the literals are overwritten next.
+                if (p + 8 <= stored_line_end && left >= 9) {
+                    std::uint64_t word = 0;
+                    std::memcpy(&word, in, sizeof word);
+                    std::memcpy(out + p, in, sizeof word);
+                    const std::uint64_t controls = word & (word << 1) & 0x8080808080808080u;
+                    const std::size_t literals =
+                        controls == 0 ? 8
+                                      : static_cast<std::size_t>(std::countr_zero(controls)) / 8;
+                    p += literals;
+                    in += literals;
+                    left -= literals;
+                    if (literals == 8) continue;
+                }
+            }
             const std::uint8_t c = *in++;
             --left;
             if (c < 192) {
