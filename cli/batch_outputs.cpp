@@ -85,8 +85,10 @@ void BatchOutputs::place() {
             files_.written(path);
         }
     }
+    // The directories' listings go on with the names placed in them.
+    for (const fs::path& path : pending_)
+        names_.added(path.parent_path(), path.filename().string());
     pending_.clear();
-    names_.clear();  // the directories have new entries
 }
 
 }  // namespace cli

@@ -3,7 +3,8 @@
 // the program's own procedures there, and take the files those wrote back, so what a command
 // writes is byte for byte what the menu's task writes, and no file system is touched on the way.
 // One PC serves every file of a command: restart() readies it for the next, as the program's
-// restart does on the same hardware.
+// restart does on the same hardware. Several threads may each run a PC of their own at once: a PC
+// is installed on the thread that makes or restarts it.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +48,7 @@ class BatchPc {
   private:
     class ScriptHost;
 
-    platform::TemporaryDirectory printer_;  // the printer's output file
+    std::unique_ptr<platform::TemporaryDirectory> printer_;  // the printer's output file
     std::unique_ptr<ScriptHost> host_;
     std::unique_ptr<platform::Machine> machine_;
 };

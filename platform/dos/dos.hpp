@@ -103,8 +103,9 @@ struct ReadWindow {
 inline constexpr int kFileNumbers = 256;  // the table's size: file numbers 0..255
 
 namespace detail {
-// The installed machine's table, by file number (an empty one without a machine).
-extern ReadWindow* read_windows;
+// The installed machine's table, by file number (an empty one without a machine), on the calling
+// thread.
+extern thread_local constinit ReadWindow* read_windows;
 // Makes `windows` (a drive's table, or nullptr for none) the table read_byte_or_end reads.
 void use_read_windows(ReadWindow* windows);
 int read_byte_or_end_slow(FileNumber number);

@@ -1,6 +1,5 @@
 // The batch commands' host files: bounded reads of regular files, the outputs of one call,
-// atomic replacement, staged replacements synced together, standard output, temporary folders and
-// case-free names.
+// atomic replacement, staged replacements synced together, standard output and temporary folders.
 #include "platform/dos/host_files.hpp"
 
 #include <fcntl.h>
@@ -439,30 +438,6 @@ TemporaryDirectory::TemporaryDirectory() {
     } catch (const RunTimeError& error) {
         throw HostFileError(error.code(), "cannot make a temporary directory: " + error.detail());
     }
-}
-
-std::string host_name_ignoring_case(const fs::path& directory, const std::string& name) {
-    return HostNamesIgnoringCase().name_of(directory, name);
-}
-
-std::string HostNamesIgnoringCase::name_of(const fs::path& directory, const std::string& name) {
-    std::error_code ec;
-    const fs::path dir = directory.empty() ? fs::path(".") : directory;
-    if (fs::exists(dir / name, ec)) return name;
-    auto listing = listings_.find(dir);
-    if (listing == listings_.end()) {
-        std::multimap<std::string, std::string> entries;
-        for (const auto& entry : fs::directory_iterator(dir, ec)) {
-            const std::string candidate = entry.path().filename().string();
-            entries.emplace(upper(candidate), candidate);
-        }
-        listing = listings_.emplace(dir, std::move(entries)).first;
-    }
-    const auto [first, last] = listing->second.equal_range(upper(name));
-    if (first == last) return name;
-    std::string match = first->second;
-    for (auto it = first; it != last; ++it) match = std::min(match, it->second);
-    return match;
 }
 
 }  // namespace platform

@@ -181,16 +181,29 @@ class TemporaryDirectory {
 std::string host_name_ignoring_case(const std::filesystem::path& directory,
                                     const std::string& name);
 
-// host_name_ignoring_case for many names: each directory is listed once, until clear().
+// host_name_ignoring_case for many names: a directory is listed once, the first time a name is
+// not there as it stands, and answers from its listing from then on; the caller keeps it current
+// with the names it makes there (added()).
 class HostNamesIgnoringCase {
   public:
+    HostNamesIgnoringCase();
+    ~HostNamesIgnoringCase();
+    HostNamesIgnoringCase(HostNamesIgnoringCase&&) noexcept;
+    HostNamesIgnoringCase& operator=(HostNamesIgnoringCase&&) noexcept;
+
     std::string name_of(const std::filesystem::path& directory, const std::string& name);
-    // Lists again from now on (after the caller added entries).
-    void clear() { listings_.clear(); }
+    // Whether `directory` holds a regular file `name` (a link followed), as its listing tells
+    // where it has one.
+    bool holds_file(const std::filesystem::path& directory, const std::string& name);
+    // The caller has made the regular file `name` in `directory`.
+    void added(const std::filesystem::path& directory, const std::string& name);
+    // Lists again from now on (after others changed the directories).
+    void clear();
 
   private:
-    // Each directory's entries, by the name in upper case.
-    std::map<std::filesystem::path, std::multimap<std::string, std::string>> listings_;
+    class Listing;
+    Listing* listing_of(const std::filesystem::path& directory);
+    std::map<std::filesystem::path, std::unique_ptr<Listing>> listings_;
 };
 
 }  // namespace platform
