@@ -2,6 +2,7 @@
 #include "cli/batch_outputs.hpp"
 
 #include <algorithm>
+#include <system_error>
 
 #include "cli/batch_command_list.hpp"
 
@@ -25,31 +26,51 @@ BatchOutputs::BatchOutputs(BatchConsole& console, const BatchArguments& args, co
       no_clobber_(args.flag("-n")),
       progress_(progress) {}
 
+bool BatchOutputs::will_replace(const fs::path& path) const {
+    return staged_.stages(path) || expected_.count(keys_.key_of(path)) != 0;
+}
+
+void BatchOutputs::place_everything() {
+    if (finish_work_under_way_) finish_work_under_way_();
+    place();
+}
+
 void BatchOutputs::ready_to_read(const fs::path& path) {
-    if (staged_.stages(path)) place();
+    if (will_replace(path)) place_everything();
 }
 
 fs::path BatchOutputs::settled_name(const std::function<fs::path()>& name_of) {
     fs::path first = name_of();
-    if (!staged_.stages(first)) return first;
-    place();
+    if (!will_replace(first)) return first;
+    place_everything();
     return name_of();
 }
 
 bool BatchOutputs::keeps(const fs::path& path) {
     if (!no_clobber_) return false;
-    if (staged_.stages(path)) return true;
-    progress_.clear();  // -v names a file kept
-    return files_.keeps(path);
+    if (will_replace(path)) return true;
+    if (!files_.would_keep(path)) return false;
+    if (const auto line = files_.kept_line(path)) tell(*line);
+    return true;
 }
 
 void BatchOutputs::stage(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    stage_known(path, bytes, platform::open_output_stream(path).has_value());
+}
+
+void BatchOutputs::check_output(const fs::path& output, const platform::HostInputs& inputs) {
+    if (output == looked_at_) return;
+    platform::check_output(output, inputs);
+}
+
+void BatchOutputs::stage_known(const fs::path& path, std::span<const std::uint8_t> bytes,
+                               bool stream) {
     if (is_standard_stream(path.string())) {
         console_.write_output(bytes);
         return;
     }
     // A stream the user named (-o /dev/stdout) is written at once, never replaced.
-    if (platform::open_output_stream(path)) {
+    if (stream) {
         platform::write_host_output(path, bytes, platform::HostInputs{});
         return;
     }
@@ -60,6 +81,10 @@ void BatchOutputs::stage(const fs::path& path, std::span<const std::uint8_t> byt
 }
 
 void BatchOutputs::tell(const std::string& line) {
+    if (held_lines_ != nullptr) {
+        held_lines_->push_back(line);
+        return;
+    }
     progress_.clear();
     *console_.errors << line << "\n";
 }
@@ -67,6 +92,38 @@ void BatchOutputs::tell(const std::string& line) {
 bool BatchOutputs::finish() {
     place();
     return all_placed_;
+}
+
+void BatchOutputs::set_work_under_way(std::function<void()> finish_all) {
+    finish_work_under_way_ = std::move(finish_all);
+}
+
+std::vector<BatchOutputs::Key> BatchOutputs::keys_of_output(const fs::path& path) {
+    std::vector<Key> keys{keys_.key_of(path)};
+    // A link is replaced by the file it leads to, which is then what a read must wait for.
+    if (names_.may_be_link(path.parent_path(), path.filename().string())) {
+        std::error_code ec;
+        const fs::path target = fs::weakly_canonical(path, ec);
+        if (!ec) keys.push_back(keys_.key_of(target));
+    }
+    return keys;
+}
+
+void BatchOutputs::expect(const fs::path& path) {
+    if (is_standard_stream(path.string())) return;
+    std::vector<Key> keys = keys_of_output(path);
+    expected_.insert(keys.begin(), keys.end());
+    expected_keys_.emplace(path, std::move(keys));
+}
+
+void BatchOutputs::settled(const fs::path& path) {
+    const auto keys = expected_keys_.find(path);
+    if (keys == expected_keys_.end()) return;
+    for (const Key& key : keys->second) {
+        const auto found = expected_.find(key);
+        if (found != expected_.end()) expected_.erase(found);
+    }
+    expected_keys_.erase(keys);
 }
 
 void BatchOutputs::place() {

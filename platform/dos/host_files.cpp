@@ -240,7 +240,12 @@ void HostInputs::add(const fs::path& path) {
 }
 
 std::optional<fs::path> HostInputs::input_at(const fs::path& output) const {
-    if (const auto id = id_of(output)) {
+    return input_with(output, id_of(output));
+}
+
+std::optional<fs::path> HostInputs::input_with(
+    const fs::path& output, const std::optional<std::pair<dev_t, ino_t>>& id) const {
+    if (id) {
         if (const auto found = by_id_.find(*id); found != by_id_.end()) return found->second;
     }
     if (const auto found = by_key_.find(key_of(output)); found != by_key_.end())
@@ -248,18 +253,56 @@ std::optional<fs::path> HostInputs::input_at(const fs::path& output) const {
     return std::nullopt;
 }
 
-std::optional<int> open_output_stream(const fs::path& path) {
-    if (path == "-") return STDOUT_FILENO;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-        struct stat open {};
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &open) != 0) continue;
-        if (open.st_dev == st.st_dev && open.st_ino == st.st_ino && open.st_rdev == st.st_rdev)
-            return fd;
+namespace {
+
+// A standard stream the program holds open for writing, as the file it is.
+struct WritableStream {
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    dev_t special = 0;
+};
+
+// Standard output and error where they are open for writing: a fact of the process, looked at
+// once.
+const std::vector<WritableStream>& writable_standard_streams() {
+    static const std::vector<WritableStream> streams = [] {
+        std::vector<WritableStream> found;
+        for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+            struct stat open {};
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &open) != 0) continue;
+            found.push_back(WritableStream{fd, open.st_dev, open.st_ino, open.st_rdev});
+        }
+        return found;
+    }();
+    return streams;
+}
+
+std::optional<int> stream_of(const struct stat& st) {
+    for (const WritableStream& stream : writable_standard_streams()) {
+        if (stream.device == st.st_dev && stream.inode == st.st_ino && stream.special == st.st_rdev)
+            return stream.fd;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> open_output_stream(const fs::path& path) {
+    if (path == "-") return STDOUT_FILENO;
+    if (writable_standard_streams().empty()) return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stream_of(st);
+}
+
+HostInputs::Output HostInputs::examine(const fs::path& output) const {
+    if (output == "-") return Output{STDOUT_FILENO, std::nullopt};
+    struct stat st {};
+    if (::stat(output.c_str(), &st) != 0) return Output{std::nullopt, input_with(output, {})};
+    if (const auto stream = stream_of(st)) return Output{stream, std::nullopt};
+    return Output{std::nullopt, input_with(output, std::make_pair(st.st_dev, st.st_ino))};
 }
 
 void check_output(const fs::path& output, const HostInputs& inputs) {

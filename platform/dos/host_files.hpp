@@ -66,11 +66,22 @@ class HostInputs {
     void add(const std::filesystem::path& path);
     // The input that `output` is (the same file, or its name in another case), if any.
     std::optional<std::filesystem::path> input_at(const std::filesystem::path& output) const;
+    // What the output `path` is, from one look at the file: the descriptor of the standard stream
+    // it names (see open_output_stream), else the input it is (see input_at).
+    struct Output {
+        std::optional<int> stream;
+        std::optional<std::filesystem::path> input;
+    };
+    Output examine(const std::filesystem::path& output) const;
     // Where `path` lies and its name in upper case: two outputs with the same key are one file
     // where names do not depend on case.
     std::pair<std::filesystem::path, std::string> key_of(const std::filesystem::path& path) const;
 
   private:
+    std::optional<std::filesystem::path> input_with(
+        const std::filesystem::path& output,
+        const std::optional<std::pair<dev_t, ino_t>>& id) const;
+
     // Each input by its file (device and inode) and by its directory and name in upper case;
     // a lookup costs the same however many inputs a call has.
     std::map<std::pair<dev_t, ino_t>, std::filesystem::path> by_id_;
@@ -195,6 +206,8 @@ class HostNamesIgnoringCase {
     // Whether `directory` holds a regular file `name` (a link followed), as its listing tells
     // where it has one.
     bool holds_file(const std::filesystem::path& directory, const std::string& name);
+    // Whether the entry `name` of `directory` may be a symbolic link (false when there is none).
+    bool may_be_link(const std::filesystem::path& directory, const std::string& name);
     // The caller has made the regular file `name` in `directory`.
     void added(const std::filesystem::path& directory, const std::string& name);
     // Lists again from now on (after others changed the directories).

@@ -91,6 +91,12 @@ class HostNamesIgnoringCase::Listing {
         return host_file_exists(directory_ / name);
     }
 
+    bool may_be_link(const std::string& name) const {
+        const auto [first, last] = entries_.equal_range(Entry{name});
+        const Entry* exact = find_exact(first, last, name);
+        return exact != nullptr && (exact->type == DT_LNK || exact->type == DT_UNKNOWN);
+    }
+
     void added(const std::string& name) {
         const auto [first, last] = entries_.equal_range(Entry{name});
         if (find_exact(first, last, name) == nullptr) entries_.insert(Entry{name, DT_REG});
@@ -136,6 +142,13 @@ bool HostNamesIgnoringCase::holds_file(const fs::path& directory, const std::str
     const fs::path dir = directory_key(directory);
     if (const Listing* listing = listing_of(dir)) return listing->holds_file(name);
     return host_file_exists(dir / name);
+}
+
+bool HostNamesIgnoringCase::may_be_link(const fs::path& directory, const std::string& name) {
+    const fs::path dir = directory_key(directory);
+    if (const Listing* listing = listing_of(dir)) return listing->may_be_link(name);
+    std::error_code ec;
+    return fs::is_symlink(dir / name, ec);
 }
 
 void HostNamesIgnoringCase::added(const fs::path& directory, const std::string& name) {
