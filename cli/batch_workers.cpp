@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/dos/freed_memory.hpp"
+
 namespace cli {
 
 namespace {
@@ -15,6 +17,7 @@ constexpr std::size_t kMostThreads = 16;
 }  // namespace
 
 BatchWorkers::BatchWorkers(std::size_t threads) {
+    if (threads > 0) platform::keep_freed_memory();
     try {
         for (std::size_t t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
