@@ -58,8 +58,30 @@ void BatchOutputs::stage(const fs::path& path, std::span<const std::uint8_t> byt
     stage_known(path, bytes, platform::open_output_stream(path).has_value());
 }
 
+platform::HostFileReplacements::Begun BatchOutputs::begin(const fs::path& path) {
+    return platform::HostFileReplacements::begin(path);
+}
+
+void BatchOutputs::stage_begun(const fs::path& path, platform::HostFileReplacements::Begun file) {
+    // With -n a file that another process makes before the commit is kept too.
+    staged_.stage_begun(path, std::move(file), !no_clobber_);
+    pending_.push_back(path);
+    if (staged_.size() >= kFilesPerSync) place();
+}
+
+void BatchOutputs::check_apart(const fs::path& output, const fs::path& input) {
+    one_input_.clear();
+    one_input_.add(input);
+    platform::check_output(output, one_input_);
+}
+
+bool BatchOutputs::is_stream(const fs::path& path) const {
+    if (path == looked_at_) return looked_at_stream_;
+    return platform::open_output_stream(path).has_value();
+}
+
 void BatchOutputs::check_output(const fs::path& output, const platform::HostInputs& inputs) {
-    if (output == looked_at_) return;
+    if (output == looked_at_ && !looked_at_stream_) return;
     platform::check_output(output, inputs);
 }
 

@@ -45,6 +45,10 @@ class BatchOutputs {
     // The same for a `path` known to be such a stream or not.
     void stage_known(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      bool stream);
+    // The new file for `path` begun, to be written on any thread and staged with stage_begun()
+    // (see HostFileReplacements::begin); `path` is no stream.
+    static platform::HostFileReplacements::Begun begin(const std::filesystem::path& path);
+    void stage_begun(const std::filesystem::path& path, platform::HostFileReplacements::Begun file);
     // Raises HostFileError when `output` is one of `inputs` (see platform::check_output); an
     // output the operand loop looked at already is not looked at again.
     void check_output(const std::filesystem::path& output, const platform::HostInputs& inputs);
@@ -62,9 +66,17 @@ class BatchOutputs {
     // From now on the lines told go to `lines` (nullptr: to standard error again), to be told
     // later in the order of the operands.
     void hold_lines(std::vector<std::string>* lines) { held_lines_ = lines; }
-    // The current operand's output `path` was looked at before anything was written: no stream,
-    // and no input of the call (empty: none was).
-    void looked_at(const std::filesystem::path& path) { looked_at_ = path; }
+    // The current operand's output `path` was looked at before anything was written: a stream
+    // the program holds or none, and no input of the call but perhaps as such a stream (empty
+    // path: none was).
+    void looked_at(const std::filesystem::path& path, bool stream) {
+        looked_at_ = path;
+        looked_at_stream_ = stream;
+    }
+    // Raises HostFileError when `output` is the file `input` (as check_output does for one input).
+    void check_apart(const std::filesystem::path& output, const std::filesystem::path& input);
+    // Whether `path` names a stream the program holds (see platform::open_output_stream).
+    bool is_stream(const std::filesystem::path& path) const;
 
   private:
     using Key = std::pair<std::filesystem::path, std::string>;
@@ -84,8 +96,10 @@ class BatchOutputs {
     std::multiset<Key> expected_;
     std::multimap<std::filesystem::path, std::vector<Key>> expected_keys_;  // by output
     platform::HostInputs keys_;
+    platform::HostInputs one_input_;  // for check_apart
     std::vector<std::string>* held_lines_ = nullptr;
     std::filesystem::path looked_at_;
+    bool looked_at_stream_ = false;
 
     // Whether a staged file or the output of work under way is to replace `path`.
     bool will_replace(const std::filesystem::path& path) const;

@@ -28,21 +28,24 @@ namespace {
 
 enum class PictureFormat { Pcx, Png };
 
-// The export's format: --format, else the extension of `out` (standard output: PCX).
-PictureFormat export_format(const BatchArguments& args, const fs::path& out) {
+// The export's format: --format, else the extension of `out` (standard output or a stream the
+// program holds, as `stream` tells: PCX).
+PictureFormat export_format(const BatchArguments& args, const fs::path& out, bool stream) {
     if (args.has("--format")) {
         if (args.value("--format") == "pcx") return PictureFormat::Pcx;
         if (args.value("--format") == "png") return PictureFormat::Png;
         throw BatchUsageError("--format is pcx or png, not '" + args.value("--format") + "'");
     }
-    if (is_standard_stream(out.string()) || platform::open_output_stream(out)) {
-        return PictureFormat::Pcx;
-    }
+    if (is_standard_stream(out.string()) || stream) return PictureFormat::Pcx;
     const std::string ext = interchange::lower_extension(out);
     if (ext == ".pcx") return PictureFormat::Pcx;
     if (ext == ".png") return PictureFormat::Png;
     throw BatchUsageError("cannot tell the format of " + out.string() +
                           " from its extension: use .pcx or .png, or --format pcx|png");
+}
+
+PictureFormat export_format(const BatchArguments& args, const fs::path& out) {
+    return export_format(args, out, platform::open_output_stream(out).has_value());
 }
 
 // The import writes DZV backgrounds only: an output named otherwise is refused.
@@ -186,21 +189,29 @@ std::optional<OperandWork> export_one(const BatchArguments& args, BatchConsole& 
         platform::PaletteImage{});
     std::vector<std::uint8_t> palette_bytes(palette.begin(), palette.end());
     const fs::path dzv = export_background(args, operand, name, outputs);
-    std::vector<std::uint8_t> dzv_bytes = read_operand(console, dzv.string());
-    outputs.check_output(out, inputs);
-    if (!is_standard_stream(dzv.string())) {
-        platform::HostInputs background;  // this palette's own input too
-        background.add(dzv);
-        platform::check_output(out, background);
-    }
+    // Standard input is read here; a file by the work, which then tells what refuses the output
+    // (found here, but told after the read as ever).
+    const bool dzv_from_input = is_standard_stream(dzv.string());
+    std::vector<std::uint8_t> dzv_input =
+        dzv_from_input ? read_operand(console, dzv.string()) : std::vector<std::uint8_t>{};
+    std::exception_ptr refused;
     bool png = false;
     try {
-        png = export_format(args, out) == PictureFormat::Png;
-    } catch (const std::exception& error) {
-        throw BatchError(name + ": " + error.what());
+        outputs.check_output(out, inputs);
+        if (!dzv_from_input) outputs.check_apart(out, dzv);  // this palette's own input too
+        try {
+            png = export_format(args, out, outputs.is_stream(out)) == PictureFormat::Png;
+        } catch (const std::exception& error) {
+            throw BatchError(name + ": " + error.what());
+        }
+    } catch (const std::exception&) {
+        refused = std::current_exception();
     }
-    return [png, name, palette_bytes = std::move(palette_bytes), dzv_bytes = std::move(dzv_bytes)](
+    return [=, palette_bytes = std::move(palette_bytes), dzv_input = std::move(dzv_input)](
                PictureConverter& converter, std::vector<std::string>&) mutable {
+        std::vector<std::uint8_t> dzv_bytes =
+            dzv_from_input ? std::move(dzv_input) : platform::read_whole_host_file(dzv);
+        if (refused) std::rethrow_exception(refused);
         try {
             return png ? converter.export_png(palette_bytes, dzv_bytes)
                        : converter.export_pcx(palette_bytes, std::move(dzv_bytes));

@@ -73,6 +73,10 @@ struct Turn {
     std::future<void> work_done;    // while its work may still run
     std::vector<std::string> told;  // the lines it tells, in order
     std::optional<std::vector<std::uint8_t>> bytes;
+    // The new file the work writes its bytes into, begun on the command's thread, or what kept it
+    // from being begun (told only when the work succeeds, as staging it would have).
+    std::optional<platform::HostFileReplacements::Begun> file;
+    std::exception_ptr not_begun;
     std::exception_ptr failure;
 
     bool over() const {
@@ -116,7 +120,10 @@ int convert_each_operand(const BatchArguments& args, BatchConsole& console,
         for (const std::string& line : turn->told) *console.errors << line << "\n";
         try {
             if (turn->failure) std::rethrow_exception(turn->failure);
-            if (turn->bytes && turn->looked_at) {
+            if (turn->not_begun) std::rethrow_exception(turn->not_begun);
+            if (turn->file) {
+                outputs.stage_begun(turn->out, std::move(*turn->file));
+            } else if (turn->bytes && turn->looked_at) {
                 outputs.stage_known(turn->out, *turn->bytes, turn->stream);
             } else if (turn->bytes) {
                 outputs.stage(turn->out, *turn->bytes);
@@ -149,14 +156,27 @@ int convert_each_operand(const BatchArguments& args, BatchConsole& console,
             // An output looked at before anything was written is not looked at again.
             turn->looked_at = turn->out == examined[i].out;
             turn->stream = turn->looked_at && examined[i].stream.has_value();
-            outputs.looked_at(turn->looked_at && !turn->stream ? turn->out : fs::path());
+            outputs.looked_at(turn->looked_at ? turn->out : fs::path(), turn->stream);
             if (auto work = command.convert(operand, turn->out, outputs)) {
                 outputs.expect(turn->out);
                 turn->expected = true;
+                // A file's new version is begun here and written by the work.
+                const bool stream = outputs.is_stream(turn->out);
+                if (!is_standard_stream(turn->out.string()) && !stream) {
+                    try {
+                        turn->file = BatchOutputs::begin(turn->out);
+                    } catch (const platform::HostFileError&) {
+                        turn->not_begun = std::current_exception();
+                    }
+                }
                 Turn* const t = turn.get();
                 turn->work_done = workers.run([t, work = std::move(*work)](PictureConverter& c) {
                     try {
                         t->bytes = work(c, t->told);
+                        if (t->file) {
+                            t->file->write(*t->bytes);
+                            t->bytes.reset();
+                        }
                     } catch (...) {
                         t->failure = std::current_exception();
                     }

@@ -354,11 +354,31 @@ HostFileReplacements::~HostFileReplacements() = default;
 
 void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint8_t> bytes,
                                  bool replace) {
-    auto file = std::make_unique<PendingHostFile>(whole_host(), path);
-    file->write(bytes);
+    Begun file = begin(path);
+    file.write(bytes);
+    stage_begun(path, std::move(file), replace);
+}
+
+HostFileReplacements::Begun::Begun() = default;
+HostFileReplacements::Begun::~Begun() = default;
+HostFileReplacements::Begun::Begun(Begun&&) noexcept = default;
+HostFileReplacements::Begun& HostFileReplacements::Begun::operator=(Begun&&) noexcept = default;
+
+void HostFileReplacements::Begun::write(std::span<const std::uint8_t> bytes) {
+    file_->write(bytes);
     // Its write-back starts now, so that the syncs of many files in commit() overlap instead of
     // waiting one after the other.
-    ::sync_file_range(file->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(file_->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+HostFileReplacements::Begun HostFileReplacements::begin(const fs::path& path) {
+    Begun file;
+    file.file_ = std::make_unique<PendingHostFile>(whole_host(), path);
+    return file;
+}
+
+void HostFileReplacements::stage_begun(const fs::path& path, Begun begun, bool replace) {
+    std::unique_ptr<PendingHostFile> file = std::move(begun.file_);
     keys_.insert(case_free_key(path, directories_));
     keys_.insert(case_free_key(file->target(), directories_));
     staged_.push_back(Staged{path, std::move(file), replace});

@@ -64,6 +64,11 @@ std::filesystem::path full_host_path(const std::filesystem::path& path);
 class HostInputs {
   public:
     void add(const std::filesystem::path& path);
+    // No input any more (the directories found stay known).
+    void clear() {
+        by_id_.clear();
+        by_key_.clear();
+    }
     // The input that `output` is (the same file, or its name in another case), if any.
     std::optional<std::filesystem::path> input_at(const std::filesystem::path& output) const;
     // What the output `path` is, from one look at the file: the descriptor of the standard stream
@@ -134,6 +139,25 @@ class HostFileReplacements {
     // at `path` when it is committed (even one another process made since) is kept.
     void stage(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                bool replace = true);
+
+    // What stage() does, in three steps: the new file for `path` is begun (begin(), which raises
+    // what stage() raises before it writes), written, on any thread, with Begun::write, and
+    // staged with stage_begun(). A file begun and never staged leaves nothing behind.
+    class Begun {
+      public:
+        Begun();
+        ~Begun();
+        Begun(Begun&&) noexcept;
+        Begun& operator=(Begun&&) noexcept;
+        // The new file's bytes, its write-back started at once; raises HostFileError.
+        void write(std::span<const std::uint8_t> bytes);
+
+      private:
+        friend class HostFileReplacements;
+        std::unique_ptr<PendingHostFile> file_;
+    };
+    static Begun begin(const std::filesystem::path& path);
+    void stage_begun(const std::filesystem::path& path, Begun file, bool replace = true);
     // Whether a staged file will replace `path`, or a file of its name apart from case in the same
     // directory (so names that the user's directory decides are looked up after commit()).
     bool stages(const std::filesystem::path& path) const;
