@@ -14,6 +14,7 @@
 #include "cli/host_palettes.hpp"
 #include "cli/operand_loop.hpp"
 #include "interchange/colour_import.hpp"
+#include "interchange/file_formats.hpp"
 #include "interchange/file_names.hpp"
 #include "interchange/pcx_palette.hpp"
 #include "interchange/source_palette.hpp"
@@ -126,7 +127,8 @@ OperandWork import_one(const BatchArguments& args, BatchConsole& console,
     std::vector<std::uint8_t> input =
         from_input ? read_operand(console, operand) : std::vector<std::uint8_t>{};
     std::optional<fs::path> beside;
-    if (!palette && !from_input) beside = existing_related_path(operand, "PRC", outputs.names());
+    if (!palette && !from_input) beside = existing_related_path(
+        operand, interchange::related_extension(interchange::palette_file_format()), outputs.names());
     const bool nearest = args.flag("--nearest");
     return [=, &palette, input = std::move(input)](PictureConverter& converter,
                                                    std::vector<std::string>& told) mutable {

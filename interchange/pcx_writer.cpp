@@ -1,14 +1,14 @@
 // The exported picture's bytes: fixed header, one-byte runs only where a pixel needs one, palette.
-#include "background/pcx_writer.hpp"
+#include "interchange/pcx_writer.hpp"
 
 #include <algorithm>
 
-#include "background/dzv.hpp"
-#include "files/little_endian.hpp"
-#include "files/palette_levels.hpp"
+#include "interchange/dzv_codec.hpp"
+#include "interchange/little_endian.hpp"
+#include "interchange/palette_levels.hpp"
 #include "platform/pc/run_time_error.hpp"
 
-namespace background {
+namespace interchange {
 
 const std::array<std::uint8_t, 48> kEgaColourMap{
     0,  0,   0,   0,   0,   170, 0,   170, 0,  0,   170, 170, 170, 0,   0,   170,
@@ -19,13 +19,11 @@ const std::array<std::uint8_t, 48> kEgaColourMap{
 namespace {
 
 void put_word(std::array<std::uint8_t, 128>& bytes, std::size_t offset, std::int16_t value) {
-    files::store_word(bytes, offset, static_cast<std::uint16_t>(value));
+    interchange::store_word(bytes, offset, static_cast<std::uint16_t>(value));
 }
 
 constexpr std::uint8_t kRunOfOne = 193;  // 0xC1
 constexpr std::uint8_t kFirstRunByte = 192;
-constexpr std::uint8_t kPaletteMarker = 12;
-constexpr std::size_t kPaletteBytes = 768;
 
 }  // namespace
 
@@ -73,7 +71,7 @@ PcxHeader export_pcx_header() {
 
 std::uint8_t widen_export_level(std::uint8_t level) {
     // 4 x 64 + 3 no longer fits in a byte.
-    const auto wide = files::widen_level(level);
+    const auto wide = interchange::widen_level(level);
     platform::require(wide.has_value());
     return *wide;
 }
@@ -93,11 +91,11 @@ std::vector<std::uint8_t> encode_export_pcx(std::span<const std::uint8_t> backgr
         at += pixel >= kFirstRunByte ? 1 : 0;
         *at++ = pixel;
     }
-    *at++ = kPaletteMarker;
+    *at++ = kPcxPaletteMarker;
     const auto levels = palette.first(kPaletteBytes);
     at = std::copy(levels.begin(), levels.end(), at);
     out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 
-}  // namespace background
+}  // namespace interchange
