@@ -106,6 +106,7 @@ int convert_each_operand(const BatchArguments& args, BatchConsole& console,
         examine_outputs(args.operands, output_of, command.inputs);
     int status = kBatchDone;
     std::size_t done = 0;
+    bool stopped = false;  // by a usage error
     // The turns outlive the threads that fill them in.
     std::deque<std::unique_ptr<Turn>> turns;
     BatchWorkers workers(BatchWorkers::threads_for(args.operands.size()));
@@ -129,6 +130,7 @@ int convert_each_operand(const BatchArguments& args, BatchConsole& console,
                 outputs.stage(turn->out, *turn->bytes);
             }
         } catch (const BatchUsageError&) {
+            stopped = true;  // the call ends here: no later operand is told
             throw;
         } catch (const std::exception& error) {
             progress.clear();
@@ -183,8 +185,9 @@ int convert_each_operand(const BatchArguments& args, BatchConsole& console,
                 });
             }
         } catch (const BatchUsageError&) {
+            // A usage error of this operand ends the call once the operands before it are told.
             outputs.hold_lines(nullptr);
-            end_every_turn();
+            if (!stopped) end_every_turn();
             throw;
         } catch (const std::exception&) {
             turn->failure = std::current_exception();
