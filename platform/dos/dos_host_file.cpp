@@ -174,7 +174,7 @@ void HostFile::write_through(const std::uint8_t* bytes, std::size_t count, std::
         const auto start = static_cast<std::size_t>(at);
         if (file.size() < start) file.resize(start);
         const std::size_t inside = std::min(count, file.size() - start);
-        std::memcpy(file.data() + start, bytes, inside);
+        if (inside != 0) std::memcpy(file.data() + start, bytes, inside);
         file.insert(file.end(), bytes + inside, bytes + count);
         return;
     }
