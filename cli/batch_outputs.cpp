@@ -27,7 +27,8 @@ BatchOutputs::BatchOutputs(BatchConsole& console, const BatchArguments& args, co
       progress_(progress) {}
 
 bool BatchOutputs::will_replace(const fs::path& path) const {
-    return staged_.stages(path) || expected_.count(keys_.key_of(path)) != 0;
+    return filling_->files.stages(path) || (syncing_ && syncing_->files.stages(path)) ||
+           expected_.count(keys_.key_of(path)) != 0;
 }
 
 void BatchOutputs::place_everything() {
@@ -64,9 +65,9 @@ platform::HostFileReplacements::Begun BatchOutputs::begin(const fs::path& path) 
 
 void BatchOutputs::stage_begun(const fs::path& path, platform::HostFileReplacements::Begun file) {
     // With -n a file that another process makes before the commit is kept too.
-    staged_.stage_begun(path, std::move(file), !no_clobber_);
-    pending_.push_back(path);
-    if (staged_.size() >= kFilesPerSync) place();
+    filling_->files.stage_begun(path, std::move(file), !no_clobber_);
+    filling_->paths.push_back(path);
+    if (filling_->files.size() >= kFilesPerSync) hand_over();
 }
 
 void BatchOutputs::check_apart(const fs::path& output, const fs::path& input) {
@@ -97,9 +98,9 @@ void BatchOutputs::stage_known(const fs::path& path, std::span<const std::uint8_
         return;
     }
     // With -n a file that another process makes before the commit is kept too.
-    staged_.stage(path, bytes, !no_clobber_);
-    pending_.push_back(path);
-    if (staged_.size() >= kFilesPerSync) place();
+    filling_->files.stage(path, bytes, !no_clobber_);
+    filling_->paths.push_back(path);
+    if (filling_->files.size() >= kFilesPerSync) hand_over();
 }
 
 void BatchOutputs::tell(const std::string& line) {
@@ -149,15 +150,29 @@ void BatchOutputs::settled(const fs::path& path) {
 }
 
 void BatchOutputs::place() {
+    place_group(syncing_);
+    place_group(filling_);
+    filling_ = std::make_unique<Group>();
+}
+
+void BatchOutputs::hand_over() {
+    place_group(syncing_);
+    syncing_ = std::move(filling_);
+    syncing_->files.start_syncing();
+    filling_ = std::make_unique<Group>();
+}
+
+void BatchOutputs::place_group(std::unique_ptr<Group>& group) {
+    if (!group) return;
     progress_.clear();
     std::vector<fs::path> failed;
-    for (const auto& failure : staged_.commit()) {
+    for (const auto& failure : group->files.commit()) {
         report_batch_error(console_, command_, failure_text(failure.error, ""));
         failed.push_back(failure.path);
         all_placed_ = false;
     }
-    const auto& kept = staged_.kept();
-    for (const fs::path& path : pending_) {
+    const auto& kept = group->files.kept();
+    for (const fs::path& path : group->paths) {
         if (std::find(kept.begin(), kept.end(), path) != kept.end()) {
             files_.kept(path);
         } else if (std::find(failed.begin(), failed.end(), path) == failed.end()) {
@@ -165,9 +180,9 @@ void BatchOutputs::place() {
         }
     }
     // The directories' listings go on with the names placed in them.
-    for (const fs::path& path : pending_)
+    for (const fs::path& path : group->paths)
         names_.added(path.parent_path(), path.filename().string());
-    pending_.clear();
+    group.reset();
 }
 
 }  // namespace cli

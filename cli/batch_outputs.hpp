@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -86,8 +87,14 @@ class BatchOutputs {
     OutputFiles files_;
     bool no_clobber_;
     ProgressLine& progress_;  // taken off the screen for the messages
-    platform::HostFileReplacements staged_;
-    std::vector<std::filesystem::path> pending_;  // staged, in order
+    // The staged files, a few hundred to a group, and the paths they were staged for in order:
+    // the group being filled and the one before it, whose files sync meanwhile.
+    struct Group {
+        platform::HostFileReplacements files;
+        std::vector<std::filesystem::path> paths;
+    };
+    std::unique_ptr<Group> filling_ = std::make_unique<Group>();
+    std::unique_ptr<Group> syncing_;
     platform::HostNamesIgnoringCase names_;
     bool all_placed_ = true;
     std::function<void()> finish_work_under_way_;
@@ -106,8 +113,14 @@ class BatchOutputs {
     // Ends the work under way and places every staged file.
     void place_everything();
     std::vector<Key> keys_of_output(const std::filesystem::path& path);
-    // Each file that could not be placed is reported; with -v each placed one is named.
+    // Places every staged file.
     void place();
+    // A full group's files start syncing while the next group fills; the group before it is placed
+    // first.
+    void hand_over();
+    // Places the group's files (once they are synced): each file that could not be placed is
+    // reported; with -v each placed one is named.
+    void place_group(std::unique_ptr<Group>& group);
 };
 
 }  // namespace cli

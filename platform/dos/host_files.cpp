@@ -350,7 +350,9 @@ HostFileReplacements::HostFileReplacements() {
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
 }
-HostFileReplacements::~HostFileReplacements() = default;
+HostFileReplacements::~HostFileReplacements() {
+    if (syncing_.joinable()) syncing_.join();
+}
 
 void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint8_t> bytes,
                                  bool replace) {
@@ -411,13 +413,27 @@ std::vector<int> HostFileReplacements::sync_files(const std::vector<Staged>& sta
     return errors;
 }
 
+void HostFileReplacements::start_syncing() {
+    if (syncing_.joinable() || staged_.empty()) return;
+    try {
+        syncing_ = std::thread([this] { sync_errors_ = sync_files(staged_); });
+    } catch (const std::system_error&) {
+        // No thread to spare: commit() syncs them.
+    }
+}
+
 std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
+    std::vector<int> sync_errors;
+    if (syncing_.joinable()) {
+        syncing_.join();
+        sync_errors = std::move(sync_errors_);
+    }
     std::vector<Staged> staged = take_staged();
     std::vector<Failure> failures;
     // Only the program's own new files are synced, each before it is put in place, then each
     // folder that got one, so that the new names are durable too. Syncing the whole file system
     // instead would also wait for other programs' data.
-    const std::vector<int> sync_errors = sync_files(staged);
+    if (sync_errors.size() != staged.size()) sync_errors = sync_files(staged);
     // The files placed, by folder: a folder whose entries cannot be made durable fails them all.
     std::vector<std::pair<const PendingHostFile*, std::vector<std::size_t>>> folders;
     std::map<fs::path, std::size_t> folder_index;

@@ -16,6 +16,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -167,6 +168,10 @@ class HostFileReplacements {
         std::filesystem::path path;  // as given to stage()
         HostFileError error;
     };
+    // Starts syncing the staged files on a thread of its own, so that the caller goes on (with
+    // another object's files) while the disk takes them; commit() waits for it. Nothing more may
+    // be staged here until commit().
+    void start_syncing();
     // Syncs and places every staged file; what could not be placed is reported, its target
     // untouched, and so is a file placed in a folder whose entries could not be synced. Nothing
     // stays staged afterwards.
@@ -189,6 +194,9 @@ class HostFileReplacements {
     static std::vector<int> sync_files(const std::vector<Staged>& staged);
 
     std::vector<Staged> staged_;
+    // The sync start_syncing() began, and the errno of each staged file it synced.
+    std::thread syncing_;
+    std::vector<int> sync_errors_;
     std::vector<std::filesystem::path> kept_;
     // Where each staged file's target lies and its name in upper case, as given and with a link
     // followed, for stages().
