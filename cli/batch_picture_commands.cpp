@@ -127,8 +127,10 @@ OperandWork import_one(const BatchArguments& args, BatchConsole& console,
     std::vector<std::uint8_t> input =
         from_input ? read_operand(console, operand) : std::vector<std::uint8_t>{};
     std::optional<fs::path> beside;
-    if (!palette && !from_input) beside = existing_related_path(
-        operand, interchange::related_extension(interchange::palette_file_format()), outputs.names());
+    if (!palette && !from_input)
+        beside = existing_related_path(
+            operand, interchange::related_extension(interchange::palette_file_format()),
+            outputs.names());
     const bool nearest = args.flag("--nearest");
     return [=, &palette, input = std::move(input)](PictureConverter& converter,
                                                    std::vector<std::string>& told) mutable {

@@ -427,6 +427,7 @@ std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     if (syncing_.joinable()) {
         syncing_.join();
         sync_errors = std::move(sync_errors_);
+        sync_errors_.clear();
     }
     std::vector<Staged> staged = take_staged();
     std::vector<Failure> failures;
