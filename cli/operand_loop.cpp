@@ -56,8 +56,12 @@ std::vector<Examined> examine_outputs(const std::vector<std::string>& operands,
         for (const std::size_t i : sharing) names += (names.empty() ? "" : " and ") + operands[i];
         const std::string verb = sharing.size() == 2 ? " would both write " : " would all write ";
         for (const std::size_t i : sharing) {
-            examined[i].refusal = operands[i] + ": " + names + verb + examined[i].out.string() +
-                                  "; convert them in separate calls";
+            std::string why = operands[i] + ": ";
+            why += names;
+            why += verb;
+            why += examined[i].out.string();
+            why += "; convert them in separate calls";
+            examined[i].refusal = std::move(why);
         }
     }
     return examined;
