@@ -231,8 +231,6 @@ class HostNamesIgnoringCase {
   public:
     HostNamesIgnoringCase();
     ~HostNamesIgnoringCase();
-    HostNamesIgnoringCase(HostNamesIgnoringCase&&) noexcept;
-    HostNamesIgnoringCase& operator=(HostNamesIgnoringCase&&) noexcept;
 
     std::string name_of(const std::filesystem::path& directory, const std::string& name);
     // Whether `directory` holds a regular file `name` (a link followed), as its listing tells

@@ -164,8 +164,6 @@ class HostNamesIgnoringCase::Listing {
 
 HostNamesIgnoringCase::HostNamesIgnoringCase() = default;
 HostNamesIgnoringCase::~HostNamesIgnoringCase() = default;
-HostNamesIgnoringCase::HostNamesIgnoringCase(HostNamesIgnoringCase&&) noexcept = default;
-HostNamesIgnoringCase& HostNamesIgnoringCase::operator=(HostNamesIgnoringCase&&) noexcept = default;
 
 HostNamesIgnoringCase::Listing* HostNamesIgnoringCase::listing_of(const fs::path& directory) {
     const auto found = listings_.find(directory_key(directory));
