@@ -52,7 +52,8 @@ HostFile::HostFile(int fd, bool writable, std::filesystem::path path)
     : fd_(fd),
       writable_(writable),
       path_(std::move(path)),
-      buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kWindow)) {
+      // Left uninitialised, as make_unique_for_overwrite would (which not every library has).
+      buffer_(new std::uint8_t[kWindow]) {
     struct stat st {};
     if (::fstat(fd_, &st) == 0) size_ = st.st_size;
 }
