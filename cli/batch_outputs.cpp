@@ -109,7 +109,7 @@ void BatchOutputs::tell(const std::string& line) {
         return;
     }
     progress_.clear();
-    *console_.errors << line << "\n";
+    message_line(console_, line);
 }
 
 bool BatchOutputs::finish() {

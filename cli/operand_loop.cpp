@@ -44,7 +44,7 @@ std::vector<Examined> examine_outputs(const std::vector<std::string>& operands,
         e.stream = what.stream;
         if (e.stream) continue;
         if (what.input) {
-            e.refusal = operands[i] + ": its output " + e.out.string() +
+            e.refusal = shown_name(operands[i]) + ": its output " + shown_name(e.out) +
                         " is an input of this command; refusing to overwrite it";
             continue;
         }
@@ -53,13 +53,14 @@ std::vector<Examined> examine_outputs(const std::vector<std::string>& operands,
     for (const auto& [key, sharing] : by_output) {
         if (sharing.size() < 2) continue;
         std::string names;
-        for (const std::size_t i : sharing) names += (names.empty() ? "" : " and ") + operands[i];
+        for (const std::size_t i : sharing)
+            names += (names.empty() ? "" : " and ") + shown_name(operands[i]);
         const std::string verb = sharing.size() == 2 ? " would both write " : " would all write ";
         for (const std::size_t i : sharing) {
-            std::string why = operands[i] + ": ";
+            std::string why = shown_name(operands[i]) + ": ";
             why += names;
             why += verb;
-            why += examined[i].out.string();
+            why += shown_name(examined[i].out);
             why += "; convert them in separate calls";
             examined[i].refusal = std::move(why);
         }
@@ -122,7 +123,7 @@ int convert_each_operand(const BatchArguments& args, BatchConsole& console,
         if (turn->work_done.valid()) turn->work_done.wait();
         if (turn->expected) outputs.settled(turn->out);
         if (!turn->told.empty()) progress.clear();
-        for (const std::string& line : turn->told) *console.errors << line << "\n";
+        for (const std::string& line : turn->told) message_line(console, line);
         try {
             if (turn->failure) std::rethrow_exception(turn->failure);
             if (turn->not_begun) std::rethrow_exception(turn->not_begun);
