@@ -115,8 +115,26 @@ std::vector<std::uint8_t> read_at(int fd, std::int64_t at, std::size_t count,
 // (a FIFO whose writer has not come yet is waited for, and its bytes are never lost).
 std::vector<std::uint8_t> read_to_end(int fd, std::size_t cap, const fs::path& path,
                                       std::size_t expected = 0, bool pipe = false) {
+    if (!pipe) {
+        // Straight into the bytes: a file of the size expected is read in one read and its end
+        // seen in the next; one that has grown since is read on, up to the cap.
+        std::vector<std::uint8_t> bytes(std::min(expected, cap) + 1);
+        std::size_t done = 0;
+        for (;;) {
+            if (done == bytes.size()) bytes.resize(std::min(2 * bytes.size(), cap + 1));
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                raise_host_file_error(errno, path);
+            }
+            if (n == 0) break;
+            done += static_cast<std::size_t>(n);
+            if (done > cap) refuse_size(path, static_cast<std::int64_t>(done), cap);
+        }
+        bytes.resize(done);
+        return bytes;
+    }
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(std::min(expected, cap));
     std::uint8_t chunk[64 * 1024];
     for (;;) {
         pollfd ready{fd, POLLIN, 0};
@@ -439,6 +457,17 @@ std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     // folder that got one, so that the new names are durable too. Syncing the whole file system
     // instead would also wait for other programs' data.
     if (sync_errors.size() != staged.size()) sync_errors = sync_files(staged);
+    // The names of their own that the files replacing others have for the moment of the rename,
+    // in the journal in one write before any of them exists (not one write for each file).
+    std::vector<LeftoverRecord> reserved;
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    for (std::size_t i = 0; i < staged.size() && !ec; ++i) {
+        if (sync_errors[i] != 0 || !staged[i].replace) continue;
+        if (auto record = staged[i].file->reserve_hidden(cwd))
+            reserved.push_back(std::move(*record));
+    }
+    if (!reserved.empty()) journal_leftovers(reserved);
     // The files placed, by folder: a folder whose entries cannot be made durable fails them all.
     std::vector<std::pair<const PendingHostFile*, std::vector<std::size_t>>> folders;
     std::map<fs::path, std::size_t> folder_index;

@@ -177,7 +177,7 @@ PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : t
     }
     if (target_.in_place()) return;  // the file keeps its own mode and owner
     const struct stat& old = target_.old;
-    if (target_.exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+    if (target_.exists && (old.st_uid != process_user() || old.st_gid != process_group())) {
         // The old owner where the program may set it, else at least the group.
         if (::fchown(fd_, old.st_uid, old.st_gid) != 0) (void)::fchown(fd_, -1, old.st_gid);
     }
@@ -222,7 +222,9 @@ int PendingHostFile::make_hidden(int folder_fd, const fs::path& folder) {
 
 void PendingHostFile::drop_hidden() noexcept {
     if (hidden_.empty()) return;
-    ::unlinkat(hidden_dir_fd_, hidden_.c_str(), 0);
+    // A name only reserved was never made.
+    if (!reserved_) ::unlinkat(hidden_dir_fd_, hidden_.c_str(), 0);
+    reserved_ = false;
     hidden_.clear();
     leftover_settled();
 }
@@ -253,10 +255,37 @@ void PendingHostFile::sync() {
     if (::fsync(fd_) != 0) raise_host_file_error(errno, target_.requested);
 }
 
+std::optional<LeftoverRecord> PendingHostFile::reserve_hidden(const fs::path& cwd) {
+    if (target_.in_place() || !unnamed_ || !target_.exists || !hidden_.empty()) return std::nullopt;
+    hidden_dir_fd_ = ::fcntl(target_.dir_fd, F_DUPFD_CLOEXEC, 0);
+    if (hidden_dir_fd_ < 0) return std::nullopt;  // link_hidden() tries again and says why
+    hidden_ = hidden_name(target_.name);
+    const fs::path folder = (cwd / target_.path).lexically_normal().parent_path();
+    const std::string full = (folder / hidden_).string();
+    cleanup_slot_ = register_cleanup(full, false);
+    reserved_ = true;
+    return LeftoverRecord{Leftover::Temporary, full, "", {}, {}};
+}
+
 void PendingHostFile::link_hidden() {
     const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
-    hidden_dir_fd_ = ::fcntl(target_.dir_fd, F_DUPFD_CLOEXEC, 0);
-    if (hidden_dir_fd_ < 0) raise_host_file_error(errno, target_.requested);
+    if (reserved_) {
+        // Its name chosen and in the journal already.
+        reserved_ = false;
+        if (::linkat(AT_FDCWD, proc.c_str(), hidden_dir_fd_, hidden_.c_str(), AT_SYMLINK_FOLLOW) ==
+                0 ||
+            ::linkat(fd_, "", hidden_dir_fd_, hidden_.c_str(), AT_EMPTY_PATH) == 0)
+            return;
+        const int error = errno;
+        unregister_cleanup(cleanup_slot_);
+        cleanup_slot_ = -1;
+        leftover_settled();
+        hidden_.clear();
+        if (error != EEXIST) raise_host_file_error(error, target_.requested);
+    } else {
+        hidden_dir_fd_ = ::fcntl(target_.dir_fd, F_DUPFD_CLOEXEC, 0);
+        if (hidden_dir_fd_ < 0) raise_host_file_error(errno, target_.requested);
+    }
     for (int attempt = 0;; ++attempt) {
         hidden_ = hidden_name(target_.name);
         const std::string full = (folder_of(target_.path) / hidden_).string();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "platform/dos/host_file_locks.hpp"
 #include "platform/dos/host_files_backup.hpp"
 #include "platform/dos/host_files_in_place.hpp"
+#include "platform/dos/host_files_journal.hpp"
 
 namespace platform {
 
@@ -77,6 +79,12 @@ class PendingHostFile {
     Placed place(bool replace = true);
     // Whether the target is changed in place.
     bool changes_in_place() const { return target_.in_place(); }
+    // For files placed one after another, before place(replace): the name of its own that the
+    // new file is to have for the moment of the rename over the target, chosen now, with the
+    // record of it for the journal, which the caller writes (one write for many files) before
+    // place(); nothing for a file placed without such a name. `cwd`: the current directory, which
+    // the record's absolute path starts from.
+    std::optional<LeftoverRecord> reserve_hidden(const std::filesystem::path& cwd);
     // For files replaced together, before keep_old(): the lock the group takes for this file.
     void add_lock(FileLocks& locks) const;
     // For files replaced together: before place(), the old file is kept (a link to it beside it,
@@ -115,6 +123,7 @@ class PendingHostFile {
     int hidden_dir_fd_ = -1;     // where the hidden temporary lies
     std::string hidden_;         // the temporary's name there, when it has one
     int cleanup_slot_ = -1;
+    bool reserved_ = false;  // hidden_ chosen by reserve_hidden(), not made yet
     bool placed_ = false;
     // Kept by keep_old(): the old file's link, or the change in place with its open target.
     bool keeping_ = false;

@@ -3,8 +3,10 @@
 #include "platform/dos/own_files.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -14,14 +16,46 @@ FileIdentity identity_of(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+namespace {
+
+// This process's id once asked; 0 again in a child made by fork(), until it asks.
+std::atomic<pid_t> asked_process{0};
+
+}  // namespace
+
+pid_t this_process() {
+    pid_t pid = asked_process.load(std::memory_order_relaxed);
+    if (pid != 0) return pid;
+#ifndef __EMSCRIPTEN__
+    static const bool forgotten_in_children = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { asked_process.store(0); });
+        return true;
+    }();
+    (void)forgotten_in_children;
+#endif
+    pid = ::getpid();
+    asked_process.store(pid, std::memory_order_relaxed);
+    return pid;
+}
+
 uid_t process_user() {
     static pid_t asked_in = -1;
     static uid_t user = 0;
-    if (asked_in != ::getpid()) {
-        asked_in = ::getpid();
+    if (asked_in != this_process()) {
+        asked_in = this_process();
         user = ::geteuid();
     }
     return user;
+}
+
+gid_t process_group() {
+    static pid_t asked_in = -1;
+    static gid_t group = 0;
+    if (asked_in != this_process()) {
+        asked_in = this_process();
+        group = ::getegid();
+    }
+    return group;
 }
 
 int open_checked(int folder_fd, const char* name, int flags,
