@@ -15,6 +15,8 @@ namespace {
 // Staged files placed at most this many at a time, so that an interrupted command leaves a
 // bounded number of temporaries (and open descriptors) behind.
 constexpr std::size_t kFilesPerSync = 256;
+// A batch of at least this many files has its folders listed at the first look-up.
+constexpr std::size_t kManyFiles = 64;
 
 }  // namespace
 
@@ -24,7 +26,10 @@ BatchOutputs::BatchOutputs(BatchConsole& console, const BatchArguments& args, co
       command_(command),
       files_(console, args, command),
       no_clobber_(args.flag("-n")),
-      progress_(progress) {}
+      progress_(progress) {
+    // A batch of many files looks up many names in few folders: each is listed at once.
+    if (args.operands.size() >= kManyFiles) names_.list_at_first_look();
+}
 
 bool BatchOutputs::will_replace(const fs::path& path) const {
     return filling_->files.stages(path) || (syncing_ && syncing_->files.stages(path)) ||
@@ -73,7 +78,8 @@ void BatchOutputs::stage_begun(const fs::path& path, platform::HostFileReplaceme
 void BatchOutputs::check_apart(const fs::path& output, const fs::path& input) {
     one_input_.clear();
     one_input_.add(input);
-    platform::check_output(output, one_input_);
+    platform::check_output(output, one_input_,
+                           !names_.may_hold(output.parent_path(), output.filename().string()));
 }
 
 bool BatchOutputs::is_stream(const fs::path& path) const {

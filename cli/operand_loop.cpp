@@ -34,13 +34,16 @@ struct Examined {
 // or the output of another operand as well (names apart from case are one name).
 std::vector<Examined> examine_outputs(const std::vector<std::string>& operands,
                                       const std::function<fs::path(const fs::path&)>& output_of,
-                                      const platform::HostInputs& inputs) {
+                                      const platform::HostInputs& inputs,
+                                      platform::HostNamesIgnoringCase& names) {
     std::vector<Examined> examined(operands.size());
     std::map<std::pair<fs::path, std::string>, std::vector<std::size_t>> by_output;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         Examined& e = examined[i];
         e.out = output_of(operands[i]);
-        const platform::HostInputs::Output what = inputs.examine(e.out);
+        // An output its folder's listing has no entry for is not looked at.
+        const bool absent = !names.may_hold(e.out.parent_path(), e.out.filename().string());
+        const platform::HostInputs::Output what = inputs.examine(e.out, absent);
         e.stream = what.stream;
         if (e.stream) continue;
         if (what.input) {
@@ -108,7 +111,7 @@ int convert_each_operand(const BatchArguments& args, BatchConsole& console,
         return command.output_of(operand, outputs.names());
     };
     const std::vector<Examined> examined =
-        examine_outputs(args.operands, output_of, command.inputs);
+        examine_outputs(args.operands, output_of, command.inputs, outputs.names());
     int status = kBatchDone;
     std::size_t done = 0;
     bool stopped = false;  // by a usage error

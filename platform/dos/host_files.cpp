@@ -261,8 +261,8 @@ void HostInputs::add(const fs::path& path) {
     by_key_.emplace(key_of(path), path);
 }
 
-std::optional<fs::path> HostInputs::input_at(const fs::path& output) const {
-    return input_with(output, id_of(output));
+std::optional<fs::path> HostInputs::input_at(const fs::path& output, bool absent) const {
+    return input_with(output, absent ? std::nullopt : id_of(output));
 }
 
 std::optional<fs::path> HostInputs::input_with(
@@ -319,16 +319,17 @@ std::optional<int> open_output_stream(const fs::path& path) {
     return stream_of(st);
 }
 
-HostInputs::Output HostInputs::examine(const fs::path& output) const {
+HostInputs::Output HostInputs::examine(const fs::path& output, bool absent) const {
     if (output == "-") return Output{STDOUT_FILENO, std::nullopt};
     struct stat st {};
-    if (::stat(output.c_str(), &st) != 0) return Output{std::nullopt, input_with(output, {})};
+    if (absent || ::stat(output.c_str(), &st) != 0)
+        return Output{std::nullopt, input_with(output, {})};
     if (const auto stream = stream_of(st)) return Output{stream, std::nullopt};
     return Output{std::nullopt, input_with(output, std::make_pair(st.st_dev, st.st_ino))};
 }
 
-void check_output(const fs::path& output, const HostInputs& inputs) {
-    if (const auto input = inputs.input_at(output)) {
+void check_output(const fs::path& output, const HostInputs& inputs, bool absent) {
+    if (const auto input = inputs.input_at(output, absent)) {
         const std::string same =
             *input == output ? "" : " (the same file as " + escaped_name(*input) + ")";
         throw HostFileError(ErrorCode::PathFileAccessError,

@@ -70,15 +70,18 @@ class HostInputs {
         by_id_.clear();
         by_key_.clear();
     }
-    // The input that `output` is (the same file, or its name in another case), if any.
-    std::optional<std::filesystem::path> input_at(const std::filesystem::path& output) const;
+    // The input that `output` is (the same file, or its name in another case), if any. `absent`:
+    // the caller knows no file of that name is there, so only its name is compared.
+    std::optional<std::filesystem::path> input_at(const std::filesystem::path& output,
+                                                  bool absent = false) const;
     // What the output `path` is, from one look at the file: the descriptor of the standard stream
-    // it names (see open_output_stream), else the input it is (see input_at).
+    // it names (see open_output_stream), else the input it is (see input_at). `absent`: the
+    // caller knows no file of that name is there, so it is not looked at.
     struct Output {
         std::optional<int> stream;
         std::optional<std::filesystem::path> input;
     };
-    Output examine(const std::filesystem::path& output) const;
+    Output examine(const std::filesystem::path& output, bool absent = false) const;
     // Where `path` lies and its name in upper case: two outputs with the same key are one file
     // where names do not depend on case.
     std::pair<std::filesystem::path, std::string> key_of(const std::filesystem::path& path) const;
@@ -100,8 +103,10 @@ class HostInputs {
 // writing already as its standard output or error (-o /dev/stdout, /dev/stderr, "-"); else
 // nothing.
 std::optional<int> open_output_stream(const std::filesystem::path& path);
-// Raises HostFileError when `output` is one of `inputs`.
-void check_output(const std::filesystem::path& output, const HostInputs& inputs);
+// Raises HostFileError when `output` is one of `inputs`. `absent`: the caller knows no file of
+// that name is there, so only its name is compared.
+void check_output(const std::filesystem::path& output, const HostInputs& inputs,
+                  bool absent = false);
 
 // Writes one output of a call: directly to a stream the program holds (see open_output_stream),
 // else as write_host_file_atomically does; an output that is one of `inputs`, or a FIFO or
@@ -232,10 +237,16 @@ class HostNamesIgnoringCase {
     HostNamesIgnoringCase();
     ~HostNamesIgnoringCase();
 
+    // From now on a directory is listed at its first look-up, for a caller that looks up many
+    // names there: no name is then looked for as it stands.
+    void list_at_first_look() { list_at_first_look_ = true; }
+
     std::string name_of(const std::filesystem::path& directory, const std::string& name);
     // Whether `directory` holds a regular file `name` (a link followed), as its listing tells
     // where it has one.
     bool holds_file(const std::filesystem::path& directory, const std::string& name);
+    // Whether `directory` may hold an entry `name`: false only where its listing has none.
+    bool may_hold(const std::filesystem::path& directory, const std::string& name);
     // Whether the entry `name` of `directory` may be a symbolic link (false when there is none).
     bool may_be_link(const std::filesystem::path& directory, const std::string& name);
     // The caller has made the regular file `name` in `directory`.
@@ -247,6 +258,7 @@ class HostNamesIgnoringCase {
     class Listing;
     Listing* listing_of(const std::filesystem::path& directory);
     std::map<std::filesystem::path, std::unique_ptr<Listing>> listings_;
+    bool list_at_first_look_ = false;
 };
 
 }  // namespace platform

@@ -86,6 +86,10 @@ class HostNamesIgnoringCase::Listing {
         return host_file_exists(directory_ / name);
     }
 
+    bool holds(const std::string& name) const {
+        return find_exact(variants(name), name) != nullptr;
+    }
+
     bool may_be_link(const std::string& name) const {
         const Entry* exact = find_exact(variants(name), name);
         return exact != nullptr && (exact->type == DT_LNK || exact->type == DT_UNKNOWN);
@@ -175,7 +179,7 @@ std::string HostNamesIgnoringCase::name_of(const fs::path& directory, const std:
     Listing* listing = listing_of(dir);
     if (listing == nullptr) {
         // A name there as it stands needs no listing.
-        if (entry_exists(dir / name)) return name;
+        if (!list_at_first_look_ && entry_exists(dir / name)) return name;
         listing = listings_.emplace(dir, std::make_unique<Listing>(dir)).first->second.get();
     }
     return listing->name_of(name);
@@ -185,6 +189,11 @@ bool HostNamesIgnoringCase::holds_file(const fs::path& directory, const std::str
     const fs::path dir = directory_key(directory);
     if (const Listing* listing = listing_of(dir)) return listing->holds_file(name);
     return host_file_exists(dir / name);
+}
+
+bool HostNamesIgnoringCase::may_hold(const fs::path& directory, const std::string& name) {
+    const Listing* listing = listing_of(directory_key(directory));
+    return listing == nullptr || listing->holds(name);
 }
 
 bool HostNamesIgnoringCase::may_be_link(const fs::path& directory, const std::string& name) {

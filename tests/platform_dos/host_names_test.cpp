@@ -64,4 +64,19 @@ TEST(HostNamesIgnoringCase, ListedOnceAndKeptCurrentByTheFilesTheCallerMakes) {
     EXPECT_EQ(names.name_of(d, "b.CDT"), "B.cdt");  // listed again
 }
 
+TEST(HostNamesIgnoringCase, AManyNamesCallerHasTheFolderListedAtItsFirstLookUp) {
+    const testing_support::TempDirectory dir;
+    const fs::path& d = dir.path();
+    touch(d / "A.PCX");
+    platform::HostNamesIgnoringCase names;
+    names.list_at_first_look();
+    EXPECT_EQ(names.name_of(d, "A.PCX"), "A.PCX");  // listed now, though it is there as it stands
+    touch(d / "B.PCX");                             // behind the listing's back
+    EXPECT_EQ(names.name_of(d, "b.pcx"), "b.pcx");
+    EXPECT_TRUE(names.may_hold(d, "A.PCX"));
+    EXPECT_FALSE(names.may_hold(d, "B.PCX"));
+    EXPECT_FALSE(names.may_hold(d, "a.pcx"));       // the name as it stands
+    EXPECT_TRUE(names.may_hold(d / "other", "X"));  // a folder not listed may hold anything
+}
+
 }  // namespace
