@@ -10,7 +10,8 @@ namespace {
 
 bool takes_value(const std::string& option) {
     return option == "-o" || option == "--background" || option == "--from" ||
-           option == "--palette" || option == "--format" || option == "--levels";
+           option == "--palette" || option == "--format" || option == "--levels" ||
+           option == "--to" || option == "--avoid" || option == "--map" || option == "--allowed";
 }
 
 std::string canonical_name(const std::string& name) {

@@ -16,6 +16,10 @@ int batch_palette_get(const BatchArguments& args, BatchConsole& console);
 int batch_palette_put(const BatchArguments& args, BatchConsole& console);
 int batch_print(const BatchArguments& args, BatchConsole& console);
 int batch_info(const BatchArguments& args, BatchConsole& console);
+int batch_remap(const BatchArguments& args, BatchConsole& console);
+int batch_usage(const BatchArguments& args, BatchConsole& console);
+int batch_check(const BatchArguments& args, BatchConsole& console);
+int batch_diff(const BatchArguments& args, BatchConsole& console);
 
 // What a command's help and the manual page say of it: its description (paragraphs, one a
 // line) and each of its options (the term as the help spells it, "-o, --output OUT").

@@ -102,10 +102,15 @@ CommandHelp get_help() {
     return {
         "Writes the palette of FILE in another tool's format. FILE (- for standard input) "
         "is any file with a palette in its last 768 bytes (a PRC palette file, the title "
-        "file), or a GIMP, JASC-PAL, RIFF or ACT palette, a PCX picture or a PNG picture "
-        "with a palette, told by its content (see 'vgapal palette put --help' for the "
+        "file), or a GIMP, JASC-PAL, RIFF or ACT palette, a hex list (RRGGBB a line), a "
+        "paint.net palette (AARRGGBB a line, ; comments), ASE or ACO swatches, a PCX picture "
+        "or a PNG picture with a palette, or a palette picture (a PNG of one pixel a colour, "
+        "one pixel high and at most 256 wide), told by its content (a hex list or a JASC-PAL "
+        "palette named .txt is what its lines say; see 'vgapal palette put --help' for the "
         "levels of raw palettes). Text palettes are read with or without a UTF-8 byte order "
-        "mark.\n"
+        "mark. ASE swatches are read group after group in their order, RGB and grey ones (a "
+        "CMYK or LAB swatch is refused, named); ACO swatches of version 1, 2 or both, the "
+        "names from version 2.\n"
         "A PCX picture of 8 bits in one plane has the 256 colours after the marker 12 "
         "before its last 768 bytes; one of 1, 2 or 4 bits in up to 4 planes the first 2, 4, "
         "8 or 16 colours of its header's map (version 3, which has no map, or a map of one "
@@ -132,6 +137,11 @@ CommandHelp get_help() {
             {"--raw",
              "FILE is a palette file whatever its content: its last 768 bytes, "
              "6-bit levels unless --levels 8"},
+            {"--plain",
+             "nothing that depends on where FILE lies: the title \"palette\" and every "
+             "colour named Index N, whatever description file is beside FILE, so that the "
+             "same colours always give the same text (for git's textconv: see "
+             "docs/mod-palette-work.md)"},
         })};
 }
 
@@ -142,9 +152,10 @@ CommandHelp put_help() {
         "file of 768 bytes or more that is none of the kinds below) in its last 768 bytes, "
         "the bytes in front untouched; a PCX picture in its 256 colours after the marker "
         "12, or in its header's map for 16 colours or fewer; a PNG picture in its PLTE "
-        "chunk (its CRC made anew), every other chunk byte for byte; a GIMP, JASC-PAL, RIFF "
-        "or ACT palette rewritten in its own format, a GIMP palette keeping its names and "
-        "the lines in front of its colours. A DZV background, a description file, a file "
+        "chunk (its CRC made anew), every other chunk byte for byte; a GIMP, JASC-PAL, "
+        "RIFF, ACT or paint.net palette, a hex list or ASE or ACO swatches rewritten in its "
+        "own format, one that names its colours keeping its names, a GIMP palette the lines "
+        "in front of its colours. A DZV background, a description file, a file "
         "shorter than 768 bytes or a picture without a palette of its own (a true-colour "
         "picture, a PCX of version 3) is refused and left as it was.\n"
         "A SOURCE with fewer colours than FILE leaves the other entries as they were; of "
@@ -152,11 +163,13 @@ CommandHelp put_help() {
         "the rest are left out, with a warning. FILE is replaced only when the new one is "
         "complete. FILE - reads standard input and writes the result to standard output.\n"
         "Levels: a palette file holds 6-bit levels: 8-bit levels are divided by 4 as the "
-        "PCX reader divides them, the remainder dropped (191 becomes 47, 255 becomes 63). "
-        "Into a file of 8-bit levels the source's 8-bit levels go as they stand, and 6-bit "
-        "ones are widened (0 stays 0, v becomes 4v + 3). GIMP, JASC-PAL, RIFF and ACT "
-        "palettes (an ACT by the extension .act or by its size of 772 bytes) and PNG and "
-        "PCX pictures hold 8-bit levels. A raw file of exactly 768 bytes holds 6-bit levels "
+        "PCX reader divides them, the remainder dropped (191 becomes 47, 255 becomes 63), and "
+        "a warning says how many levels lost their low bits. Into a file of 8-bit levels the "
+        "source's 8-bit levels go as they stand, and 6-bit "
+        "ones are widened (0 stays 0, v becomes 4v + 3). GIMP, JASC-PAL, RIFF, paint.net and "
+        "ACT palettes (an ACT by the extension .act or by its size of 772 bytes), hex lists, "
+        "ASE and ACO swatches and PNG and PCX pictures hold 8-bit levels. A raw file of exactly "
+        "768 bytes holds 6-bit levels "
         "when it is named .raw, .vga or .prc; otherwise it holds 8-bit levels when any "
         "level is above 63 and 6-bit ones when none is. A longer file holds its 6-bit "
         "palette in its last 768 bytes. A 6-bit level above 63 is refused with its entry "
@@ -170,14 +183,15 @@ CommandHelp put_help() {
              "FILE is a palette file whatever its content: the palette goes into "
              "its last 768 bytes as 6-bit levels"},
             {"--names",
-             "also write the colour names of a GIMP SOURCE into the description "
+             "also write the colour names of a SOURCE that names its colours (a GIMP "
+             "palette, ASE or ACO swatches) into the description "
              "file beside FILE (its name with the extension CDT): 256 lines of "
              "40 characters, cut or filled with blanks, in code page 437 (a "
              "character it lacks becomes ?), with CR LF ends; lines beyond "
              "SOURCE's colours keep what the file had. FILE and the description "
-             "file are replaced together. Into a GIMP palette FILE the names go "
-             "into FILE itself; any other FILE that is not a palette file "
-             "refuses --names"},
+             "file are replaced together. Into a FILE that names its colours (a "
+             "GIMP palette, ASE or ACO swatches) the names go into FILE itself; "
+             "any other FILE that is not a palette file refuses --names"},
             verbose(),
         }};
 }
@@ -219,6 +233,94 @@ CommandHelp info_help() {
         }};
 }
 
+// What remap, usage and check read.
+constexpr const char* kIndexedFiles =
+    "DZV backgrounds, PCX pictures of colour indices and indexed PNG pictures, in any mix";
+
+CommandHelp remap_help() {
+    return {
+        "Rewrites each FILE, a DZV background, an 8-bit PCX picture or an indexed PNG "
+        "picture, so that every pixel keeps its colour when its palette OLD is replaced by "
+        "NEW: each entry FILE uses goes to the entry of NEW with the same 6-bit levels (the "
+        "same entry when its levels are the same, else the lowest such entry), else to the "
+        "entry at the least squared distance of the red, green and blue levels (the lowest "
+        "among equals). Entries of OLD of one colour go where that colour goes, never by "
+        "their number. A PCX or PNG picture gets NEW as its palette (8-bit levels as the "
+        "export widens them). OLD and NEW are any palettes 'palette get' reads.\n"
+        "FILE is replaced in place as 'palette put' replaces a file: only by a complete new "
+        "one. A line a file on standard output tells how many pixels changed entry, how many "
+        "of the entries it uses found no equal colour in NEW, and the largest squared "
+        "distance of those. FILE - reads standard input and writes standard output (the "
+        "line then goes to standard error).",
+        {
+            {"--from OLD", "the palette FILE is drawn in"},
+            {"--to NEW", "the palette FILE is to be drawn in"},
+            {"--avoid RANGES", "entries never moved to, as 0-15,255"},
+            {"--exact",
+             "a FILE that uses an entry without an equal colour in NEW fails (status 1) "
+             "and is left as it was; the message lists those entries"},
+            {"--map MOVES", "moves that win over the matching, as 3:40,4:41 (entry 3 to 40)"},
+            {"-o, --output OUT", "the file to write (one FILE; - is standard output)"},
+            {"--json",
+             "the lines as one JSON object, {\"schema_version\": 1, \"files\": [...]}, "
+             "each file with its counts and the move of every entry it uses (entry, to, "
+             "distance, pixels)"},
+            {"-n, --no-clobber",
+             "keep an output file that exists: every FILE in place, so that the lines tell "
+             "what remap would do and nothing is written"},
+            verbose(),
+        }};
+}
+
+CommandHelp usage_help() {
+    return {std::string("Tells which palette entries the pixels of the FILEs (") + kIndexedFiles +
+                ") use: for each entry used, how many of the FILEs use it and how many "
+                "pixels; then the entries no FILE uses, as ranges (free: 17-31,200-254), the "
+                "entries free to take for something new. A FILE that cannot be read is "
+                "named on standard error (status 1) and the others are counted. FILE - reads "
+                "standard input.",
+            {
+                {"--json",
+                 "one JSON object, {\"schema_version\": 1, \"files\": [...], \"entries\": "
+                 "[{\"entry\": 1, \"files\": 3, \"pixels\": 389}, ...], \"free\": "
+                 "\"17-31,200-254\", \"free_ranges\": [{\"first\": 17, \"last\": 31}, ...]}"},
+            }};
+}
+
+CommandHelp check_help() {
+    return {std::string("Tells every pixel of the FILEs (") + kIndexedFiles +
+                ") on an entry outside RANGES: per file and entry, how many pixels and where "
+                "the first one is (x and y counted from the top left). Nothing is written "
+                "for a file whose pixels are all on allowed entries. The exit status is 1 "
+                "when any pixel is outside (or a FILE cannot be read) and 0 when none is, so "
+                "that a mod's scripts and CI can run it.",
+            {
+                {"--allowed RANGES", "the entries the pixels may use, as 0-15,32-239"},
+                {"--json",
+                 "one JSON object, {\"schema_version\": 1, \"allowed\": \"0-15\", "
+                 "\"files\": [...]}, each file with outside_pixels and outside: "
+                 "[{\"entry\": 17, \"pixels\": 40, \"x\": 5, \"y\": 0}, ...]"},
+            }};
+}
+
+CommandHelp diff_help() {
+    return {
+        "Lists the entries whose levels differ between the palettes A and B (any palettes "
+        "'palette get' reads), one a line: ENTRY r g b -> r g b, then the entry's text (the "
+        "line of the description file beside a palette file, or the colour's name in a "
+        "palette that names its colours); a text that changed too is marked * and shown as "
+        "* OLD -> NEW. Two palettes of 8-bit levels are compared as they are, others at 6 "
+        "bits (8-bit levels divided by 4); an entry only one of them has shows as none. The "
+        "exit status is that of diff(1): 0 when the palettes are equal, 1 when they differ, "
+        "2 on trouble.",
+        {
+            {"--json",
+             "one JSON object, {\"schema_version\": 1, \"a\": A, \"b\": B, \"levels\": "
+             "\"6-bit\", \"equal\": false, \"entries\": [{\"entry\": 17, \"a_red\": 12, "
+             "..., \"a_text\": ..., \"b_text\": ..., \"text_changed\": true}, ...]}"},
+        }};
+}
+
 }  // namespace
 
 const std::vector<HelpEntry>& batch_write_options() {
@@ -245,8 +347,8 @@ const std::vector<BatchCommand>& batch_command_table() {
          export_help(),
          batch_export},
         {"palette get",
-         {"-o", "--format", "--levels", "--raw", "-n", "-v"},
-         "palette get FILE [-o OUT] [--format NAME] [--levels 6|8] [--raw] [-n] [-v]",
+         {"-o", "--format", "--levels", "--raw", "--plain", "-n", "-v"},
+         "palette get FILE [-o OUT] [--format NAME] [--levels 6|8] [--raw] [--plain] [-n] [-v]",
          get_help(),
          batch_palette_get},
         {"palette put",
@@ -260,6 +362,19 @@ const std::vector<BatchCommand>& batch_command_table() {
          print_help(),
          batch_print},
         {"info", {"--json"}, "info FILE... [--json]", info_help(), batch_info},
+        {"remap",
+         {"--from", "--to", "--avoid", "--exact", "--map", "-o", "--json", "-n", "-v"},
+         "remap FILE... --from OLD --to NEW [--avoid RANGES] [--exact] [--map MOVES] [-o OUT] "
+         "[--json] [-n] [-v]",
+         remap_help(),
+         batch_remap},
+        {"usage", {"--json"}, "usage FILE... [--json]", usage_help(), batch_usage},
+        {"check",
+         {"--allowed", "--json"},
+         "check FILE... --allowed RANGES [--json]",
+         check_help(),
+         batch_check},
+        {"diff", {"--json"}, "diff A B [--json]", diff_help(), batch_diff},
     };
     return table;
 }

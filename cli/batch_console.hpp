@@ -47,9 +47,11 @@ using BatchError = interchange::FormatError;
 
 struct BatchArguments {
     std::vector<std::string> operands;
-    // "-o" (also --output), "--background", "--from", "--palette", "--format", "--levels"
+    // "-o" (also --output), "--background", "--from", "--palette", "--format", "--levels",
+    // "--to", "--avoid", "--map", "--allowed"
     std::map<std::string, std::string> values;
-    // "--json", "--nearest", "--names", "-n" (also --no-clobber), "-v" (also --verbose)
+    // "--json", "--nearest", "--names", "--exact", "--plain", "-n" (also --no-clobber), "-v"
+    // (also --verbose)
     std::set<std::string> flags;
     bool json = false;
     bool help = false;
@@ -60,8 +62,8 @@ struct BatchArguments {
 };
 
 // Options that take a value: "-o", "--background", "--from", "--palette", "--format",
-// "--levels"; the others are flags, "--help" (-h) among them. `allowed` lists the options the
-// command knows. "--" ends the options.
+// "--levels", "--to", "--avoid", "--map", "--allowed"; the others are flags, "--help" (-h) among
+// them. `allowed` lists the options the command knows. "--" ends the options.
 BatchArguments parse_batch_arguments(const std::vector<std::string>& args,
                                      const std::vector<std::string>& allowed);
 

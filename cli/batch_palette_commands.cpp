@@ -56,9 +56,8 @@ void check_six_bit_levels(const std::string& shown, const interchange::SourcePal
     if (source.levels != interchange::SourcePalette::Levels::Six) return;
     const std::string bad = interchange::first_level_above_63(source.six);
     if (!bad.empty()) {
-        throw BatchError(shown + ": " + bad + ", above 63, the largest 6-bit " +
-                         "level (its levels are taken as 6-bit by " + source.levels_told_by +
-                         "; --levels 8 takes them as 8-bit)");
+        throw BatchError(shown + ": " + bad + ", above 63, the largest 6-bit level" +
+                         interchange::levels_hint(source));
     }
 }
 
@@ -131,20 +130,19 @@ int batch_palette_get(const BatchArguments& args, BatchConsole& console) {
     if (outputs.keeps(out)) return kBatchDone;
     const interchange::SourcePalette source =
         read_palette_named(console, file, levels_choice(args), kind_choice(args));
+    // --plain: nothing that depends on where FILE lies, so that the same colours give the same
+    // text (git's textconv meets the same palette under names of its own).
+    const bool plain = args.flag("--plain");
     std::vector<std::string> names;
-    if (format.keeps_names) names = colour_names(file);
+    if (format.keeps_names && !plain) names = colour_names(file);
     std::vector<std::uint8_t> encoded;
-    const std::string title =
-        is_standard_stream(file) ? std::string("standard input") : fs::path(file).stem().string();
+    const std::string title = plain                      ? std::string("palette")
+                              : is_standard_stream(file) ? std::string("standard input")
+                                                         : fs::path(file).stem().string();
     try {
         encoded = interchange::encode_palette(source, format, title, names);
     } catch (const BatchError& error) {
-        const std::string hint = source.levels == interchange::SourcePalette::Levels::Six
-                                     ? " (its levels are taken as 6-bit by " +
-                                           source.levels_told_by +
-                                           "; --levels 8 takes them as 8-bit)"
-                                     : "";
-        throw BatchError(shown_name(file) + ": " + error.what() + hint);
+        throw BatchError(shown_name(file) + ": " + error.what() + interchange::levels_hint(source));
     }
     outputs.write(out, encoded);
     return kBatchDone;
@@ -176,7 +174,7 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
     check_six_bit_levels(shown_name(from), source);
     if (with_names && source.eight.names.empty()) {
         throw BatchError(shown_name(from) + " names no colours: --names takes the names of a " +
-                         "GIMP palette");
+                         "palette that names its colours (GIMP, ASE, ACO)");
     }
     interchange::PalettePut put;
     try {
@@ -192,6 +190,7 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
             "GIMP palette; " +
             shown_name(file) + " is a " + put.kind);
     }
+    if (put.narrowed) tell_narrowing(console, "palette put", from, source);
     if (put.left_out != 0) {
         message_line(console, "vgapal palette put: warning: " + shown_name(file) + " holds " +
                                   std::to_string(put.room) + " colours: the last " +
@@ -209,9 +208,8 @@ int batch_print(const BatchArguments& args, BatchConsole& console) {
     outputs.reads(file);
     if (outputs.keeps(out)) return kBatchDone;
     // Any palette as its 6-bit levels; entries a palette of fewer colours lacks are 0.
-    const platform::PaletteImage palette = interchange::six_bit_palette(
-        read_palette_named(console, file, interchange::LevelsChoice::Told, kind_choice(args)),
-        platform::PaletteImage{});
+    const platform::PaletteImage palette =
+        read_six_bit_palette_named(console, "print", file, kind_choice(args));
     BatchPc pc("", console.clock);
     state::palettes().working_palette = palette;
     // The title names the palette file by its full host path.

@@ -3,6 +3,7 @@
 // place. A file read from standard input is written to standard output unless -o names a file.
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,20 +67,8 @@ void check_import_output(const BatchArguments& args, bool into_directory) {
 
 // The palette of --palette: the 6-bit palette of any file palette put reads.
 interchange::NamedPalette import_palette(BatchConsole& console, const std::string& name) {
-    const auto bytes = read_operand(console, name);
-    interchange::SourcePalette source;
-    try {
-        source = interchange::read_source_palette(name, bytes);
-    } catch (const BatchError& error) {
-        throw BatchError(failure_text(error, shown_name(name)));
-    }
-    interchange::NamedPalette palette{
-        shown_name(name), interchange::six_bit_palette(source, platform::PaletteImage{})};
-    const std::string bad = interchange::first_level_above_63(palette.palette);
-    if (!bad.empty()) {
-        throw BatchError(palette.name + ": " + bad + ", above 63: not a palette of 6-bit levels");
-    }
-    return palette;
+    return {shown_name(name), read_six_bit_palette_named(console, "import", name,
+                                                         interchange::KindChoice::Told, true)};
 }
 
 // Where the file made from `input` goes: -o (a file, or a directory to write into with the
@@ -188,9 +177,14 @@ std::optional<OperandWork> export_one(const BatchArguments& args, BatchConsole& 
     if (outputs.keeps(out)) return std::nullopt;
     // Any palette as its 6-bit levels (a level above 63 stays, for the export to refuse); entries
     // a palette of fewer colours lacks are black.
-    const platform::PaletteImage palette = interchange::six_bit_palette(
-        read_palette_named(console, operand, interchange::LevelsChoice::Told, kind_choice(args)),
-        platform::PaletteImage{});
+    // What reading the palette tells (a warning) is told in the order of the operands.
+    std::ostringstream told;
+    BatchConsole telling = console;
+    telling.errors = &told;
+    const platform::PaletteImage palette =
+        read_six_bit_palette_named(telling, "export", operand, kind_choice(args));
+    std::istringstream lines(told.str());
+    for (std::string line; std::getline(lines, line);) outputs.tell(line);
     std::vector<std::uint8_t> palette_bytes(palette.begin(), palette.end());
     const fs::path dzv = export_background(args, operand, name, outputs);
     // Standard input is read here; a file by the work, which then tells what refuses the output

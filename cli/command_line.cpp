@@ -84,8 +84,8 @@ const std::vector<ProgramOption>& program_options() {
          [](CommandLine& options, const std::string&) { options.integer_scale = true; }},
         {{"-q", "--quiet"},
          nullptr,
-         "Show no notices (\"Saved ...\", \"Wrote ...\"): none over the picture in the window, "
-         "none on standard error in a headless run.",
+         "Show no notices (\"Saved ...\", \"Wrote ...\"): none on the information line in the "
+         "window, none on standard error in a headless run.",
          [](CommandLine& options, const std::string&) { options.quiet = true; }},
         {{"--headless"},
          nullptr,

@@ -73,6 +73,31 @@ interchange::SourcePalette read_palette_named(BatchConsole& console, const std::
     }
 }
 
+void tell_narrowing(BatchConsole& console, const std::string& command, const std::string& name,
+                    const interchange::SourcePalette& source) {
+    const std::string narrowed = interchange::narrowing_text(source);
+    if (!narrowed.empty()) {
+        report_batch_error(console, command, "warning: " + shown_name(name) + ": " + narrowed);
+    }
+}
+
+platform::PaletteImage read_six_bit_palette_named(BatchConsole& console, const std::string& command,
+                                                  const std::string& name,
+                                                  interchange::KindChoice kind, bool checked) {
+    const interchange::SourcePalette source =
+        read_palette_named(console, name, interchange::LevelsChoice::Told, kind);
+    tell_narrowing(console, command, name, source);
+    const platform::PaletteImage palette =
+        interchange::six_bit_palette(source, platform::PaletteImage{});
+    const std::string bad = interchange::first_level_above_63(palette);
+    if (checked && !bad.empty()) {
+        throw BatchError(shown_name(name) + ": " + bad +
+                         ", above 63: not a palette of 6-bit levels" +
+                         interchange::levels_hint(source));
+    }
+    return palette;
+}
+
 PaletteTarget read_palette_target(const fs::path& path, interchange::KindChoice kind) {
     if (kind == interchange::KindChoice::PaletteFile) return {palette_file_tail(path), false};
     platform::HostFileEnds ends = platform::read_host_file_ends(path, platform::kPictureFileCap,

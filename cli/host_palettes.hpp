@@ -24,6 +24,17 @@ interchange::SourcePalette read_palette_named(
     interchange::LevelsChoice levels = interchange::LevelsChoice::Told,
     interchange::KindChoice kind = interchange::KindChoice::Told);
 
+// The palette of `name` in 6-bit levels, as print, export, import --palette and remap take it:
+// 8-bit levels divided by 4, entries a palette of fewer colours lacks 0. How many levels lost
+// their low bits is said on the console's errors ("vgapal COMMAND: warning: ..."). With
+// `checked`, a level above 63 raises BatchError.
+platform::PaletteImage read_six_bit_palette_named(
+    BatchConsole& console, const std::string& command, const std::string& name,
+    interchange::KindChoice kind = interchange::KindChoice::Told, bool checked = false);
+// Says on the console's errors how many levels of `source` (named `name`) lost their low bits.
+void tell_narrowing(BatchConsole& console, const std::string& command, const std::string& name,
+                    const interchange::SourcePalette& source);
+
 // The palette of a host file: the whole file when it is at most the picture cap, else only its
 // last 768 bytes (a larger file can hold nothing else the commands read); with `kind`
 // PaletteFile (--raw) only those. Raises BatchError, HostFileError naming the file, or

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "editor/grid.hpp"
+#include "interchange/palette_levels.hpp"
 #include "platform/pc/screen.hpp"
 #include "platform/pc/types.hpp"
 #include "state/program_state.hpp"
@@ -43,11 +44,13 @@ std::string mark_text(const state::EditorState& e) {
 }  // namespace
 
 std::string hex_colour(int red, int green, int blue) {
+    // The 8-bit colour palette get and the export write for these levels; a level above 63,
+    // which the colour registers keep only its low 6 bits of, as the screen shows it.
+    const auto wide = [](int level) {
+        return *interchange::widen_level(static_cast<std::uint8_t>(level & 0x3F));
+    };
     std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "#%02X%02X%02X",
-                  platform::level6_to_8(static_cast<std::uint8_t>(red)),
-                  platform::level6_to_8(static_cast<std::uint8_t>(green)),
-                  platform::level6_to_8(static_cast<std::uint8_t>(blue)));
+    std::snprintf(text.data(), text.size(), "#%02X%02X%02X", wide(red), wide(green), wide(blue));
     return text.data();
 }
 

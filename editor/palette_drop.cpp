@@ -48,9 +48,11 @@ std::optional<std::vector<std::uint8_t>> read_dropped_file(const std::string& pa
 std::optional<platform::PaletteImage> dropped_palette(const std::string& name,
                                                       std::span<const std::uint8_t> bytes,
                                                       const platform::PaletteImage& base,
-                                                      std::string& failure) {
+                                                      std::string& failure, std::string& narrowed) {
     try {
         const interchange::SourcePalette source = interchange::read_source_palette(name, bytes);
+        const std::size_t lost = interchange::levels_losing_low_bits(source);
+        if (lost != 0) narrowed = std::to_string(lost) + " levels lost their low bits";
         if (source.levels == interchange::SourcePalette::Levels::Six) {
             const std::string bad = interchange::first_level_above_63(source.six);
             if (!bad.empty()) {
@@ -69,10 +71,11 @@ std::optional<platform::PaletteImage> dropped_palette(const std::string& name,
 
 void load_dropped_palette() {
     const std::string path = state::shell().dropped_path;
-    std::string failure;
+    std::string failure, narrowed;
     std::optional<platform::PaletteImage> palette;
     if (const auto bytes = read_dropped_file(path, failure)) {
-        palette = dropped_palette(path, *bytes, state::palettes().working_palette, failure);
+        palette =
+            dropped_palette(path, *bytes, state::palettes().working_palette, failure, narrowed);
     }
     if (!palette) {
         platform::notice("Cannot load " + path + ": " + failure);
@@ -80,7 +83,7 @@ void load_dropped_palette() {
     }
     state::palettes().working_palette = *palette;
     apply_palette();
-    platform::notice("Loaded " + path);
+    platform::notice("Loaded " + path + (narrowed.empty() ? "" : " (" + narrowed + ")"));
 }
 
 }  // namespace editor

@@ -59,16 +59,19 @@ std::string reachable_from(const std::string& here, const std::string& path) {
     return relative.size() < path.size() ? relative : path;
 }
 
-// Where the palette's folder holds no description file to start from, the starter selection
-// shows the one the program comes with (on its data drive), highlighted, so that Enter takes it.
-EmptyListOffer shipped_starter_offer() {
-    EmptyListOffer offer;
+// The starter selection lists the palette's folder; the starter the program comes with (on its
+// data drive) is one key away, D, which no screen of the program uses otherwise: it lists drive
+// D: with the starter highlighted, so that Enter takes it.
+FolderOffer shipped_starter_offer() {
+    FolderOffer offer;
     const std::string shipped = platform::program_data_path(kShippedStarter);
     if (!shipped.empty() && platform::file_exists(shipped)) {
         offer.folder = shipped.substr(0, shipped.rfind('\\') + 1);
         offer.highlighted = kShippedStarter;
+        offer.key = 'D';
+        offer.key_hint = "D lists vgapal's starter " + shipped;
         // Short enough for the notice box of every window size.
-        offer.notice = "None here: Enter takes vgapal's " + shipped;
+        offer.notice = "None here: D lists vgapal's " + shipped;
     } else {
         offer.notice = "None here: pick one elsewhere, or Esc skips";
     }
@@ -78,8 +81,8 @@ EmptyListOffer shipped_starter_offer() {
 // The starter selection: false when the user leaves it with Esc.
 bool copy_starter_descriptions() {
     auto& s = state::palettes();
-    const EmptyListOffer offer = shipped_starter_offer();
-    if (!pick_file_or_offer("CDT", s.starter_path, offer)) return false;
+    const FolderOffer offer = shipped_starter_offer();
+    if (!pick_file_with_offer("CDT", s.starter_path, offer)) return false;
     // The selection leaves the current directory where the starter is.
     const std::string here = platform::current_directory();
     const std::string folder = here.back() == '\\' ? here : here + '\\';

@@ -84,9 +84,15 @@ std::optional<int> entry_index(const std::string& entry) {
     return std::nullopt;
 }
 
-// The listing of a browse, and the entry its highlight starts on.
-int list_entries(const EmptyListOffer* offer) {
+// The listing of a browse, and the entry its highlight starts on: the offer's folder when its
+// key was pressed, else the current directory (with the offer's notice on a first listing that
+// holds no file of the wanted extension).
+int list_entries(const FolderOffer* offer, bool offered_folder, bool first) {
     auto& s = state::selector();
+    if (offered_folder) {
+        read_listing(offer->folder);
+        return entry_index(offer->highlighted).value_or(0);
+    }
     const bool file_listed = read_listing();
     // The entry the listing was asked to highlight (a dropped file's), once.
     if (!s.highlight_name.empty()) {
@@ -94,13 +100,7 @@ int list_entries(const EmptyListOffer* offer) {
         s.highlight_name.clear();
         if (const auto index = entry_index(name)) return *index;
     }
-    if (!file_listed && offer != nullptr) {
-        platform::notice(offer->notice);
-        if (!offer->folder.empty()) {
-            read_listing(offer->folder);
-            return entry_index(offer->highlighted).value_or(0);
-        }
-    }
+    if (!file_listed && offer != nullptr && first) platform::notice(offer->notice);
     const std::string start_file = platform::start_file_path();
     if (start_file.empty()) return 0;
     for (int i = 2; i < s.entry_count; ++i) {
@@ -133,17 +133,27 @@ void go_to_dropped_file() {
     if (platform::change_directory(parts.directory)) state::selector().highlight_name = parts.name;
 }
 
-void move_highlight(int first) {
+// Whether `key` is the key of an offer that has a folder to list (a letter in either case).
+bool is_offer_key(const FolderOffer* offer, platform::KeyCode key) {
+    const auto lower = [](platform::KeyCode k) {
+        return k >= 'A' && k <= 'Z' ? static_cast<platform::KeyCode>(k + ('a' - 'A')) : k;
+    };
+    return offer != nullptr && !offer->folder.empty() && offer->key != 0 &&
+           lower(key) == lower(offer->key);
+}
+
+void move_highlight(int first, const FolderOffer* offer) {
     auto& s = state::selector();
     s.selected_index = static_cast<std::int16_t>(first);
     std::deque<platform::KeyCode> pointer_keys;  // keys a click stands for, not yet taken
+    const std::string key_hint = is_offer_key(offer, offer ? offer->key : 0) ? offer->key_hint : "";
     while (state::last_key() != platform::key::Enter && state::last_key() != platform::key::Esc &&
-           state::last_key() != kDropKey) {
+           state::last_key() != kDropKey && !is_offer_key(offer, state::last_key())) {
         const TextPosition position = entry_position(s.selected_index);
         const std::string& entry = s.file_list[s.selected_index];
         platform::set_text_colour(7, 4);
         write_at(position, entry);
-        show_selector_info(s.selected_index);
+        show_selector_info(s.selected_index, key_hint);
         const platform::KeyCode key = state::read_key(pointer_keys, selector_pointer_keys);
         platform::set_text_colour(3, 0);
         write_at(position, entry);
@@ -152,13 +162,13 @@ void move_highlight(int first) {
     }
 }
 
-// One listing, with the offer for an empty one, and one pass of moving the highlight.
-void browse(const EmptyListOffer* offer) {
+// One listing (the offer's folder, with `offered_folder`) and one pass of moving the highlight.
+void browse(const FolderOffer* offer, bool offered_folder, bool first_listing) {
     auto& s = state::selector();
     platform::set_screen_mode(platform::mode::Text);
     std::transform(s.wanted_extension.begin(), s.wanted_extension.end(), s.wanted_extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const int first = list_entries(offer);
+    const int first = list_entries(offer, offered_folder, first_listing);
     platform::set_text_colour(3, 0);
     platform::clear_screen();
     draw_selector_frame();
@@ -168,17 +178,23 @@ void browse(const EmptyListOffer* offer) {
     }
     draw_key_help();
     draw_entries();
-    move_highlight(first);
+    move_highlight(first, offer);
 }
 
-void select(const EmptyListOffer* offer) {
+void select(const FolderOffer* offer) {
     auto& s = state::selector();
+    bool offered_folder = false;
     for (bool first = true;; first = false) {
         s.file_list.fill(std::string());
-        browse(first ? offer : nullptr);
+        browse(offer, offered_folder, first);
+        offered_folder = false;
         if (state::last_key() == platform::key::Esc) return;
         if (state::last_key() == kDropKey) {
             go_to_dropped_file();
+            continue;
+        }
+        if (is_offer_key(offer, state::last_key())) {
+            offered_folder = true;
             continue;
         }
         const int selected = s.selected_index;
@@ -198,7 +214,7 @@ void select(const EmptyListOffer* offer) {
     }
 }
 
-bool pick(const std::string& extension, std::string& path, const EmptyListOffer* offer) {
+bool pick(const std::string& extension, std::string& path, const FolderOffer* offer) {
     auto& s = state::selector();
     s.wanted_extension = extension;
     select(offer);
@@ -216,13 +232,13 @@ bool pick_file(const std::string& extension, std::string& path) {
     return pick(extension, path, nullptr);
 }
 
-bool pick_file_or_offer(const std::string& extension, std::string& path,
-                        const EmptyListOffer& offer) {
+bool pick_file_with_offer(const std::string& extension, std::string& path,
+                          const FolderOffer& offer) {
     return pick(extension, path, &offer);
 }
 
 void browse_directory() {
-    browse(nullptr);
+    browse(nullptr, false, true);
 }
 
 void draw_selector_frame() {

@@ -63,7 +63,7 @@ std::string entry_dos_path(int index) {
     return s.current_dir_path + entry;
 }
 
-platform::InfoLine selector_info(int index) {
+platform::InfoLine selector_info(int index, const std::string& key_hint) {
     const auto& s = state::selector();
     platform::InfoLine line;
     if (index < 0 || index >= s.entry_count) return line;
@@ -82,12 +82,13 @@ platform::InfoLine selector_info(int index) {
         line.add("  " + std::to_string(host->size) + " bytes  ", kValue)
             .add(kind_of(entry), kValue);
     }
+    if (!key_hint.empty()) line.add("   " + key_hint, kKeys);
     line.add("   Enter opens or takes it  Esc leaves  a dropped file's folder opens", kKeys);
     return line;
 }
 
-void show_selector_info(int index) {
-    platform::show_info_line(selector_info(index));
+void show_selector_info(int index, const std::string& key_hint) {
+    platform::show_info_line(selector_info(index, key_hint));
 }
 
 }  // namespace files

@@ -10,9 +10,10 @@
 
 namespace files {
 
-// The line of the entry at `index` of the file list.
-platform::InfoLine selector_info(int index);
-void show_selector_info(int index);
+// The line of the entry at `index` of the file list; `key_hint` (when not empty) names a key the
+// list has besides the arrows, Enter and Esc.
+platform::InfoLine selector_info(int index, const std::string& key_hint = "");
+void show_selector_info(int index, const std::string& key_hint = "");
 
 // The DOS path an entry of the list leads to: the root, the parent, a directory or a file.
 std::string entry_dos_path(int index);

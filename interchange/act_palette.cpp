@@ -8,6 +8,8 @@ namespace interchange {
 namespace {
 
 constexpr std::size_t kActWithTrailer = kPaletteBytes + 4;  // the count and transparent index
+// 256 colours and 3 bytes more, as a converter of palettes writes them: the colours come first.
+constexpr std::size_t kActWithShortTrailer = kPaletteBytes + 3;
 
 // The levels, then the trailer: the count of colours and the transparent colour's index, each
 // 16-bit big-endian.
@@ -25,7 +27,8 @@ std::vector<std::uint8_t> with_trailer(const ExchangePalette& palette,
 }  // namespace
 
 bool has_act_size(std::span<const std::uint8_t> bytes) {
-    return bytes.size() == kPaletteBytes || has_act_trailer(bytes);
+    return bytes.size() == kPaletteBytes || bytes.size() == kActWithShortTrailer ||
+           has_act_trailer(bytes);
 }
 
 bool has_act_trailer(std::span<const std::uint8_t> bytes) {
@@ -40,14 +43,20 @@ std::vector<std::uint8_t> write_act(const ExchangePalette& palette) {
 
 std::vector<std::uint8_t> rewrite_act(std::span<const std::uint8_t> file,
                                       const ExchangePalette& palette) {
+    if (file.size() == kActWithShortTrailer) {
+        // Its 3 bytes of no known meaning stay as they are.
+        std::vector<std::uint8_t> out = levels_of_palette(palette);
+        out.insert(out.end(), file.begin() + kPaletteBytes, file.end());
+        return out;
+    }
     if (file.size() != kActWithTrailer) return write_act(palette);
     // A trailer stays, with the new count and the file's own transparent colour.
     return with_trailer(palette, file[770], file[771]);
 }
 
 ExchangePalette read_act(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() != kPaletteBytes && bytes.size() != kActWithTrailer) {
-        throw PaletteFormatError("an ACT palette is 768 or 772 bytes, not " +
+    if (!has_act_size(bytes)) {
+        throw PaletteFormatError("an ACT palette is 768, 771 or 772 bytes, not " +
                                  std::to_string(bytes.size()));
     }
     std::size_t count = kPaletteEntries;

@@ -16,11 +16,14 @@ std::size_t key_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return (std::size_t{r} << 12) | (std::size_t{g} << 6) | b;
 }
 
+}  // namespace
+
 int nearest_entry(const platform::PaletteImage& palette, std::uint8_t r, std::uint8_t g,
-                  std::uint8_t b) {
+                  std::uint8_t b, const std::bitset<256>& allowed) {
     int best = 0;
     int best_distance = std::numeric_limits<int>::max();
     for (std::size_t i = 0; i < 256; ++i) {
+        if (!allowed[i]) continue;
         const int dr = palette[3 * i] - r;
         const int dg = palette[3 * i + 1] - g;
         const int db = palette[3 * i + 2] - b;
@@ -32,8 +35,6 @@ int nearest_entry(const platform::PaletteImage& palette, std::uint8_t r, std::ui
     }
     return best;
 }
-
-}  // namespace
 
 ColourMatch match_colours(const ColourPicture& picture, const platform::PaletteImage& palette,
                           bool nearest) {
@@ -73,7 +74,8 @@ ColourMatch match_colours(const ColourPicture& picture, const platform::PaletteI
             match.first_colour = c;
         }
         if (!nearest) continue;
-        if (exact[key] == kNone) exact[key] = nearest_entry(palette, r, g, b);
+        if (exact[key] == kNone)
+            exact[key] = nearest_entry(palette, r, g, b, std::bitset<256>().set());
         match.indices[p] = static_cast<std::uint8_t>(exact[key]);
         ++match.moved;
     }

@@ -2,6 +2,7 @@
 // same colour, compared at 6 bits (8-bit levels divided by 4 as the PCX reader divides them).
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,5 +26,11 @@ struct ColourMatch {
 // lowest entry among equals. Without `nearest` such pixels stay 0 and are counted.
 ColourMatch match_colours(const ColourPicture& picture, const platform::PaletteImage& palette,
                           bool nearest);
+
+// The entry of `palette` among `allowed` (at least one) nearest to the colour of 6-bit levels
+// r, g, b: the least sum of the squared differences of the levels, the lowest entry among
+// equals, so an entry of exactly the colour, when there is one, is the lowest such entry.
+int nearest_entry(const platform::PaletteImage& palette, std::uint8_t r, std::uint8_t g,
+                  std::uint8_t b, const std::bitset<256>& allowed);
 
 }  // namespace interchange

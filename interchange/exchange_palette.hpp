@@ -24,6 +24,9 @@ struct ExchangePalette {
     std::string title;  // GPL "Name:"
     std::vector<Rgb8> colours;
     std::vector<std::string> names;  // empty, or one per colour
+    // The opacity of each colour where the format keeps one (a GIMP palette of RGBA, paint.net),
+    // only to write it back into such a file; empty, or one per colour read.
+    std::vector<std::uint8_t> alphas;
 };
 
 // A palette text or file that cannot be read as its format; the text says why.

@@ -2,13 +2,18 @@
 // knows a format's extensions. A new palette format is a codec of its own and one row here.
 #include <algorithm>
 
+#include "interchange/aco_palette.hpp"
 #include "interchange/act_palette.hpp"
+#include "interchange/ase_palette.hpp"
 #include "interchange/dzv_codec.hpp"
 #include "interchange/file_formats.hpp"
 #include "interchange/file_info.hpp"
 #include "interchange/file_names.hpp"
 #include "interchange/gpl_palette.hpp"
+#include "interchange/hex_palette.hpp"
 #include "interchange/jasc_palette.hpp"
+#include "interchange/paint_net_palette.hpp"
+#include "interchange/palette_picture.hpp"
 #include "interchange/pcx_palette.hpp"
 #include "interchange/png_image.hpp"
 #include "interchange/png_palette.hpp"
@@ -21,6 +26,8 @@ namespace {
 
 // The extensions that tell a format by a file's name where its content alone cannot.
 constexpr const char* kAct = ".act";
+constexpr const char* kHex = ".hex";
+constexpr const char* kAco = ".aco";
 constexpr const char* kPcx = ".pcx";
 constexpr const char* kDescriptions = ".cdt";
 
@@ -36,6 +43,16 @@ bool named_act(const std::string& name, std::span<const std::uint8_t> bytes) {
 
 bool is_act_palette(const std::string& name, std::span<const std::uint8_t> bytes) {
     return named_act(name, bytes) || has_act_trailer(bytes);
+}
+
+// Named as a hex list and text: a hex list, whose reader then names a line that is not one.
+bool named_hex(const std::string& name, std::span<const std::uint8_t> bytes) {
+    return named(name, kHex) && has_no_nul(bytes);
+}
+
+// Named as ACO swatches and beginning with their version: the swatches have no signature.
+bool named_aco(const std::string& name, std::span<const std::uint8_t> bytes) {
+    return named(name, kAco) && has_aco_version(bytes);
 }
 
 // A PCX header, in a file of any size but 768 bytes unless it is named PCX (768 bytes are a raw
@@ -76,12 +93,28 @@ constexpr FileFormat kFormats[] = {
      .room = pcx_palette_room},
     {.kind = "description file", .shape = is_description_file,
      .describe = describe_descriptions, .extensions = {kDescriptions}},
+    // Text palettes without a signature, told by their lines whatever their name (a .txt).
+    {.kind = "hex list", .shape = looks_like_hex_list, .named = named_hex,
+     .palette = PaletteHeld::EightBit, .read = read_hex, .extensions = {kHex}, .word = "hex",
+     .written_as = "a hex list", .write = write_hex, .rewrite = rewrite_hex},
+    {.kind = "paint.net palette", .shape = looks_like_paint_net, .palette = PaletteHeld::EightBit,
+     .read = read_paint_net, .extensions = {".txt"}, .word = "paintnet",
+     .written_as = "paint.net", .write = write_paint_net, .rewrite = rewrite_paint_net},
     {.kind = "raw palette", .shape = is_raw_palette, .palette = PaletteHeld::Told,
      .extensions = {".raw", ".vga"}, .word = "raw", .written_as = "768 bytes of 6-bit levels",
      .six_bit = true, .write = write_raw},
     // The program's own palette files.
     {.kind = "palette in the last 768 bytes", .shape = is_longer_than_a_palette,
      .palette = PaletteHeld::LastBytes, .extensions = {".prc"}, .six_bit = true},
+    {.kind = "ASE swatches", .signature = looks_like_ase, .palette = PaletteHeld::EightBit,
+     .read = read_ase, .extensions = {".ase"}, .word = "ase", .written_as = "ASE",
+     .write = write_ase, .keeps_names = true, .rewrite = rewrite_ase},
+    {.kind = "ACO swatches", .named = named_aco, .palette = PaletteHeld::EightBit,
+     .read = read_aco, .extensions = {kAco}, .word = "aco", .written_as = "ACO",
+     .write = write_aco, .keeps_names = true, .rewrite = rewrite_aco},
+    // A PNG whose pixels are its colours, told before the PNG pictures whose signature it has.
+    {.kind = "palette picture", .named = is_palette_picture, .palette = PaletteHeld::EightBit,
+     .read = read_palette_picture},
     {.kind = "PNG picture", .signature = looks_like_png, .palette = PaletteHeld::EightBit,
      .read = read_png_palette, .describe = describe_png, .extensions = {".png"}, .picture = true,
      .word = "png", .written_as = "a swatch sheet of 16 x 16 colours", .write = swatch_sheet_png,

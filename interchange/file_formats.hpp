@@ -32,8 +32,9 @@ struct FileFormat {
     // and names are tried in the table's order.
     bool (*signature)(std::span<const std::uint8_t> bytes) = nullptr;
     bool (*shape)(const std::string& name, std::span<const std::uint8_t> bytes) = nullptr;
-    // A format of raw levels told by its name and size before any signature: its first levels
-    // may spell another format's signature, which the name then overrules.
+    // Told before any signature: a format of raw levels by its name and size (its first levels
+    // may spell another format's signature, which the name then overrules), one without a
+    // signature by its name, or a closer look at a file that has another format's signature.
     bool (*named)(const std::string& name, std::span<const std::uint8_t> bytes) = nullptr;
     PaletteHeld palette = PaletteHeld::None;
     ExchangePalette (*read)(std::span<const std::uint8_t> bytes) = nullptr;  // EightBit only

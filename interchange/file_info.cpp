@@ -46,11 +46,21 @@ std::string json_value(const InfoValue& value) {
     if (const auto* s = std::get_if<std::string>(&value)) return json_string(*s);
     if (const auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
     if (const auto* e = std::get_if<EntryPixels>(&value)) return json_entry_pixels(*e);
+    if (const auto* list = std::get_if<InfoList>(&value)) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < list->items.size(); ++i) {
+            out += (i == 0 ? "" : ", ") + as_json_object(list->items[i]);
+        }
+        return out + "]";
+    }
     return std::to_string(std::get<std::int64_t>(value));
 }
 
 std::string text_value(const InfoValue& value) {
     if (const auto* s = std::get_if<std::string>(&value)) return *s;
+    if (const auto* list = std::get_if<InfoList>(&value)) {
+        return std::to_string(list->items.size()) + (list->items.size() == 1 ? " item" : " items");
+    }
     if (const auto* b = std::get_if<bool>(&value)) return *b ? "yes" : "no";
     if (const auto* e = std::get_if<EntryPixels>(&value)) return text_entry_pixels(*e);
     return std::to_string(std::get<std::int64_t>(value));
@@ -188,19 +198,22 @@ std::string as_json(const std::vector<InfoRecord>& records) {
     std::string out =
         "{\"schema_version\": " + std::to_string(kInfoSchemaVersion) + ", \"files\": [";
     for (std::size_t r = 0; r < records.size(); ++r) {
-        out += r == 0 ? "\n  {" : ",\n  {";
-        const auto& fields = records[r].fields;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const auto& [key, value] = fields[i];
-            out += (i == 0 ? "" : ", ") + json_string(key) + ": " + json_value(value);
-            const auto* text = std::get_if<std::string>(&value);
-            if (text && !is_valid_utf8(*text)) {
-                out += ", " + json_string(key + "_hex") + ": " + json_hex(*text);
-            }
-        }
-        out += "}";
+        out += (r == 0 ? "\n  " : ",\n  ") + as_json_object(records[r]);
     }
     return out + (records.empty() ? "]}\n" : "\n]}\n");
+}
+
+std::string as_json_object(const InfoRecord& record) {
+    std::string out = "{";
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        const auto& [key, value] = record.fields[i];
+        out += (i == 0 ? "" : ", ") + json_string(key) + ": " + json_value(value);
+        const auto* text = std::get_if<std::string>(&value);
+        if (text && !is_valid_utf8(*text)) {
+            out += ", " + json_string(key + "_hex") + ": " + json_hex(*text);
+        }
+    }
+    return out + "}";
 }
 
 std::string as_text(const InfoRecord& record) {

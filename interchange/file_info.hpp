@@ -32,6 +32,8 @@ void describe_descriptions(InfoRecord& record, std::span<const std::uint8_t> byt
 // whatever the bytes of the texts (see json_text.hpp), a text that is not UTF-8 followed by
 // KEY_hex.
 std::string as_json(const std::vector<InfoRecord>& records);
+// One record as a JSON object, its lists of records as arrays of objects (strict JSON as above).
+std::string as_json_object(const InfoRecord& record);
 // The field "file" on a line of its own, every other one as "  key: value".
 std::string as_text(const InfoRecord& record);
 

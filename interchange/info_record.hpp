@@ -1,5 +1,6 @@
-// What info tells of a file: a record of named fields, in order, each a text, a number, a truth
-// or a list of the pixels each palette entry has.
+// What info tells of a file, and what the other commands that tell things report: a record of
+// named fields, in order, each a text, a number, a truth, a list of the pixels each palette entry
+// has, or a list of records.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,12 @@ struct EntryPixelCount {
     std::int64_t pixels = 0;
 };
 using EntryPixels = std::vector<EntryPixelCount>;
-using InfoValue = std::variant<std::string, std::int64_t, bool, EntryPixels>;
+struct InfoRecord;
+// Records as one field's value: the files of a command, the entries of a palette.
+struct InfoList {
+    std::vector<InfoRecord> items;
+};
+using InfoValue = std::variant<std::string, std::int64_t, bool, EntryPixels, InfoList>;
 
 struct InfoRecord {
     std::vector<std::pair<std::string, InfoValue>> fields;

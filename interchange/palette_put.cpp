@@ -39,6 +39,7 @@ void put_into_palette_file(const std::string& name, std::span<const std::uint8_t
     put.kind = own.kind;
     if (own.levels == SourcePalette::Levels::Six) {
         const platform::PaletteImage palette = six_bit_palette(source, own.six);
+        put.narrowed = true;
         put.bytes.assign(palette.begin(), palette.end());
         return;
     }

@@ -24,6 +24,7 @@ struct PalettePut {
     bool took_names = false;             // the colour names went into the file (a GIMP palette)
     std::size_t room = kPaletteEntries;  // the colours the file holds
     std::size_t left_out = 0;            // the source's colours beyond them
+    bool narrowed = false;  // the source's levels went into 6-bit ones (divided by 4 if 8-bit)
 };
 
 // `file` is the target's bytes; with `whole_file` false, only the last 768 bytes of a file too

@@ -60,16 +60,18 @@ bool starts_with_text(std::span<const std::uint8_t> bytes, std::string_view text
     return text_without_mark(bytes).starts_with(text);
 }
 
+std::optional<std::string_view> next_line(std::string_view& rest) {
+    if (rest.empty()) return std::nullopt;
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return line;
+}
+
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
+    while (const auto line = next_line(text)) lines.push_back(*line);
     return lines;
 }
 
@@ -79,25 +81,31 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+std::pair<std::uint8_t, std::string_view> read_level_in_front(std::string_view rest,
+                                                              std::size_t index,
+                                                              std::string_view what,
+                                                              std::string_view layout) {
+    const TakenLevel taken = take_level(rest);
+    if (!taken.level && !taken.number.empty()) {
+        throw PaletteFormatError(line_number_text(index) + ": " + std::string(what) + " level " +
+                                 std::string(taken.number) + " is outside 0..255");
+    }
+    if (!taken.level || (!rest.empty() && !is_blank(rest.front()))) {
+        throw PaletteFormatError(line_number_text(index) + ": not \"" + std::string(layout) + "\"");
+    }
+    return {*taken.level, trim(rest)};
+}
+
 std::pair<Rgb8, std::string_view> read_colour_line(std::string_view line, std::size_t index,
                                                    std::string_view layout) {
     static constexpr const char* kChannels[] = {"red", "green", "blue"};
-    const auto not_a_colour = [&] {
-        return PaletteFormatError(line_number_text(index) + ": not \"" + std::string(layout) +
-                                  "\"");
-    };
     Rgb8 rgb{};
     for (std::size_t c = 0; c < rgb.size(); ++c) {
-        const TakenLevel taken = take_level(line);
-        if (!taken.level && !taken.number.empty()) {
-            throw PaletteFormatError(line_number_text(index) + ": " + kChannels[c] + " level " +
-                                     std::string(taken.number) + " is outside 0..255");
-        }
-        if (!taken.level) throw not_a_colour();
-        rgb[c] = *taken.level;
+        const auto [level, rest] = read_level_in_front(line, index, kChannels[c], layout);
+        rgb[c] = level;
+        line = rest;
     }
-    if (!line.empty() && !is_blank(line.front())) throw not_a_colour();
-    return {rgb, trim(line)};
+    return {rgb, line};
 }
 
 std::string line_number_text(std::size_t index) {
@@ -113,6 +121,33 @@ std::string three_levels(const Rgb8& c, const char* format) {
 
 void check_count(std::size_t count) {
     if (count > kPaletteEntries) throw PaletteFormatError("more than 256 colours");
+}
+
+std::optional<std::uint32_t> hex_value(std::string_view text, std::size_t digits) {
+    if (text.size() != digits) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return std::nullopt;
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+Rgb8 colour_of_hex(std::uint32_t value) {
+    return {static_cast<std::uint8_t>(value >> 16 & 0xFF),
+            static_cast<std::uint8_t>(value >> 8 & 0xFF), static_cast<std::uint8_t>(value & 0xFF)};
+}
+
+std::string hex_digits(const Rgb8& c, bool upper_case) {
+    return three_levels(c, upper_case ? "%02X%02X%02X" : "%02x%02x%02x");
+}
+
+std::string_view line_end_of(std::string_view text) {
+    return text.substr(0, text.find('\n')).ends_with('\r') ? "\r\n" : "\n";
 }
 
 }  // namespace interchange

@@ -174,12 +174,27 @@ bool write_picture(Session& s, const IndexedImage& image) {
     return true;
 }
 
+// libpng keeps no more colours than the index depth reaches; the chunk itself may hold more,
+// which belong to the palette all the same.
+void take_whole_palette(std::span<const std::uint8_t> bytes, PngInfo& info) {
+    if (info.palette.empty()) return;
+    const auto chunk = find_png_chunk(bytes, "PLTE");
+    if (!chunk) return;
+    const std::size_t count = std::min(chunk->length / 3, kPaletteEntries);
+    const std::size_t data = chunk->at + 8;
+    for (std::size_t i = info.palette.size(); i < count; ++i) {
+        info.palette.push_back(
+            {bytes[data + 3 * i], bytes[data + 3 * i + 1], bytes[data + 3 * i + 2]});
+    }
+}
+
 // Starts reading `bytes` and reads the header; raises PngError.
 PngInfo header_of(Session& s, std::span<const std::uint8_t> bytes, bool past_data = false) {
     start_reading(s, bytes);
     check_chunk_lengths(bytes, past_data);
     PngInfo info;
     if (!read_header(s, info)) throw PngError(s.error);
+    take_whole_palette(bytes, info);
     return info;
 }
 

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interchange/exchange_palette.hpp"
@@ -32,7 +34,9 @@ struct PngInfo {
     int bit_depth = 0;  // bits per sample (per index for a palette picture)
     PngColourType colour_type = PngColourType::Grey;
     bool interlaced = false;
-    std::vector<Rgb8> palette;  // PLTE, 8-bit levels; empty when there is none
+    // Every colour of the PLTE chunk (up to 256), also those beyond what the index depth reaches;
+    // 8-bit levels; empty when there is none.
+    std::vector<Rgb8> palette;
 };
 
 // An indexed picture: pixel (x, y) is the colour index at pixels[width * y + x].
@@ -72,6 +76,33 @@ constexpr const char* colour_type_name(PngColourType type) {
             return "RGB with alpha";
     }
     return "unknown";
+}
+
+// Where the chunk of `type` ("PLTE") lies among those before the picture's data: the offset of
+// its length field and the length of its data; nothing when there is none. PngError when a chunk
+// runs past the end of the file.
+struct PngChunk {
+    std::size_t at = 0;
+    std::size_t length = 0;
+};
+inline std::optional<PngChunk> find_png_chunk(std::span<const std::uint8_t> bytes,
+                                              std::string_view type) {
+    constexpr std::size_t kChunkFrame = 12;  // length, type and CRC around a chunk's data
+    const auto type_is = [&](std::size_t at, std::string_view wanted) {
+        return std::equal(wanted.begin(), wanted.end(),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    };
+    std::size_t at = kPngSignature.size();
+    while (at + kChunkFrame <= bytes.size()) {
+        if (type_is(at, "IDAT") || type_is(at, "IEND")) break;
+        const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                                   std::size_t{bytes[at + 2]} << 8 | std::size_t{bytes[at + 3]};
+        if (length > bytes.size() - at - kChunkFrame)
+            throw PngError("a PNG chunk runs past the end of the file");
+        if (type_is(at, type)) return PngChunk{at, length};
+        at += kChunkFrame + length;
+    }
+    return std::nullopt;
 }
 
 // The PNG codec.

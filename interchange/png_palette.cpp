@@ -2,7 +2,6 @@
 #include "interchange/png_palette.hpp"
 
 #include <algorithm>
-#include <string_view>
 
 #include "interchange/format_error.hpp"
 #include "interchange/png_image.hpp"
@@ -13,35 +12,10 @@ namespace {
 
 constexpr int kSwatchCells = 16;
 constexpr int kSwatchPixels = 16;
-constexpr std::size_t kChunkFrame = 12;  // length, type and CRC around a chunk's data
-
-std::uint32_t u32_be(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-           std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
-}
-
-bool chunk_type_is(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view type) {
-    return std::equal(type.begin(), type.end(),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
-}
-
-struct Chunk {
-    std::size_t at = 0;      // where its length field starts
-    std::size_t length = 0;  // of its data
-};
-
 // The PLTE chunk, which comes before the picture's data; PaletteFormatError when there is none.
-Chunk palette_chunk(std::span<const std::uint8_t> bytes) {
+PngChunk palette_chunk(std::span<const std::uint8_t> bytes) {
     if (!looks_like_png(bytes)) throw PaletteFormatError("not a PNG picture");
-    std::size_t at = kPngSignature.size();
-    while (at + kChunkFrame <= bytes.size()) {
-        const std::size_t length = u32_be(bytes, at);
-        if (length > bytes.size() - at - kChunkFrame)
-            throw PaletteFormatError("a PNG chunk runs past the end of the file");
-        if (chunk_type_is(bytes, at, "PLTE")) return {at, length};
-        if (chunk_type_is(bytes, at, "IDAT") || chunk_type_is(bytes, at, "IEND")) break;
-        at += kChunkFrame + length;
-    }
+    if (const auto chunk = find_png_chunk(bytes, "PLTE")) return *chunk;
     throw PaletteFormatError("the PNG picture has no palette");
 }
 
@@ -56,14 +30,13 @@ ExchangePalette read_png_palette(std::span<const std::uint8_t> bytes) {
 }
 
 std::size_t png_palette_room(std::span<const std::uint8_t> bytes) {
-    // As many as the chunk holds and a reader takes (no more than the index depth reaches).
-    const std::size_t in_chunk = palette_chunk(bytes).length / 3;
-    return std::min(in_chunk, read_png_info(bytes).palette.size());
+    // As many as the chunk holds, also beyond what the index depth reaches.
+    return std::min(palette_chunk(bytes).length / 3, kPaletteEntries);
 }
 
 std::vector<std::uint8_t> png_with_palette(std::span<const std::uint8_t> bytes,
                                            const ExchangePalette& palette) {
-    const Chunk plte = palette_chunk(bytes);
+    const PngChunk plte = palette_chunk(bytes);
     std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
     const std::size_t data = plte.at + 8;
     const std::size_t count = std::min(plte.length / 3, palette.colours.size());

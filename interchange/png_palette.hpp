@@ -12,8 +12,8 @@ namespace interchange {
 
 // The picture's own palette (PLTE); FormatError when it has none, PngError when it is broken.
 ExchangePalette read_png_palette(std::span<const std::uint8_t> bytes);
-// How many colours the picture's PLTE chunk holds (as a reader takes them: no more than its index
-// depth reaches); PaletteFormatError when it has none.
+// How many colours the picture's PLTE chunk holds (at most 256, also more than its index depth
+// reaches); PaletteFormatError when it has none.
 std::size_t png_palette_room(std::span<const std::uint8_t> bytes);
 // The picture with the colours of `palette` in its PLTE chunk (as many as the chunk holds; the
 // others keep theirs) and the chunk's CRC made anew, every other byte as it was.

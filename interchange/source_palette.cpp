@@ -5,6 +5,9 @@
 
 #include "interchange/file_formats.hpp"
 #include "interchange/file_names.hpp"
+#include "interchange/json_text.hpp"
+#include "interchange/palette_levels.hpp"
+#include "interchange/palette_text.hpp"
 
 namespace interchange {
 
@@ -39,6 +42,15 @@ std::pair<std::string, bool> told_levels(const std::string& name, const FileForm
     return {eight ? "a level above 63" : "no level above 63", eight};
 }
 
+// Whether the bytes are lines of UTF-8 text: no control character but tab, line ends and form
+// feed.
+bool is_text(std::span<const std::uint8_t> bytes) {
+    const bool controls = std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) {
+        return (b < 32 && b != '\t' && b != '\n' && b != '\r' && b != '\f') || b == 127;
+    });
+    return !controls && is_valid_utf8(as_text(bytes));
+}
+
 // The last 768 bytes of a raw palette or of a longer file, 6-bit or 8-bit as told.
 SourcePalette raw_source(const std::string& name, std::span<const std::uint8_t> bytes,
                          const FileFormat& format, LevelsChoice levels,
@@ -49,6 +61,8 @@ SourcePalette raw_source(const std::string& name, std::span<const std::uint8_t> 
     SourcePalette source;
     source.kind = format.kind;
     source.levels_told_by = std::move(told_by);
+    // Only a refusal (a 6-bit level above 63) asks whether the bytes are text.
+    source.text = !eight && !first_level_above_63(palette).empty() && is_text(bytes);
     if (eight) {
         source.levels = SourcePalette::Levels::Eight;
         source.eight = palette_of_levels(palette);
@@ -119,6 +133,16 @@ SourcePalette read_tail_palette(const std::string& name, std::span<const std::ui
     return raw_source(name, tail, palette_file_format(), levels);
 }
 
+std::string levels_hint(const SourcePalette& source) {
+    if (source.levels != SourcePalette::Levels::Six) return {};
+    if (source.text) {
+        return " (its bytes are text, and it is none of the text palettes vgapal reads: GIMP, "
+               "JASC-PAL, a hex list, paint.net)";
+    }
+    return " (its levels are taken as 6-bit by " + source.levels_told_by +
+           "; --levels 8 takes them as 8-bit)";
+}
+
 std::string too_short_text(std::size_t size) {
     return "holds no palette: it is shorter than 768 bytes (" + std::to_string(size) + ")";
 }
@@ -132,6 +156,26 @@ platform::PaletteImage six_bit_palette(const SourcePalette& source, platform::Pa
     if (source.levels == SourcePalette::Levels::Six) return source.six;
     narrow_into(source.eight, base);
     return base;
+}
+
+std::size_t levels_losing_low_bits(const SourcePalette& source) {
+    if (source.levels == SourcePalette::Levels::Six) return 0;
+    std::size_t lost = 0;
+    for (const Rgb8& colour : source.eight.colours) {
+        for (const std::uint8_t level : colour) {
+            lost += widen_level(narrow_level(level)) != level;
+        }
+    }
+    return lost;
+}
+
+std::string narrowing_text(const SourcePalette& source) {
+    const std::size_t lost = levels_losing_low_bits(source);
+    if (lost == 0) return {};
+    return std::to_string(lost) + " of its " + std::to_string(3 * source.eight.colours.size()) +
+           (lost == 1 ? " levels lost its low bits" : " levels lost their low bits") +
+           " in 6-bit levels (8-bit levels are divided by 4; palette get widens a 6-bit level v "
+           "back to 4v + 3)";
 }
 
 std::vector<std::uint8_t> encode_palette(const SourcePalette& source, const FileFormat& format,

@@ -22,6 +22,8 @@ struct SourcePalette {
     ExchangePalette eight;         // Eight: 1..256 colours of 8-bit levels
     std::string kind;              // what the file was taken for, e.g. "GIMP palette"
     std::string levels_told_by;    // how the width of the levels was told
+    // 6-bit levels above 63 in a file whose bytes are text (UTF-8 lines): no palette at all.
+    bool text = false;
 };
 
 // How wide the levels of a raw palette are: told from the file, or given by --levels.
@@ -54,6 +56,10 @@ SourcePalette read_source_palette(const std::string& name, std::span<const std::
 // its levels told as read_source_palette tells them.
 SourcePalette read_tail_palette(const std::string& name, std::span<const std::uint8_t> tail,
                                 LevelsChoice levels = LevelsChoice::Told);
+// What a refusal of a 6-bit palette with a level above 63 adds: how its levels were told and
+// that --levels 8 takes them as 8-bit, or, for a file whose bytes are text, that it is none of
+// the text palettes the program reads (no width of levels makes a palette of it).
+std::string levels_hint(const SourcePalette& source);
 // "holds no palette: it is shorter than 768 bytes (N)", of a file of `size` bytes.
 std::string too_short_text(std::size_t size);
 // The first entry of a 6-bit palette with a level above 63, as "entry 5 has green 200", or empty.
@@ -64,6 +70,12 @@ ExchangePalette eight_bit_palette(const SourcePalette& source);
 // `base` with the source's colours in 6-bit levels: eight-bit levels divided by 4 (entries the
 // source does not have keep their levels in `base`), six-bit levels as they stand.
 platform::PaletteImage six_bit_palette(const SourcePalette& source, platform::PaletteImage base);
+// How many of an 8-bit source's levels lose their low bits in 6 bits: those that dividing by 4
+// and the export's widening do not give back (0 for a 6-bit source).
+std::size_t levels_losing_low_bits(const SourcePalette& source);
+// "N of its M levels lost their low bits in 6-bit levels", for a source whose narrowing loses
+// any; else empty.
+std::string narrowing_text(const SourcePalette& source);
 
 // The palette in that format (a row of file_formats() that writes). `names` (when not empty) name
 // the colours, for a format that keeps names.

@@ -24,6 +24,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import bench_peers  # noqa: E402
+import bench_window  # noqa: E402
 
 STARTUP_RUNS = 50
 STARTUP_WARMUPS = 5
@@ -186,7 +187,7 @@ def png_size(path):
 
 
 def screen_shots(shots):
-    """The screenshots of the emulated screen (not the window's pictures saved beside them)."""
+    """The screenshots of the emulated screen, not those of the window beside them."""
     if not shots.exists():
         return set()
     return {p for p in shots.glob("*.png") if not p.name.endswith("-window.png")}
@@ -440,8 +441,9 @@ def judge(results):
                       f"{further})", ratios[0] <= 2.0))
     if results.get("rss_window") is not None:
         window = results["rss_window"] / 1024
-        goals.append(("Peak memory of the window under Xvfb: under 50 MiB", f"{window:.1f} MiB",
-                      window < 50.0))
+        goals.append(("Peak memory of the window under Xvfb: under 20 MiB", f"{window:.1f} MiB",
+                      window < 20.0))
+    goals += bench_window.goals(results.get("window_keys"))
     if results.get("peers"):
         goals += bench_peers.goals(results["peers"])
     goals += web_goals(results.get("web"))
@@ -520,6 +522,9 @@ def obstacle(text, results=None):
     if text.startswith("Peak memory of the window"):
         return ("the window's libraries: SDL, X11 and, when a renderer of OpenGL is chosen, "
                 "Mesa's software rasteriser and LLVM.")
+    if text.startswith("A key in the window"):
+        return ("the key's frame is scaled where it changed and sent to the display; the table of "
+                "a key in the window gives the frames per key and the way of drawing.")
     return next((why for start, why in OBSTACLES.items() if text.startswith(start)), "")
 
 
@@ -566,6 +571,7 @@ def tables(results):
     lines.append(f"| Load average of the machine (1, 5, 15 minutes) at the start; at the batch "
                  f"figures | {load_text(results['load_start'])}; "
                  f"{load_text(results['load_batch'])} |")
+    lines += bench_window.tables(results.get("window_keys"))
     lines += ["", f"| Batch conversion of {BATCH_FILES} backgrounds | Per file | convert / this |",
               "|---|---|---|"]
     for reference, labels in BATCH_ROWS:
@@ -599,7 +605,9 @@ def readme_section(results, table):
 
 Measured with `make bench` (a release build at -O2 in `build-bench/`, Google Benchmark for the
 hot paths, then the whole program) on {results['machine']}, {results['date']}. The window figures
-come from a virtual X display (Xvfb) with the keys sent by xdotool. The batch figures time 200
+come from a virtual X display (Xvfb) with the keys sent by xdotool; a key's cost is the processor
+time the window itself counts from taking the key to presenting the frame that answers it. The
+batch figures time 200
 copies of the demo background: `vgapal import` with all 200 pictures in one call and
 `vgapal export` with all 200 palettes in one call (the median of {ONE_CALL_RUNS} such calls; and,
 for comparison, one process per file),
@@ -655,6 +663,8 @@ def main():
         if shutil.which("Xvfb") and shutil.which("xdotool"):
             print("window ...", flush=True)
             results["idle"], results["rss_window"] = measure_window(vgapal, ws)
+            results["window_keys"] = bench_window.measure(vgapal, ws, start_xvfb, xdotool,
+                                                          KEYS_TO_EDITOR)
         else:
             print("Xvfb or xdotool missing: no window figures", file=sys.stderr)
         print("batch conversions ...", flush=True)

@@ -321,8 +321,8 @@ def goals(peers):
     s = peers["startup"]
     r_start = ratio(s, "headless start", "true")
     r_version = ratio(s, "--version", "true")
-    out.append(("Headless start to the waiting title: at most 4x `true`",
-                f"{r_start:.2f}x ({ms(statistics.median(s['headless start']))})", r_start <= 4.0))
+    out.append(("Headless start to the waiting title: at most 2.5x `true`",
+                f"{r_start:.2f}x ({ms(statistics.median(s['headless start']))})", r_start <= 2.5))
     out.append(("`vgapal --version`: at most 2x `true`",
                 f"{r_version:.2f}x ({ms(statistics.median(s['--version']))})", r_version <= 2.0))
     peak = peers["peak_batch_kib"] / 1024
@@ -374,7 +374,7 @@ def obstacle(peers, text, micro=None):
                 f"and a C++ program that only prints a line, linked as vgapal is (the C++ run-time "
                 f"as a shared library), already takes {ratio(s, hello, 'true'):.2f}x `true` "
                 f"({ms(statistics.median(s[hello]))}): loading and starting the C++ run-time.")
-    if text.startswith("Peak memory"):
+    if text.startswith("Peak memory of a batch"):
         return ("the batch's memory: a headless PC for each conversion thread and the files under "
                 "way (see the figure).")
     return ""

@@ -10,8 +10,9 @@
 #   sh tools/install-deps.sh web-test  and chromium, npm and GoogleTest's sources (make web-test)
 set -e
 RUN="cmake g++ make pkg-config python3 libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-setup-linux"
+# libgl1-mesa-dri: the window's drawing through OpenGL's render targets, tested on the virtual display.
 TESTS="libgtest-dev googletest xvfb xauth imagemagick netpbm python3-pil xdotool openbox time
-desktop-file-utils shared-mime-info binutils man-db strace mandoc"
+desktop-file-utils shared-mime-info binutils man-db strace mandoc libgl1-mesa-dri"
 FUZZ="clang libclang-rt-14-dev"
 # The clang build and clang-tidy run the tests too.
 CLANG="$TESTS clang libclang-rt-14-dev clang-tidy"

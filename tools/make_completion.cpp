@@ -145,7 +145,12 @@ std::string command_case(const cli::BatchCommand& command) {
            "            esac\n            if [[ $cur == -* ]]; then\n"
            "                _vgapal_words '" +
            option_words(options) + "'\n            else\n                " +
-           completion_of(operand_of(command.synopsis)) + "\n            fi ;;\n";
+           [&] {
+               // An operand the completion knows nothing of completes to nothing.
+               const std::string operand = completion_of(operand_of(command.synopsis));
+               return operand.empty() ? std::string(":") : operand;
+           }() +
+           "\n            fi ;;\n";
 }
 
 std::string script() {

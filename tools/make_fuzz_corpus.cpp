@@ -53,6 +53,13 @@ int main(int argc, char** argv) {
         write_seeds(dir / "info", fuzz_corpus::info_seeds());
         write_seeds(dir / "batch_descriptions", fuzz_corpus::batch_description_seeds());
         write_seeds(dir / "put_names", fuzz_corpus::put_names_seeds());
+        // remap's, usage's and check's: backgrounds and pictures of every kind.
+        fuzz_corpus::Seeds indexed = fuzz_corpus::dzv_seeds();
+        for (const auto& seeds :
+             {fuzz_corpus::pcx_seeds(false), fuzz_corpus::colour_import_seeds()}) {
+            indexed.insert(indexed.end(), seeds.begin(), seeds.end());
+        }
+        write_seeds(dir / "remap", indexed);
     } catch (const std::exception& e) {
         std::cerr << "make_fuzz_corpus: " << e.what() << "\n";
         return 1;

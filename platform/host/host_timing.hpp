@@ -1,6 +1,6 @@
 // The times that the hosts with a real clock share (the window and the browser's canvas): the PC
-// timer's ticks against the host's milliseconds, how long a notice stays, how often a busy
-// program's progress is shown and how large a notice is drawn.
+// timer's ticks against the host's milliseconds, how long a notice stays up and how often a busy
+// program's progress is shown.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,8 @@ namespace platform {
 
 // While the program works without waiting, show its progress at most this often.
 inline constexpr std::uint64_t kPumpPresentInterval_ms = 40;
-// How long a notice stays over the picture.
+// How long a notice stays up.
 inline constexpr std::uint64_t kNoticeDuration_ms = 2000;
-// Output pixels of picture height per notice glyph pixel, so a notice grows with the picture.
-inline constexpr int kNoticeHeightPerScale = 300;
 
 // The PC timer's ticks in `ms` milliseconds.
 constexpr std::uint64_t ticks_of_ms(std::uint64_t ms) {

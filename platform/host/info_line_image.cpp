@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host/glyph_cell.hpp"
+#include "platform/host/notice_image.hpp"
 #include "platform/host/picture_layout.hpp"
 #include "platform/pc/types.hpp"
 #include "platform/pc/vga.hpp"
@@ -50,13 +51,22 @@ int drawn_cells(const InfoLine& line, int columns) {
 }  // namespace
 
 Frame info_line_image(const InfoLine& line, int columns,
-                      const std::array<std::uint8_t, 768>& registers) {
+                      const std::array<std::uint8_t, 768>& registers, std::string_view notice) {
     static const std::array<std::uint8_t, 768> kTextColours = default_registers(0);
     Frame image;
     image.width = std::max(columns, 0) * kInfoGlyphWidth;
     image.height = kInfoGlyphHeight + 2 * kInfoMargin;
     image.rgb.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0);
-    const int cells = drawn_cells(line, columns);
+    int line_columns = columns;
+    if (!notice.empty() && columns > 0) {
+        const std::string text = notice_fitting(notice, columns);
+        const int cells = static_cast<int>(text.size()) + kNoticeFrameCells;
+        if (cells <= columns) {
+            draw_notice(image, (columns - cells) * kInfoGlyphWidth, kInfoMargin, text);
+            line_columns = std::max(0, columns - cells - 1);
+        }
+    }
+    const int cells = drawn_cells(line, line_columns);
     int column = 0;
     for (const InfoLine::Part& part : line.parts) {
         const Rgb fg = register_colour(kTextColours, part.attribute & 0x0F);

@@ -16,10 +16,6 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kCyan{0, 170, 170};
 constexpr Rgb kLightRed{255, 85, 85};
 
-void put_cell(Frame& image, int row, int column, std::uint8_t code, const Rgb& fg, const Rgb& bg) {
-    draw_glyph_cell(image, column * kGlyphCellWidth, row * kGlyphCellHeight, code, fg, bg);
-}
-
 // The label a notice starts with: its first word with what follows it ("Saved ", "Printout: "),
 // when a path comes after it.
 std::size_t label_length(std::string_view text) {
@@ -59,30 +55,34 @@ std::string shorten_notice(std::string_view text, std::size_t limit) {
            std::string(kCut) + std::string(path.substr(path.size() - tail)) + std::string(after);
 }
 
-Frame notice_image(std::string_view cp437, int max_columns) {
-    const auto limit = static_cast<std::size_t>(max_columns < 4 ? 4 : max_columns);
-    const std::string text = shorten_notice(cp437, limit);
-    const int inner = static_cast<int>(text.size()) + 2;  // a blank either side of the text
-    Frame image;
-    image.width = (inner + 2) * kGlyphCellWidth;
-    image.height = 3 * kGlyphCellHeight;
-    image.rgb.assign(static_cast<std::size_t>(image.width * image.height * 3), 0);
-    const int last = inner + 1;
-    put_cell(image, 0, 0, 0xC9, kLightRed, kBlack);
-    put_cell(image, 0, last, 0xBB, kLightRed, kBlack);
-    put_cell(image, 1, 0, 0xBA, kLightRed, kBlack);
-    put_cell(image, 1, last, 0xBA, kLightRed, kBlack);
-    put_cell(image, 2, 0, 0xC8, kLightRed, kBlack);
-    put_cell(image, 2, last, 0xBC, kLightRed, kBlack);
+std::string notice_fitting(std::string_view cp437, int columns) {
+    const int limit = std::max(columns - kNoticeFrameCells, 4);
+    return shorten_notice(cp437, static_cast<std::size_t>(limit));
+}
+
+void draw_notice(Frame& image, int x, int y, std::string_view text) {
+    const int last = static_cast<int>(text.size()) + kNoticeFrameCells - 1;
+    const auto cell = [&](int column, std::uint8_t code, const Rgb& fg, const Rgb& bg) {
+        draw_glyph_cell(image, x + column * kGlyphCellWidth, y, code, fg, bg);
+    };
+    cell(0, 0xBA, kLightRed, kBlack);
+    cell(last, 0xBA, kLightRed, kBlack);
     for (int c = 1; c < last; ++c) {
-        put_cell(image, 0, c, 0xCD, kLightRed, kBlack);
-        put_cell(image, 2, c, 0xCD, kLightRed, kBlack);
         const std::uint8_t code =
             c == 1 || c == last - 1
                 ? ' '
                 : static_cast<std::uint8_t>(text[static_cast<std::size_t>(c - 2)]);
-        put_cell(image, 1, c, code, kBlack, kCyan);
+        cell(c, code, kBlack, kCyan);
     }
+}
+
+Frame notice_image(std::string_view cp437, int columns) {
+    const std::string text = notice_fitting(cp437, columns);
+    Frame image;
+    image.width = (static_cast<int>(text.size()) + kNoticeFrameCells) * kGlyphCellWidth;
+    image.height = kGlyphCellHeight;
+    image.rgb.assign(static_cast<std::size_t>(image.width * image.height * 3), 0);
+    draw_notice(image, 0, 0, text);
     return image;
 }
 

@@ -105,4 +105,27 @@ WindowSize window_size(int scale, bool info_line) {
     return {w, 240 * scale + (info_line ? info_band_height(w) : 0)};
 }
 
+int fitting_scale(int wanted, int room_w, int room_h, int border_w, int border_h, bool info_line) {
+    int scale = std::max(1, wanted);
+    while (scale > 1) {
+        const WindowSize size = window_size(scale, info_line);
+        if (size.w + border_w <= room_w && size.h + border_h <= room_h) break;
+        --scale;
+    }
+    return scale;
+}
+
+NoticePlace notice_place(const PictureLayout& layout, int out_w, int out_h) {
+    const PixelRect& p = layout.picture;
+    if (p.w <= 0 || p.h <= 0) return {};
+    const int band = info_band_height(out_w);
+    const int scale = band / (kInfoGlyphHeight + 2 * kInfoMargin);
+    if (out_h - (p.y + p.h) >= band) return {{p.x, p.y + p.h, p.w, band}, scale};
+    if (p.y >= band) return {{p.x, p.y - band, p.w, band}, scale};
+    const int side = out_w - (p.x + p.w);
+    if (side >= kNoticeSideColumns * kInfoGlyphWidth * scale && out_h >= band)
+        return {{p.x + p.w, out_h - band, side, band}, scale};
+    return {};
+}
+
 }  // namespace platform

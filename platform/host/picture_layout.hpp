@@ -49,4 +49,19 @@ struct WindowSize {
 };
 WindowSize window_size(int scale, bool info_line);
 
+// The largest scale from `wanted` (at least 1) down whose window, with `border_w` x `border_h`
+// pixels of the desktop's decorations around it, fits in `room_w` x `room_h`; 1 when none does.
+int fitting_scale(int wanted, int room_w, int room_h, int border_w, int border_h, bool info_line);
+
+// Where a notice goes while the information line is hidden: a band of the line's shape in the
+// room outside the picture (under it, else over it, else at the foot of the wider side bar when
+// that holds kNoticeSideColumns cells), and the scale of its glyphs; an empty band when there is
+// no such room.
+struct NoticePlace {
+    PixelRect band;
+    int scale = 0;
+};
+inline constexpr int kNoticeSideColumns = 16;
+NoticePlace notice_place(const PictureLayout& layout, int out_w, int out_h);
+
 }  // namespace platform

@@ -26,7 +26,7 @@ bool taken(const std::filesystem::path& raw) {
 
 }  // namespace
 
-std::string save_screenshot(const Vga& vga, const Frame* window) {
+std::string save_screenshot(const Frame& screen, const WindowPicture* window) {
     const std::filesystem::path folder = screenshot_folder();
     if (folder.empty()) return "No screenshots folder (HOME is not set)";
     std::error_code ec;
@@ -38,9 +38,9 @@ std::string save_screenshot(const Vga& vga, const Frame* window) {
         path = folder / (base + "-" + std::to_string(n) + ".png");
     }
     try {
-        write_png(render_frame(vga), path.string());
+        write_png(screen, path.string());
         if (window == nullptr) return "Screenshot: " + path.string();
-        write_png(*window, window_path_of(path).string());
+        window->write_png(window_path_of(path).string());
         return "Screenshot: " + path.string() + " (and -window.png)";
     } catch (const RunTimeError&) {
         return "Cannot save a screenshot as " + path.string();

@@ -4,15 +4,15 @@
 
 #include <string>
 
+#include "platform/host/window_picture.hpp"
 #include "platform/pc/frame.hpp"
-#include "platform/pc/vga.hpp"
 
 namespace platform {
 
-// Saves a new screenshot_name() in screenshot_folder() and, when `window` is given, the window's
-// picture beside it under the same name ending in "-window.png"; returns the notice that says
-// where ("Screenshot: PATH (and -window.png)", UTF-8). A failure is told the same way and never
-// reaches the program.
-std::string save_screenshot(const Vga& vga, const Frame* window = nullptr);
+// Saves `screen` (the emulated screen's frame) as a new screenshot_name() in screenshot_folder()
+// and, when `window` is given, the window's picture beside it under the same name ending in
+// "-window.png"; returns the notice that says where ("Screenshot: PATH (and -window.png)", UTF-8).
+// A failure is told the same way and never reaches the program.
+std::string save_screenshot(const Frame& screen, const WindowPicture* window = nullptr);
 
 }  // namespace platform

@@ -1,52 +1,35 @@
-// The window host: presents the emulated display in an SDL2 window, sharply scaled to its 4:3
-// place with the information line under it, turns key, mouse and drop events into the keyboard's
-// queue and sleeps on SDL events until a key, the deadline or the end of a notice comes, never
-// spinning. The picture's place is worked out from the renderer's output size at every frame, so
-// it fits whatever size the window really has.
+// The window host: the presenter's seam of an SDL2 window. It turns key, mouse and drop events
+// into the presenter's events, sleeps on SDL events until one comes or the wake-up time, never
+// spinning, and draws through the window's canvas (sdl_canvas.hpp). The window starts as large as
+// the desktop has room for.
 #define SDL_MAIN_HANDLED
 #include "platform/host/sdl_host.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <deque>
+#include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "platform/host/host_timing.hpp"
-#include "platform/host/info_line_image.hpp"
-#include "platform/host/notice_image.hpp"
 #include "platform/host/picture_layout.hpp"
-#include "platform/host/screen_boxes.hpp"
 #include "platform/host/screenshot_file.hpp"
+#include "platform/host/sdl_canvas.hpp"
 #include "platform/host/sdl_fullscreen.hpp"
 #include "platform/host/sdl_keys.hpp"
-#include "platform/host/sharp_scale.hpp"
 #include "platform/host/text_input.hpp"
 #include "platform/host/window_picture.hpp"
-#include "platform/pc/frame.hpp"
-#include "platform/pc/keyboard_buffer.hpp"
-#include "platform/pc/vga.hpp"
 
 namespace platform {
 
 namespace {
 
-// Room left for the window's decorations when the start size is fitted to the desktop.
+// Room left for the window's decorations when a window manager does not say how large they are.
 constexpr int kDecorationAllowance = 64;
-
-int start_scale(int wanted, bool info_line) {
-    int scale = std::max(1, wanted);
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        while (scale > 1) {
-            const WindowSize size = window_size(scale, info_line);
-            if (size.w <= usable.w && size.h + kDecorationAllowance <= usable.h) break;
-            --scale;
-        }
-    }
-    return scale;
-}
 
 // SDL falls back to drivers that show nothing (offscreen, dummy) when no display is reachable;
 // a window there would wait for keys nobody can press. They count only when asked for by name.
@@ -59,16 +42,17 @@ bool on_a_display() {
     return requested != nullptr && name == requested;
 }
 
+bool set(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
 // Which video drivers SDL may try, chosen before it tries any: a Wayland driver that is asked to
 // connect without its runtime folder prints to standard error before the program can say what is
 // wrong, so it is tried only where it can connect, and with neither display there is nothing to
 // try. SDL_VIDEODRIVER in the environment still chooses.
 void choose_video_driver() {
     if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return;
-    const auto set = [](const char* name) {
-        const char* value = SDL_getenv(name);
-        return value != nullptr && value[0] != '\0';
-    };
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
     const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
     const bool wayland_reachable =
@@ -79,390 +63,265 @@ void choose_video_driver() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
-SDL_Texture* texture_of(SDL_Renderer* renderer, const Frame& image) {
-    if (image.width <= 0 || image.height <= 0) return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24,
-                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (texture != nullptr) SDL_UpdateTexture(texture, nullptr, image.rgb.data(), image.width * 3);
-    return texture;
+// SDL from its start to its end, also when the window's making fails half way.
+struct SdlSession {
+    SdlSession() {
+        SDL_SetMainReady();
+        // A 640 x 400 picture at most needs no graphics library: the window's plain frame buffer
+        // keeps OpenGL and its shader compiler (tens of MiB) out of the process.
+        // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment choose others.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        choose_video_driver();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            const char* x11 = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+            const char* display = SDL_getenv("DISPLAY");
+            const std::string reason =
+                x11 != nullptr && std::string_view(x11) == "x11" && display != nullptr
+                    ? std::string("cannot connect to the X display ") + display
+                    : std::string(SDL_GetError());
+            SDL_Quit();  // what the failed start set up goes too
+            throw NoDisplay(reason);
+        }
+    }
+    ~SdlSession() { SDL_Quit(); }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+
+struct WindowHandle {
+    SDL_Window* window = nullptr;
+    ~WindowHandle() {
+        if (window != nullptr) SDL_DestroyWindow(window);
+    }
+};
+
+// The frame buffer unless a renderer is asked for by name (or render targets are refused, as
+// where a renderer has none), else a renderer: where the window has no frame buffer of its own
+// (SDL's Wayland driver), a graphics one.
+std::unique_ptr<SdlCanvas> open_canvas(SDL_Window* window) {
+    const bool targets = !set("VGAPAL_NO_RENDER_TARGETS");
+    const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
+    if (targets && (driver == nullptr || std::string_view(driver) == "software")) {
+        if (auto canvas = open_framebuffer_canvas(window)) return canvas;
+        if (driver == nullptr) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
+    return open_renderer_canvas(window, targets);
 }
 
-}  // namespace
-
-struct SdlHost::Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;  // the picture, sharply scaled to its place
-    int texture_width = 0;
-    int texture_height = 0;
-    Frame frame;
-    Frame scaled;
-    std::optional<std::uint64_t> shown_generation;
-    std::optional<std::uint64_t> scaled_generation;
-    bool needs_present = true;
-    std::uint64_t start_ms = 0;
-    std::uint64_t last_present_ms = 0;
-    ScaleRule scale_rule = ScaleRule::Sharp;
-    PictureLayout layout;  // as last presented
-    std::optional<Fullscreen> fullscreen;
-
-    bool notices = true;
-    std::string notice_text;  // code page 437
-    SDL_Texture* notice_texture = nullptr;
-    std::uint64_t notice_until_ms = 0;
-
-    int shown_mode = -1;        // the mode of the picture on the window
-    int first_click_mode = -1;  // the mode a double click's first click landed in
-
-    bool info_on = true;  // F11 shows and hides the information line
-    InfoLine info;
-    SDL_Texture* info_texture = nullptr;  // made at the next frame from `info`
-
-    ~Window() {
-        if (info_texture != nullptr) SDL_DestroyTexture(info_texture);
-        if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
-        if (texture != nullptr) SDL_DestroyTexture(texture);
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_Quit();
+class SdlSeam : public HostSeam, public Screen {
+  public:
+    explicit SdlSeam(const WindowOptions& options) {
+        if (!on_a_display()) throw NoDisplay("no X11 or Wayland display");
+        open_window(options.scale);
+        fullscreen_.emplace(handle_.window);
+        if (options.fullscreen) fullscreen_->enter();
+        canvas_ = open_canvas(handle_.window);
+        SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+        SDL_StartTextInput();
     }
+    ~SdlSeam() override { canvas_.reset(); }
 
-    void show_notice(const std::string& utf8) {
-        if (!notices) return;
-        notice_text = text_to_cp437(utf8.c_str());
-        if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
-        notice_texture = nullptr;  // made at the next frame, when the picture's width is known
-        notice_until_ms = SDL_GetTicks64() + kNoticeDuration_ms;
-        needs_present = true;
-    }
+    const SdlCanvas& canvas() const { return *canvas_; }
 
-    // A notice whose time is over leaves the picture at the next frame.
-    void expire_notice() {
-        if (notice_until_ms == 0 || SDL_GetTicks64() < notice_until_ms) return;
-        notice_until_ms = 0;
-        notice_text.clear();
-        if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
-        notice_texture = nullptr;
-        needs_present = true;
-    }
+    std::uint64_t now_ms() override { return SDL_GetTicks64(); }
 
-    void draw_notice() {
-        if (notice_until_ms == 0 || layout.picture.w <= 0) return;
-        const int scale = std::max(1, layout.picture.h / kNoticeHeightPerScale);
-        if (notice_texture == nullptr) {
-            const int columns = layout.picture.w / (8 * scale) - 4;
-            const Frame image = notice_image(notice_text, columns);
-            notice_texture = texture_of(renderer, image);
-        }
-        if (notice_texture == nullptr) return;
-        int w = 0, h = 0;
-        SDL_QueryTexture(notice_texture, nullptr, nullptr, &w, &h);
-        const PixelRect& p = layout.picture;
-        const SDL_Rect where{p.x + (p.w - w * scale) / 2, p.y + p.h - (h + 8) * scale, w * scale,
-                             h * scale};
-        SDL_RenderCopy(renderer, notice_texture, nullptr, &where);
-    }
-
-    void show_info(const InfoLine& line) {
-        if (line == info) return;
-        if (line.boxes != info.boxes) scaled_generation.reset();  // the marks are in the picture
-        info = line;
-        drop_info_texture();
-        needs_present = true;
-    }
-
-    void drop_info_texture() {
-        if (info_texture != nullptr) SDL_DestroyTexture(info_texture);
-        info_texture = nullptr;
-    }
-
-    void toggle_info() {
-        info_on = !info_on;
-        scaled_generation.reset();
-        drop_info_texture();
-        needs_present = true;
-    }
-
-    // The information line in its band, drawn at the band's scale.
-    void draw_info(const Vga& vga) {
-        if (!info_on || layout.info_scale <= 0) return;
-        if (info_texture == nullptr) {
-            info_texture =
-                texture_of(renderer, info_line_image(info, info_columns(layout), vga.registers()));
-        }
-        if (info_texture == nullptr) return;
-        int w = 0, h = 0;
-        SDL_QueryTexture(info_texture, nullptr, nullptr, &w, &h);
-        const SDL_Rect where{layout.info.x, layout.info.y, w * layout.info_scale,
-                             h * layout.info_scale};
-        SDL_RenderCopy(renderer, info_texture, nullptr, &where);
-    }
-
-    // The picture at the layout's size, scaled afresh when the display or the place changed.
-    bool update_texture(const Vga& vga) {
-        const PixelRect& p = layout.picture;
-        if (p.w <= 0 || p.h <= 0) return false;
-        if (texture != nullptr && scaled_generation == vga.generation() && texture_width == p.w &&
-            texture_height == p.h)
-            return true;
-        sharp_scale(frame, layout.factor_x, layout.factor_y, p.w, p.h, scaled);
-        if (info_on) mark_screen_boxes(scaled, frame.width, frame.height, info.boxes);
-        if (texture == nullptr || texture_width != p.w || texture_height != p.h) {
-            if (texture != nullptr) SDL_DestroyTexture(texture);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24,
-                                        SDL_TEXTUREACCESS_STREAMING, p.w, p.h);
-            texture_width = p.w;
-            texture_height = p.h;
-        }
-        if (texture == nullptr) return false;
-        SDL_UpdateTexture(texture, nullptr, scaled.rgb.data(), p.w * 3);
-        scaled_generation = vga.generation();
+    bool next_event(const Shown& /*shown*/, HostEvent& event) override {
+        SDL_Event sdl{};
+        while (pending_.empty() && SDL_PollEvent(&sdl) != 0) translate(sdl);
+        if (pending_.empty()) return false;
+        event = std::move(pending_.front());
+        pending_.pop_front();
         return true;
     }
 
-    void present(const Vga& vga) {
-        expire_notice();
-        if (shown_generation != vga.generation()) {
-            render_frame_into(vga, frame);
-            shown_generation = vga.generation();
-            shown_mode = vga.mode();
-            // A swatch of the line shows its register's colour as it is now.
-            drop_info_texture();
-            needs_present = true;
+    void sleep_until(std::optional<std::uint64_t> wake_ms) override {
+        if (!pending_.empty()) return;
+        int timeout_ms = -1;
+        if (wake_ms) {
+            const std::uint64_t now = SDL_GetTicks64();
+            timeout_ms = static_cast<int>(std::min<std::uint64_t>(
+                *wake_ms > now ? *wake_ms - now : 0, std::numeric_limits<int>::max()));
         }
-        if (!needs_present) return;
-        int out_w = 0, out_h = 0;
-        SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-        const PictureLayout now =
-            layout_picture(out_w, out_h, frame.width, frame.height, scale_rule, info_on);
-        if (now.picture != layout.picture) {
-            // The notice's size follows the picture's.
-            if (notice_texture != nullptr) SDL_DestroyTexture(notice_texture);
-            notice_texture = nullptr;
-        }
-        if (now.info != layout.info) drop_info_texture();
-        layout = now;
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        if (update_texture(vga)) {
-            const SDL_Rect where{layout.picture.x, layout.picture.y, layout.picture.w,
-                                 layout.picture.h};
-            SDL_RenderCopy(renderer, texture, nullptr, &where);
-        }
-        draw_info(vga);
-        draw_notice();
-        SDL_RenderPresent(renderer);
-        needs_present = false;
-        last_present_ms = SDL_GetTicks64();
+        SDL_Event sdl{};
+        if (SDL_WaitEventTimeout(&sdl, timeout_ms) != 0) translate(sdl);
     }
+
+    Screen* screen() override { return this; }
+
+    OutputSize output_size() override { return canvas_->output_size(); }
+    void show_frame(const Frame& frame, const std::vector<PixelRect>& changed) override {
+        canvas_->show_frame(frame, changed);
+    }
+    void place_picture(const PictureLayout& layout) override { canvas_->place_picture(layout); }
+    void show_boxes(const std::vector<ScreenBox>& boxes) override { canvas_->show_boxes(boxes); }
+    void show_info(const Frame* image, const PixelRect& band, int scale,
+                   const std::string& /*text*/) override {
+        canvas_->show_info(image, band.x, band.y, scale);
+    }
+    void show_notice(const Frame* image, int x, int y, int scale,
+                     const std::string& /*text*/) override {
+        canvas_->show_notice(image, x, y, scale);
+    }
+    void present() override { canvas_->present(); }
+
+    void set_title(const std::string& utf8) override {
+        SDL_SetWindowTitle(handle_.window, utf8.c_str());
+    }
+    void toggle_fullscreen() override { fullscreen_->toggle(); }
 
     // F12: the screen as the program drew it and the window as it shows it, side by side.
-    void screenshot(const Vga& vga) {
-        int out_w = 0, out_h = 0;
-        SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-        const Frame shown = window_picture(vga, out_w, out_h, scale_rule,
-                                           info_on ? std::optional<InfoLine>(info) : std::nullopt);
-        show_notice(save_screenshot(vga, &shown));
+    std::string save_screenshot(const Shown& shown) override {
+        const OutputSize out = output_size();
+        const WindowPicture window(shown.vga, shown.frame, out.w, out.h, shown.rule,
+                                   shown.shown_info());
+        return platform::save_screenshot(shown.frame, &window);
     }
 
-    void toggle_fullscreen() {
-        fullscreen->toggle();
-        needs_present = true;
+  private:
+    // The window at the wanted scale, or the largest that fits the desktop with its decorations,
+    // which a window manager tells once the window is up.
+    void open_window(int wanted) {
+        SDL_Rect usable{};
+        const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+        const auto size_for = [&](int border_w, int border_h) {
+            return window_size(
+                known ? fitting_scale(wanted, usable.w, usable.h, border_w, border_h, true)
+                      : std::max(1, wanted),
+                true);
+        };
+        const WindowSize first = size_for(0, 0);
+        handle_.window = SDL_CreateWindow("vgapal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          first.w, first.h, SDL_WINDOW_RESIZABLE);
+        if (handle_.window == nullptr) throw NoDisplay(SDL_GetError());
+        const WindowSize smallest = window_size(1, true);
+        SDL_SetWindowMinimumSize(handle_.window, smallest.w, smallest.h);
+        if (!known || !window_manager_present(handle_.window)) return;
+        SDL_PumpEvents();
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(handle_.window, &top, &left, &bottom, &right) != 0 ||
+            top + left + bottom + right == 0) {
+            top = kDecorationAllowance;
+        }
+        const WindowSize fitted = size_for(left + right, top + bottom);
+        if (fitted.w != first.w || fitted.h != first.h) {
+            SDL_SetWindowSize(handle_.window, fitted.w, fitted.h);
+            SDL_SetWindowPosition(handle_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
 
-    // A window position (in SDL's window coordinates) as a pixel of the emulated picture.
-    bool picture_pixel(int window_x, int window_y, int& x, int& y) const {
-        int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
-        SDL_GetWindowSize(window, &win_w, &win_h);
-        SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-        if (win_w <= 0 || win_h <= 0) return false;
-        const int out_x = static_cast<int>(static_cast<long>(window_x) * out_w / win_w);
-        const int out_y = static_cast<int>(static_cast<long>(window_y) * out_h / win_h);
-        return frame_pixel_at(layout, frame.width, frame.height, out_x, out_y, x, y);
+    void push(HostEvent::Kind kind) {
+        HostEvent event;
+        event.kind = kind;
+        pending_.push_back(std::move(event));
     }
 
-    void click(const SDL_MouseButtonEvent& button, Keyboard& keyboard) {
-        if (button.button != SDL_BUTTON_LEFT) return;
-        PointerEvent event;
-        if (!picture_pixel(button.x, button.y, event.x, event.y)) return;
-        // The second click of a pair counts as a double click only on the screen the first one
-        // hit: a double click on a menu item must not also take an entry of the list it opens.
-        const bool second = button.clicks == 2 && first_click_mode == shown_mode;
-        if (button.clicks == 1) first_click_mode = shown_mode;
-        event.kind = second ? PointerEvent::Kind::DoubleClick : PointerEvent::Kind::Click;
-        event.mode = shown_mode;
-        keyboard.point(event);
+    // A window position (in SDL's window coordinates) in the output's pixels.
+    void to_output(int window_x, int window_y, HostEvent& event) const {
+        int win_w = 0, win_h = 0;
+        SDL_GetWindowSize(handle_.window, &win_w, &win_h);
+        const OutputSize out = canvas_->output_size();
+        event.x = win_w > 0 ? static_cast<int>(static_cast<long>(window_x) * out.w / win_w) : -1;
+        event.y = win_h > 0 ? static_cast<int>(static_cast<long>(window_y) * out.h / win_h) : -1;
     }
 
-    void wheel(const SDL_MouseWheelEvent& wheel, Keyboard& keyboard) {
-        int steps = wheel.y;
-        if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-        if (steps == 0) return;
-        PointerEvent event;
-        event.kind = PointerEvent::Kind::Wheel;
-        event.wheel_steps = steps;
-        event.mode = shown_mode;
-        if (picture_pixel(wheel.mouseX, wheel.mouseY, event.x, event.y)) keyboard.point(event);
-    }
-
-    // A file dropped on the window, for the screen it landed on; SDL hands the path over to free.
-    void drop(char* file, Keyboard& keyboard) {
-        if (file == nullptr) return;
-        PointerEvent event;
-        event.kind = PointerEvent::Kind::Drop;
-        event.host_path = file;
-        event.mode = shown_mode;
-        SDL_free(file);
-        keyboard.point(event);
-    }
-
-    // One event: keys and the mouse to the keyboard's queue, the host's own keys handled here,
-    // the window's close as Esc or as the end of the program.
-    void handle(const SDL_Event& event, const Vga& vga, Keyboard& keyboard,
-                bool close_acts_as_esc) {
-        switch (event.type) {
+    // One SDL event as the presenter's events: the window's close, its keys and the mouse.
+    void translate(const SDL_Event& sdl) {
+        switch (sdl.type) {
             case SDL_QUIT:
-                if (!close_acts_as_esc) throw QuitRequested{};
-                keyboard.press(key::Esc);
+                push(HostEvent::Kind::Close);
                 break;
             case SDL_WINDOWEVENT:
-                needs_present = true;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                canvas_->invalidate();
+                push(HostEvent::Kind::Redraw);
                 break;
-            case SDL_KEYDOWN: {
-                const SDL_Keysym& keysym = event.key.keysym;
-                const bool enter = keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER;
-                if (enter && (keysym.mod & KMOD_ALT) != 0) {
-                    if (event.key.repeat == 0) toggle_fullscreen();
-                } else if (keysym.sym == SDLK_F12) {
-                    if (event.key.repeat == 0) screenshot(vga);
-                } else if (keysym.sym == SDLK_F11) {
-                    if (event.key.repeat == 0) toggle_info();
-                } else if (const auto code = translate_key_down(keysym)) {
-                    keyboard.press(*code);
+            case SDL_KEYDOWN:
+                key_down(sdl.key);
+                break;
+            case SDL_TEXTINPUT:
+                for (const char c : text_to_cp437(sdl.text.text)) {
+                    HostEvent event;
+                    event.kind = HostEvent::Kind::Key;
+                    event.key = static_cast<unsigned char>(c);
+                    pending_.push_back(std::move(event));
                 }
+                break;
+            case SDL_MOUSEBUTTONDOWN: {
+                if (sdl.button.button != SDL_BUTTON_LEFT) break;
+                HostEvent event;
+                event.kind = HostEvent::Kind::Click;
+                event.count = sdl.button.clicks;
+                to_output(sdl.button.x, sdl.button.y, event);
+                pending_.push_back(std::move(event));
                 break;
             }
-            case SDL_TEXTINPUT:
-                for (const char c : text_to_cp437(event.text.text)) {
-                    keyboard.press(static_cast<unsigned char>(c));
-                }
+            case SDL_MOUSEWHEEL: {
+                HostEvent event;
+                event.kind = HostEvent::Kind::Wheel;
+                event.count =
+                    sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
+                to_output(sdl.wheel.mouseX, sdl.wheel.mouseY, event);
+                pending_.push_back(std::move(event));
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                click(event.button, keyboard);
-                break;
-            case SDL_MOUSEWHEEL:
-                wheel(event.wheel, keyboard);
-                break;
+            }
             case SDL_DROPFILE:
-                drop(event.drop.file, keyboard);
+                // SDL hands the path over to free.
+                if (sdl.drop.file != nullptr) {
+                    HostEvent event;
+                    event.kind = HostEvent::Kind::Drop;
+                    event.path = sdl.drop.file;
+                    SDL_free(sdl.drop.file);
+                    pending_.push_back(std::move(event));
+                }
                 break;
             default:
                 break;
         }
     }
+
+    // The window's own keys (Alt+Enter, F11, F12) once a press, the rest to the keyboard.
+    void key_down(const SDL_KeyboardEvent& key) {
+        const SDL_Keysym& keysym = key.keysym;
+        const bool enter = keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER;
+        if (enter && (keysym.mod & KMOD_ALT) != 0) {
+            if (key.repeat == 0) push(HostEvent::Kind::ToggleFullscreen);
+        } else if (keysym.sym == SDLK_F12) {
+            if (key.repeat == 0) push(HostEvent::Kind::Screenshot);
+        } else if (keysym.sym == SDLK_F11) {
+            if (key.repeat == 0) push(HostEvent::Kind::ToggleInfo);
+        } else if (const auto code = translate_key_down(keysym)) {
+            HostEvent event;
+            event.kind = HostEvent::Kind::Key;
+            event.key = *code;
+            pending_.push_back(std::move(event));
+        }
+    }
+
+    SdlSession session_;
+    WindowHandle handle_;
+    std::optional<Fullscreen> fullscreen_;
+    std::unique_ptr<SdlCanvas> canvas_;
+    std::deque<HostEvent> pending_;  // what one SDL event made, not yet taken
 };
 
-SdlHost::SdlHost(const WindowOptions& options) {
-    SDL_SetMainReady();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels, as the monitor showed them
-    // A 640 x 400 picture at most needs no graphics library: SDL's own renderer into the window's
-    // plain frame buffer keeps OpenGL and its shader compiler (tens of MiB) out of the process.
-    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose others.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    choose_video_driver();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        const char* x11 = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        const char* display = SDL_getenv("DISPLAY");
-        const std::string reason =
-            x11 != nullptr && std::string_view(x11) == "x11" && display != nullptr
-                ? std::string("cannot connect to the X display ") + display
-                : std::string(SDL_GetError());
-        SDL_Quit();  // what the failed start set up goes too
-        throw NoDisplay(reason);
-    }
-    window_ = std::make_unique<Window>();  // from here on its destructor shuts SDL down
-    if (!on_a_display()) throw NoDisplay("no X11 or Wayland display");
-    window_->scale_rule = options.integer_scale ? ScaleRule::Integer : ScaleRule::Sharp;
-    window_->notices = options.notices;
+}  // namespace
 
-    const WindowSize size = window_size(start_scale(options.scale, window_->info_on), true);
-    window_->window = SDL_CreateWindow("vgapal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       size.w, size.h, SDL_WINDOW_RESIZABLE);
-    if (window_->window == nullptr) throw NoDisplay(SDL_GetError());
-    const WindowSize smallest = window_size(1, true);
-    SDL_SetWindowMinimumSize(window_->window, smallest.w, smallest.h);
+SdlHost::SdlHost(const WindowOptions& options)
+    : Presenter(std::make_unique<SdlSeam>(options),
+                {options.integer_scale ? ScaleRule::Integer : ScaleRule::Sharp, options.notices}) {}
 
-    window_->renderer = SDL_CreateRenderer(window_->window, -1,
-                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (window_->renderer == nullptr) {
-        window_->renderer = SDL_CreateRenderer(window_->window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (window_->renderer == nullptr) throw NoDisplay(SDL_GetError());
-    window_->fullscreen.emplace(window_->window);
-    if (options.fullscreen) window_->fullscreen->enter();
-    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
-    SDL_StartTextInput();
-    window_->start_ms = SDL_GetTicks64();
-}
-
-SdlHost::~SdlHost() = default;
-
-std::uint64_t SdlHost::ticks() {
-    return ticks_of_ms(SDL_GetTicks64() - window_->start_ms);
-}
-
-void SdlHost::notice(const std::string& utf8) {
-    window_->show_notice(utf8);
-}
-
-void SdlHost::show_info_line(const InfoLine& line) {
-    window_->show_info(line);
-}
-
-void SdlHost::set_title(const std::string& utf8) {
-    const std::string title = utf8.empty() ? "vgapal" : "vgapal - " + utf8;
-    if (title != SDL_GetWindowTitle(window_->window)) {
-        SDL_SetWindowTitle(window_->window, title.c_str());
-    }
-}
-
-void SdlHost::wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_t> deadline_tick) {
-    Window& w = *window_;
-    const std::uint64_t inputs_at_start = keyboard.inputs();
-    for (;;) {
-        w.present(vga);
-        SDL_Event event{};
-        while (SDL_PollEvent(&event) != 0) w.handle(event, vga, keyboard, close_acts_as_esc_);
-        if (keyboard.inputs() != inputs_at_start) return;
-        if (w.needs_present) continue;
-
-        const std::uint64_t now_ms = SDL_GetTicks64();
-        std::optional<std::uint64_t> wake_ms;  // host clock; nothing: until an event comes
-        if (deadline_tick) {
-            const std::uint64_t due_ms = w.start_ms + ms_of_tick(*deadline_tick);
-            if (now_ms >= due_ms) return;
-            wake_ms = due_ms;
-        }
-        if (w.notice_until_ms != 0) {
-            wake_ms = wake_ms ? std::min(*wake_ms, w.notice_until_ms) : w.notice_until_ms;
-        }
-        int timeout_ms = -1;
-        if (wake_ms) {
-            timeout_ms = static_cast<int>(std::min<std::uint64_t>(
-                *wake_ms > now_ms ? *wake_ms - now_ms : 0, std::numeric_limits<int>::max()));
-        }
-        if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
-            w.handle(event, vga, keyboard, close_acts_as_esc_);
-        }
-    }
-}
-
-void SdlHost::pump(Vga& vga, Keyboard& keyboard) {
-    Window& w = *window_;
-    SDL_Event event{};
-    while (SDL_PollEvent(&event) != 0) w.handle(event, vga, keyboard, close_acts_as_esc_);
-    if (SDL_GetTicks64() - w.last_present_ms >= kPumpPresentInterval_ms) w.present(vga);
+// With VGAPAL_WINDOW_COUNTERS naming a file, the window writes there how it drew and what it
+// counted, for the benchmark and the tests of its ways of drawing.
+SdlHost::~SdlHost() {
+    const char* path = SDL_getenv("VGAPAL_WINDOW_COUNTERS");
+    if (path == nullptr || path[0] == '\0') return;
+    const auto& canvas = static_cast<const SdlSeam&>(seam()).canvas();
+    const PresenterCounters& c = counters();
+    std::ofstream(path, std::ios::trunc)
+        << "drawing " << canvas.drawing() << "\nrenderer " << canvas.renderer() << "\ninputs "
+        << c.inputs << "\nframes " << c.frames << "\nbusy_us " << c.busy_us << "\n";
 }
 
 }  // namespace platform

@@ -3,34 +3,17 @@
 // the host clock. SDL stays inside the sdl_ files.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
-
+#include "platform/host/presenter.hpp"
 #include "platform/host/window_options.hpp"
-#include "platform/pc/host.hpp"
 
 namespace platform {
 
-class SdlHost : public Host {
+class SdlHost : public Presenter {
   public:
     explicit SdlHost(const WindowOptions& options);  // raises NoDisplay
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
-
-    void wait(Vga& vga, Keyboard& keyboard, std::optional<std::uint64_t> deadline_tick) override;
-    void pump(Vga& vga, Keyboard& keyboard) override;
-    std::uint64_t ticks() override;
-    void notice(const std::string& utf8) override;
-    void set_title(const std::string& utf8) override;
-    void show_info_line(const InfoLine& line) override;
-
-    struct Window;  // SDL state (sdl_host.cpp)
-
-  private:
-    std::unique_ptr<Window> window_;
 };
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 // size events for the program, wakes the program's waits, and draws what the program presents:
 // the picture into the canvas's own pixels (the mode's resolution, nothing else), that scaled by
 // whole numbers on a second canvas which the browser filters the rest of the way to the 4:3 area,
-// the information line and the notice on canvases of their own. Loaded into the program's script
-// before it starts.
+// the information line (which carries the notice while one is up) and, while the line is hidden,
+// the notice on canvases of their own. Loaded into the program's script before it starts.
 (function () {
   "use strict";
   if (typeof document === "undefined") return;
@@ -289,8 +289,13 @@
     push({ kind: INFO, x: 0, y: 0, detail: 0, flags: 0, key: "" });
   };
 
+  // The notice beside the picture (a picture of no pixels: it is on the information line).
   screen.showNotice = function (rgba, width, height, x, y, scale) {
     screen.lastNotice = screen.pendingNotice;
+    if (width === 0) {
+      noticeCanvas.hidden = true;
+      return;
+    }
     showOverlay(noticeCanvas, noticeContext, rgba, width, height, x, y, scale);
   };
 

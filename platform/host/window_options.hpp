@@ -10,7 +10,7 @@ struct WindowOptions {
     int scale = 4;               // the window starts at scale x 320 x 240
     bool fullscreen = false;     // start in full screen (Alt+Enter toggles)
     bool integer_scale = false;  // whole-number scaling at every size, not only from twice up
-    bool notices = true;         // show notices over the picture
+    bool notices = true;         // show notices (on the information line)
 };
 
 // No display to show the picture on (no X11 or Wayland session, no window module, no page).

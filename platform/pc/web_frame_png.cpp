@@ -10,4 +10,8 @@ void write_png(const Frame&, const std::string& host_path) {
     raise(ErrorCode::PathFileAccessError, host_path + ": no PNG files in the browser build");
 }
 
+void write_png(int, int, const PictureRows&, const std::string& host_path) {
+    raise(ErrorCode::PathFileAccessError, host_path + ": no PNG files in the browser build");
+}
+
 }  // namespace platform

@@ -82,7 +82,7 @@ TEST(Streams, FormatComesFromFormatOrAKnownExtension) {
         {{"export", "HILL.PRC", "--format", "tiff"}, 2, ""},
         {{"import", "HILL.PCX", "-o", "x.pcx"}, 2, ""},
         {{"import", "HILL.PCX", "-o", "x.bg", "--format", "dzv"}, 0, "x.bg"},
-        {{"palette", "get", "HILL.PRC", "-o", "x.txt"}, 2, ""},
+        {{"palette", "get", "HILL.PRC", "-o", "x.doc"}, 2, ""},
         {{"palette", "get", "HILL.PRC", "-o", "x.txt", "--format", "jasc"}, 0, "x.txt"},
         {{"palette", "get", "HILL.PRC", "-o", "x.pal", "--format", "riff"}, 0, "x.pal"},
         {{"palette", "get", "HILL.PRC", "--format", "bmp"}, 2, ""},

@@ -59,15 +59,18 @@ TEST(Completion, OffersCommandsOptionsWordsAndTheFilesOfEachKind) {
         {"vgapal --sc", "--scale "},
         {"vgapal --root ", "sub "},
         {"vgapal import ", "B.PNG a.pcx sub "},
-        {"vgapal import --palette ", "B.PNG a.pcx c.prc d.gpl sub "},
+        // notes.txt may be a paint.net palette, which a .txt is named.
+        {"vgapal import --palette ", "B.PNG a.pcx c.prc d.gpl notes.txt sub "},
         {"vgapal import x.pcx --n", "--nearest --no-clobber "},
-        {"vgapal export ", "B.PNG a.pcx c.prc d.gpl sub "},
+        {"vgapal export ", "B.PNG a.pcx c.prc d.gpl notes.txt sub "},
         {"vgapal export c.prc --background ", "e.dzv sub "},
         {"vgapal export c.prc --format ", "pcx png "},
-        {"vgapal palette get c.prc --format ", "act gpl jasc png raw riff "},
+        {"vgapal palette get c.prc --format ", "aco act ase gpl hex jasc paintnet png raw riff "},
         {"vgapal palette get c.prc --levels ", "6 8 "},
         {"vgapal palette put c.prc --fr", "--from "},
         {"vgapal info ", "B.PNG a.pcx c.prc d.gpl e.dzv notes.txt sub "},
+        {"vgapal remap a.pcx --f", "--from "},
+        {"vgapal check ", "B.PNG a.pcx c.prc d.gpl e.dzv notes.txt sub "},
         {"vgapal version ", ""},
     };
     for (const Case& c : cases) {

@@ -326,20 +326,20 @@ TEST_F(Journey, EscInTheStarterSelectionLeavesNoDescriptionFile) {
 }
 
 // A user's own palette in a folder with nothing else, opened as the desktop opens it (vgapal
-// FILE): the palette list highlights it, the starter selection the starter the program comes
-// with, so three Enters reach the editor with those descriptions; its save goes to the file.
-TEST_F(Journey, APaletteAloneInItsFolderReachesTheEditorInThreeEnters) {
+// FILE): the palette list highlights it, the starter selection lists its folder and D the starter
+// the program comes with, highlighted, so Enter, Enter, D and Enter reach the editor with those
+// descriptions; its save goes to the file.
+TEST_F(Journey, APaletteAloneInItsFolderHasTheProgramsStarterOneKeyAway) {
     const fs::path mine = ws.file("mine");
     fs::create_directories(mine);
     fs::copy_file(ws.file("hills.prc"), mine / "game.prc");
     fs::copy_file(ws.file("hills.prc"), mine / "another.prc");
     const Bytes original = read_bytes(mine / "game.prc");
     const Outcome outcome = ws.run(
-        "Enter Enter Enter " + ws.dump("editor") + " R Esc \"y\" Enter Esc", "mine/game.prc");
+        "Enter Enter \"D\" Enter " + ws.dump("editor") + " R Esc \"y\" Enter Esc", "mine/game.prc");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     EXPECT_EQ(read_bytes(mine / "game.cdt"), read_bytes(kBuildDir / "data/starter.cdt"));
-    EXPECT_NE(outcome.errors.find("None here: Enter takes vgapal's D:\\STARTER.CDT"),
-              std::string::npos)
+    EXPECT_NE(outcome.errors.find("None here: D lists vgapal's D:\\STARTER.CDT"), std::string::npos)
         << outcome.errors;
     EXPECT_EQ(ws.dumped("editor").size(), kGraphicsDump);
     Bytes expected = original;
@@ -573,12 +573,12 @@ TEST_F(Journey, ExitStatusTellsHowTheRunEnded) {
 }
 
 // The examples for the demo workspace in the README and the pages of docs/ (each shell block that
-// starts with "cd build/demo"), run exactly as they stand there, from the top of a checkout whose build/ holds
-// the program and a fresh demo workspace, twice in a row: an example that calls a program not on
-// the PATH fails, and one that worked only once (say, on a file its first run creates) fails the
-// second run. The checkout lies in the build folder, whose path does not change while the tests
-// run: the headless example sees the whole file system as drive C:, and the short DOS names of
-// the temporary folders shift as other tests make and remove theirs.
+// starts with "cd build/demo"), run exactly as they stand there, from the top of a checkout whose
+// build/ holds the program and a fresh demo workspace, twice in a row: an example that calls a
+// program not on the PATH fails, and one that worked only once (say, on a file its first run
+// creates) fails the second run. The checkout lies in the build folder, whose path does not change
+// while the tests run: the headless example sees the whole file system as drive C:, and the short
+// DOS names of the temporary folders shift as other tests make and remove theirs.
 TEST_F(Journey, ReadmeExamplesRunAsWrittenAnyNumberOfTimes) {
     std::string readme = read_text(fs::path(VGAPAL_SOURCE_DIR) / "README.md");
     for (const auto& page : fs::directory_iterator(fs::path(VGAPAL_SOURCE_DIR) / "docs")) {
@@ -820,7 +820,11 @@ TEST_F(Journey, PickAColourFromTheStripAndDropAPaletteOnTheEditor) {
                                    " " + kUndo + ws.dump("undone") + " " + kRedo + " window:" +
                                    ws.out("window.png").string() + " Esc \"y\" Enter Esc"));
     ASSERT_EQ(dropped.status, 0) << dropped.errors;
-    EXPECT_NE(dropped.errors.find("vgapal: Loaded C:\\MORE\\OTHER.GPL\n"), std::string::npos)
+    // 4k and 128 are no levels the export's widening gives, nor is 3 (of 255 - 4k): 128 levels
+    // lost their low bits in 6 bits, which the notice says.
+    EXPECT_NE(dropped.errors.find(
+                  "vgapal: Loaded C:\\MORE\\OTHER.GPL (128 levels lost their low bits)\n"),
+              std::string::npos)
         << dropped.errors;
     EXPECT_EQ(tail(ws.dumped("undone"), 768), tail(ws.dumped("before"), 768));
     EXPECT_NE(tail(ws.dumped("dropped"), 768), tail(ws.dumped("before"), 768));

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "editor/editor_info.hpp"
 #include "interchange/dzv_codec.hpp"
+#include "interchange/exchange_palette.hpp"
 #include "platform/host/headless_host.hpp"
 #include "state/program_state.hpp"
 #include "tests/background/pcx_fixtures.hpp"
@@ -103,6 +105,23 @@ std::string line_when_keys_run_out(EditorPc& editor) {
     return editor.pc.host().info_line().text();
 }
 
+// The information line's 8-bit colour is the one palette get and the export write for the entry
+// (25 37 55 is #6797DF, 103 151 223), for every level.
+TEST(InformationLine, ItsHexColourIsTheColourPaletteGetWrites) {
+    EXPECT_EQ(editor::hex_colour(25, 37, 55), "#6797DF");
+    platform::PaletteImage palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i % 64);
+    const interchange::ExchangePalette written = interchange::widen_palette(palette);
+    for (std::size_t e = 0; e < 256; ++e) {
+        char expected[8];
+        std::snprintf(expected, sizeof expected, "#%02X%02X%02X", written.colours[e][0],
+                      written.colours[e][1], written.colours[e][2]);
+        ASSERT_EQ(editor::hex_colour(palette[3 * e], palette[3 * e + 1], palette[3 * e + 2]),
+                  expected)
+            << e;
+    }
+}
+
 TEST(InformationLine, TheCurrentEntryItsColourItsPixelsAndTheKeys) {
     platform::PaletteImage palette = sample_palette();
     set_entry(palette, 7, 15, 40, 63);
@@ -112,7 +131,7 @@ TEST(InformationLine, TheCurrentEntryItsColourItsPixelsAndTheKeys) {
 
     EditorPc before_load(arrows_to(7), palette);
     const std::string line = line_when_keys_run_out(before_load);
-    EXPECT_NE(line.find("entry 7  r 15 g 40 b 63  #3CA2FF"), std::string::npos) << line;
+    EXPECT_NE(line.find("entry 7  r 15 g 40 b 63  #3FA3FF"), std::string::npos) << line;
     EXPECT_EQ(line.find("background"), std::string::npos);  // none loaded yet
     EXPECT_NE(line.find("F1 help"), std::string::npos);
     EXPECT_NE(line.find("Ctrl+Z"), std::string::npos);

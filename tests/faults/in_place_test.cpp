@@ -314,7 +314,11 @@ TEST(InPlace, TwoRunsTakeTurnsAndNeverUndoAReportedChange) {
         first.end(signal_number);
         const auto put = fault_support::finish(second);
         EXPECT_EQ(put.status, 0) << put.errors;
-        EXPECT_EQ(put.errors, "vgapal palette put: wrote big.prc\n");
+        // grey.gpl's 8 8 8 comes back from 6 bits as 7 7 7, which the warning says.
+        EXPECT_EQ(put.errors,
+                  "vgapal palette put: warning: grey.gpl: 3 of its 3 levels lost their low bits "
+                  "in 6-bit levels (8-bit levels are divided by 4; palette get widens a 6-bit "
+                  "level v back to 4v + 3)\nvgapal palette put: wrote big.prc\n");
         const auto changed = grey_put(first.old);
         EXPECT_EQ(whole_and_linked(first.file, first.link, changed, changed), "");
         const auto later = fault_support::run_vgapal({"--version"}, first.u.path, first.u.env);

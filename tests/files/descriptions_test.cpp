@@ -151,6 +151,8 @@ class PcWithDataFolder {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    const platform::HeadlessHost& host() const { return host_; }
+
     static inline const std::string kShipped = numbered_lines(256, "\r\n");
     std::filesystem::path drive;
     std::ostringstream notices;
@@ -161,12 +163,14 @@ class PcWithDataFolder {
     std::unique_ptr<platform::Machine> machine_;
 };
 
-// A palette whose folder holds no description file at all: the starter selection shows the
-// program's own starter, on its data drive D:, highlighted, so Enter takes it; the notice says so.
-// The folder the user was in stays the current one, and ".. (PREV DIR)" at D:\ lists it again.
-TEST(Descriptions, AFolderWithoutDescriptionFilesOffersTheStarterTheProgramComesWith) {
-    {
-        PcWithDataFolder pc("Enter", true);
+// A palette whose folder holds no description file at all: the starter selection lists that
+// folder, as every selection does, and the notice and the information line say that D lists the
+// program's own starter on its data drive D:, highlighted, so Enter takes it. The folder the user
+// was in stays the current one, and ".. (PREV DIR)" at D:\ lists it again.
+TEST(Descriptions, AFolderWithoutDescriptionFilesHasTheProgramsStarterOneKeyAway) {
+    for (const char* script : {"\"D\" Enter", "\"d\" Enter"}) {
+        SCOPED_TRACE(script);
+        PcWithDataFolder pc(script, true);
         pc.write("GAME/FOO.PRC", std::string(768, 'p'));
         state::shell().palette_path = "C:\\GAME\\FOO.PRC";
         ASSERT_TRUE(files::prepare_descriptions());
@@ -174,18 +178,33 @@ TEST(Descriptions, AFolderWithoutDescriptionFilesOffersTheStarterTheProgramComes
         EXPECT_EQ(pc.read("GAME/FOO.CDT"), PcWithDataFolder::kShipped);
         EXPECT_EQ(state::palettes().colour_descriptions[255], "Colour 255");
         EXPECT_EQ(platform::current_directory(), "C:\\GAME");
-        EXPECT_NE(pc.notices.str().find("vgapal: None here: Enter takes vgapal's D:\\STARTER.CDT\n"
+        EXPECT_NE(pc.notices.str().find("vgapal: None here: D lists vgapal's D:\\STARTER.CDT\n"
                                         "vgapal: Wrote C:\\GAME\\FOO.CDT\n"),
                   std::string::npos)
             << pc.notices.str();
     }
     {
-        PcWithDataFolder pc("Up Enter Esc", true);
+        // The first listing is the palette's folder, and the line names the key.
+        PcWithDataFolder pc("Down \"D\" Up Enter Esc", true);
         pc.write("GAME/FOO.PRC", std::string(768, 'p'));
         state::shell().palette_path = "C:\\GAME\\FOO.PRC";
         EXPECT_FALSE(files::prepare_descriptions());
         EXPECT_EQ(state::selector().current_dir_path, "C:\\GAME\\");
         EXPECT_EQ(state::selector().entry_count, 2);
+        const std::string line = pc.host().info_line().text();
+        EXPECT_NE(line.find("D lists vgapal's starter D:\\STARTER.CDT"), std::string::npos) << line;
+    }
+    {
+        // A starter in a folder below the palette's is reached as ever: the selection does not
+        // leave the palette's folder of itself.
+        PcWithDataFolder pc("Down Down Enter Down Down Enter", true);
+        pc.write("GAME/FOO.PRC", std::string(768, 'p'));
+        std::filesystem::create_directories(pc.drive / "GAME" / "MINE");
+        pc.write("GAME/MINE/OWN.CDT", numbered_lines(256, "\r\n"));
+        state::shell().palette_path = "C:\\GAME\\FOO.PRC";
+        ASSERT_TRUE(files::prepare_descriptions());
+        EXPECT_EQ(state::palettes().starter_path, "C:\\GAME\\MINE\\OWN.CDT");
+        EXPECT_EQ(pc.read("GAME/FOO.CDT"), numbered_lines(256, "\r\n"));
     }
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <set>
 
+#include "platform/host/notice_image.hpp"
+
 namespace {
 
 using Rgb = std::array<std::uint8_t, 3>;
@@ -86,6 +88,30 @@ TEST(InfoLineImage, ALineTooLongEndsAtItsLastWholeGroup) {
     platform::InfoLine line;
     line.add("ab").add_swatch(1, 3).add("cd efgh");
     EXPECT_EQ(last_inked_column(platform::info_line_image(line, 9, white)), 6);
+}
+
+// A notice takes the end of the line with a blank before it; the line keeps what fits before,
+// ending at a whole group, and has it all back without a notice.
+TEST(InfoLineImage, ANoticeTakesTheEndOfTheLine) {
+    const std::array<std::uint8_t, 768> registers{};
+    platform::InfoLine line;
+    line.add("entry 5  F1 help  Ctrl+Z undo");
+    const platform::Frame image = platform::info_line_image(line, 40, registers, "Saved C:\\A.PRC");
+    // The notice's 18 cells at 22..39, the line in the 21 before the blank: up to "help".
+    const platform::Frame notice = platform::notice_image("Saved C:\\A.PRC", 18);
+    for (int y = 0; y < notice.height; ++y) {
+        for (int x = 0; x < notice.width; ++x) {
+            ASSERT_EQ(pixel(image, 22 * 8 + x, 2 + y), pixel(notice, x, y)) << x << "," << y;
+        }
+    }
+    for (int column = 16; column < 22; ++column) {
+        EXPECT_EQ(cell_colours(image, column), std::set<Rgb>{kBlack}) << column;
+    }
+    EXPECT_NE(cell_colours(image, 15), std::set<Rgb>{kBlack});
+    EXPECT_EQ(last_inked_column(platform::info_line_image(line, 40, registers)), 28);
+    // Too narrow for a notice of any length: the line as it is.
+    EXPECT_EQ(platform::info_line_image(line, 7, registers, "Saved").rgb,
+              platform::info_line_image(line, 7, registers).rgb);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The notice's picture: three text rows of 8 x 16 cells, the frame in light red on black around
-// the text in black on cyan, and a long text shortened in the middle of its path.
+// The notice's picture: one text row of 8 x 16 cells, the frame's sides in light red on black
+// either side of the text in black on cyan, and a long text shortened in the middle of its path.
 #include "platform/host/notice_image.hpp"
 
 #include <gtest/gtest.h>
@@ -29,21 +29,22 @@ const Rgb kBlack{0, 0, 0};
 const Rgb kCyan{0, 170, 170};
 const Rgb kLightRed{255, 85, 85};
 
-TEST(NoticeImage, TextInBlackOnCyanInsideTheSelectorsFrame) {
+TEST(NoticeImage, TextInBlackOnCyanBetweenTheSelectorsLines) {
     const platform::Frame image = platform::notice_image("Saved C:\\A.PRC", 80);
-    EXPECT_EQ(image.width, 8 * (14 + 4));  // frame, blank, the text, blank, frame
-    EXPECT_EQ(image.height, 48);
+    EXPECT_EQ(image.width, 8 * (14 + 4));  // line, blank, the text, blank, line
+    EXPECT_EQ(image.height, 16);
     EXPECT_EQ(cell_colours(image, 0, 0), (std::set<Rgb>{kLightRed, kBlack}));
-    EXPECT_EQ(cell_colours(image, 2, 17), (std::set<Rgb>{kLightRed, kBlack}));
-    EXPECT_EQ(cell_colours(image, 1, 1), std::set<Rgb>{kCyan});  // the blank before the text
-    EXPECT_EQ(cell_colours(image, 1, 2), (std::set<Rgb>{kBlack, kCyan}));  // "S"
+    EXPECT_EQ(cell_colours(image, 0, 17), (std::set<Rgb>{kLightRed, kBlack}));
+    EXPECT_EQ(cell_colours(image, 0, 1), std::set<Rgb>{kCyan});  // the blank before the text
+    EXPECT_EQ(cell_colours(image, 0, 2), (std::set<Rgb>{kBlack, kCyan}));  // "S"
+    EXPECT_EQ(cell_colours(image, 0, 16), std::set<Rgb>{kCyan});           // the blank after it
 }
 
 TEST(NoticeImage, ALongTextKeepsItsEnd) {
     const std::string end = "HILLS.PRC";
-    const platform::Frame cut = platform::notice_image("C:\\A\\VERY\\LONG\\PATH\\" + end, 12);
-    const platform::Frame expected = platform::notice_image("..." + end, 12);
-    EXPECT_EQ(cut.width, 8 * (12 + 4));
+    const platform::Frame cut = platform::notice_image("C:\\A\\VERY\\LONG\\PATH\\" + end, 16);
+    const platform::Frame expected = platform::notice_image("..." + end, 16);
+    EXPECT_EQ(cut.width, 8 * 16);  // 12 characters of text in 16 cells
     EXPECT_EQ(cut.rgb, expected.rgb);
 }
 

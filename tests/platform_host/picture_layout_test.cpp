@@ -117,4 +117,49 @@ TEST(PictureLayout, WindowPixelsLeadBackToEmulatedPixels) {
     EXPECT_EQ(y, 26);
 }
 
+// The window starts at the wanted scale, or the largest that fits the room with the decorations.
+TEST(PictureLayout, TheStartScaleIsTheLargestThatFits) {
+    const struct {
+        int wanted, room_w, room_h, border_w, border_h, scale;
+    } cases[] = {
+        {4, 1920, 1080, 0, 0, 4},  // 1280 x 980 fits
+        {4, 1280, 1024, 0, 0, 4},  // exactly as wide
+        {4, 1366, 768, 0, 0, 3},   // 960 x 740
+        {4, 1366, 768, 2, 26, 3},  // with a title bar: 766 of 768
+        {4, 1366, 768, 2, 40, 2},  // a taller one leaves 640 x 500
+        {9, 1920, 1080, 0, 0, 4},  // 1280 x 980: five would be 1600 x 1220
+        {4, 300, 200, 0, 0, 1},    // nothing fits: the smallest
+        {0, 1920, 1080, 0, 0, 1},  // at least one
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            platform::fitting_scale(c.wanted, c.room_w, c.room_h, c.border_w, c.border_h, true),
+            c.scale)
+            << c.wanted << " in " << c.room_w << "x" << c.room_h;
+    }
+}
+
+// While the line is hidden a notice goes into the room around the picture: under it, over it,
+// at the foot of a wide side bar, or nowhere.
+TEST(PictureLayout, ANoticeGoesIntoTheRoomOutsideThePicture) {
+    using platform::PixelRect;
+    const struct {
+        int out_w, out_h;
+        PixelRect band;
+    } cases[] = {
+        {1280, 1024, {0, 992, 1280, 20}},     // 32 rows under the picture
+        {1280, 980, {}},                      // 10 over and under: no room
+        {1920, 1080, {1680, 1060, 240, 20}},  // the right bar, 30 columns wide
+        {1700, 1080, {1570, 1060, 130, 20}},  // 16 columns just fit
+        {1560, 1080, {}},                     // 60 pixels do not hold them
+        {1000, 1000, {0, 875, 1000, 20}},
+    };
+    for (const auto& c : cases) {
+        const auto layout = layout_picture(c.out_w, c.out_h, 320, 200, ScaleRule::Sharp, false);
+        const platform::NoticePlace place = platform::notice_place(layout, c.out_w, c.out_h);
+        EXPECT_EQ(place.band, c.band) << c.out_w << "x" << c.out_h;
+        EXPECT_EQ(place.scale > 0, c.band.w > 0) << c.out_w << "x" << c.out_h;
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,6 +127,39 @@ TEST(WritePng, ReadableFileOfTheFramesSizeAndPixels) {
     std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
     EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.end()), frame.rgb);
+}
+
+// A picture made band by band is the same file as the whole picture: its rows asked for in
+// order, each band starting black, the last one short.
+TEST(WritePng, APictureOfBandsIsWrittenAsTheWhole) {
+    Frame whole;
+    whole.width = 7;
+    whole.height = 75;  // two bands of 32 rows and one of 11
+    for (int i = 0; i < whole.width * whole.height * 3; ++i) {
+        whole.rgb.push_back(static_cast<std::uint8_t>(i * 37 % 251));
+    }
+    TempFile at_once;
+    platform::write_png(whole, at_once.path.string());
+    TempFile banded;
+    std::vector<int> asked;
+    platform::write_png(
+        whole.width, whole.height,
+        [&](int first, Frame& band) {
+            asked.push_back(first);
+            EXPECT_EQ(band.width, whole.width);
+            EXPECT_TRUE(
+                std::all_of(band.rgb.begin(), band.rgb.end(), [](auto v) { return v == 0; }));
+            const auto row = static_cast<std::size_t>(whole.width) * 3;
+            std::copy_n(whole.rgb.begin() + static_cast<std::ptrdiff_t>(first * row),
+                        band.height * row, band.rgb.begin());
+        },
+        banded.path.string());
+    EXPECT_EQ(asked, (std::vector<int>{0, 32, 64}));
+    std::ifstream a(at_once.path, std::ios::binary), b(banded.path, std::ios::binary);
+    const std::vector<char> bytes_a(std::istreambuf_iterator<char>(a), {});
+    const std::vector<char> bytes_b(std::istreambuf_iterator<char>(b), {});
+    EXPECT_FALSE(bytes_a.empty());
+    EXPECT_EQ(bytes_a, bytes_b);
 }
 
 TEST(WritePng, UnwritablePathIsAFileAccessError) {

@@ -94,8 +94,9 @@ describe("palettes of other tools in the tab", () => {
           await chooser.accept([file]);
         }
         const dos = "C:\\DEMO\\" + name.toUpperCase();
-        await page.waitForFunction((wanted) => Module.vgapalScreen.lastNotice === wanted,
-          { polling: 50 }, "Loaded " + dos);
+        // "Loaded NAME", with how many levels lost their low bits where 8-bit ones were narrowed.
+        await page.waitForFunction((wanted) => Module.vgapalScreen.lastNotice === wanted ||
+          Module.vgapalScreen.lastNotice.startsWith(wanted + " ("), { polling: 50 }, "Loaded " + dos);
         // The drop, then Ctrl+Z (back to the file's palette) and Ctrl+Y, as the native program.
         await playLikeNative(page, where, "snap:loaded.png key:26 snap:undone.png key:25 snap:redone.png",
           { before: OPEN_HILLS + " drop:" + file });

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,15 +70,18 @@ Picture read_ppm(const fs::path& path) {
 }
 
 // Whether `shot` holds `frame` with its top-left corner at (x, y), every frame pixel an
-// fx x fy block of one colour.
-bool shows_scaled(const Picture& shot, const Picture& frame, int x, int y, int fx, int fy) {
+// fx x fy block of one colour, each channel within `levels` of the frame's.
+bool shows_scaled(const Picture& shot, const Picture& frame, int x, int y, int fx, int fy,
+                  int levels = 0) {
     if (x < 0 || y < 0 || x + frame.width * fx > shot.width || y + frame.height * fy > shot.height)
         return false;
     for (int sy = 0; sy < frame.height * fy; ++sy) {
         for (int sx = 0; sx < frame.width * fx; ++sx) {
             const std::uint8_t* want = frame.at(sx / fx, sy / fy);
             const std::uint8_t* got = shot.at(x + sx, y + sy);
-            if (want[0] != got[0] || want[1] != got[1] || want[2] != got[2]) return false;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(want[c] - got[c]) > levels) return false;
+            }
         }
     }
     return true;
@@ -96,11 +100,11 @@ constexpr int kSlack = 48;
 // Where `shot` holds `frame` scaled by fx x fy, its top-left corner within kSlack of (x, y). A
 // frame of no pixels shows nowhere.
 std::optional<Placement> find_near(const Picture& shot, const Picture& frame, int x, int y, int fx,
-                                   int fy) {
+                                   int fy, int levels = 0) {
     if (frame.width == 0 || frame.height == 0) return std::nullopt;
     for (int dy = -kSlack; dy <= kSlack; ++dy) {
         for (int dx = -kSlack; dx <= kSlack; ++dx) {
-            if (shows_scaled(shot, frame, x + dx, y + dy, fx, fy))
+            if (shows_scaled(shot, frame, x + dx, y + dy, fx, fy, levels))
                 return Placement{x + dx, y + dy, fx, fy};
         }
     }
@@ -119,23 +123,19 @@ std::optional<Placement> find_scaled(const Picture& shot, const Picture& frame, 
     return std::nullopt;
 }
 
-// Where `shot` holds all of `window` pixel for pixel, its top-left corner within kSlack of (x, y).
-std::optional<Placement> find_window(const Picture& shot, const Picture& window, int x, int y) {
-    return find_near(shot, window, x, y, 1, 1);
+// The first `rows` rows of `picture`.
+Picture top_rows(const Picture& picture, int rows) {
+    Picture top = picture;
+    top.height = std::min(rows, picture.height);
+    top.rgb.resize(static_cast<std::size_t>(top.width) * top.height * 3);
+    return top;
 }
 
-// `image` with every pixel a `scale` x `scale` block.
-platform::Frame scaled_up(const platform::Frame& image, int scale) {
-    platform::Frame big;
-    big.width = image.width * scale;
-    big.height = image.height * scale;
-    for (int y = 0; y < big.height; ++y) {
-        for (int x = 0; x < big.width; ++x) {
-            const auto at = 3 * (static_cast<std::size_t>(y / scale) * image.width + x / scale);
-            big.rgb.insert(big.rgb.end(), image.rgb.begin() + at, image.rgb.begin() + at + 3);
-        }
-    }
-    return big;
+// Where `shot` holds all of `window` pixel for pixel (each channel within `levels`), its top-left
+// corner within kSlack of (x, y).
+std::optional<Placement> find_window(const Picture& shot, const Picture& window, int x, int y,
+                                     int levels = 0) {
+    return find_near(shot, window, x, y, 1, 1, levels);
 }
 
 // Whether `image` appears somewhere in `shot` pixel for pixel.
@@ -330,7 +330,7 @@ class WindowTest : public ::testing::Test {
     fs::path drive_ = base_ / "drive";
 };
 
-TEST_F(WindowTest, SavedNoticeShowsOverThePictureAndGoesAway) {
+TEST_F(WindowTest, SavedNoticeShowsOnTheInformationLineAndGoesAway) {
     const std::string title = "xdotool getwindowname $wid >> '" + out("titles.txt").string() + "'";
     run_window("", title + "; xdotool key Return; sleep 0.5; xdotool key Down Down Down Return\n" +
                        "sleep 0.5; " + title + "; xdotool key R; sleep 0.3; " + title +
@@ -350,14 +350,17 @@ TEST_F(WindowTest, SavedNoticeShowsOverThePictureAndGoesAway) {
     ASSERT_EQ(notice.width, kScreenWidth) << read_text(out("xvfb.txt"));
     ASSERT_EQ(later.width, kScreenWidth);
 
-    // The box as the window draws it: the selector's frame colours, the program's own font. On
-    // this display the window is 960 x 740: the title 960 x 720 over the information line, and
-    // the notice 2 x 2.
-    const platform::Frame box = scaled_up(platform::notice_image("Saved C:\\HILLS.PRC", 200), 2);
+    // The notice as the window draws it, in the selector's frame colours and the program's own
+    // font, at the end of the information line (at its scale: 1 in this 1280 x 980 window).
+    const platform::Frame box = platform::notice_image("Saved C:\\HILLS.PRC", 200);
     EXPECT_TRUE(contains(notice, box));
     EXPECT_FALSE(contains(later, box));
 
-    // Under the notice, and once it has gone, the window is as the headless program pictures it.
+    // It covers nothing of the picture: that is the headless program's, under the notice and
+    // once the notice has gone.
+    const Geometry g = read_geometry(out("window.txt"));
+    const Picture window = window_picture("", g.width, g.height);
+    EXPECT_TRUE(find_window(notice, top_rows(window, g.width * 3 / 4), g.x, g.y));
     EXPECT_TRUE(shows_window_after("later", "window", ""));
 }
 
@@ -436,6 +439,80 @@ TEST_F(WindowTest, EverySizeShowsTheSharpFourByThreePicture) {
     EXPECT_TRUE(shows_window_after("full", "full", editor));
 }
 
+// With a renderer that has render targets (OpenGL: here Mesa's, on the virtual display) the
+// window scales on the graphics card, by whole numbers with nearest filtering and then linearly to
+// the 4:3 area: the picture is the program's own sharp scaling within one level per channel, at
+// the default size and at sizes the whole numbers do not fill. Where a renderer has no render
+// targets, the program's scaling fills a texture: the same picture exactly. The window says how
+// it drew in the file VGAPAL_WINDOW_COUNTERS names when it closes.
+TEST_F(WindowTest, ARenderersPictureIsTheProgramsSharpScaling) {
+    const struct {
+        std::string environment;
+        std::string drawing;
+        int levels;
+    } ways[] = {
+        {"SDL_RENDER_DRIVER=opengl", "targets", 1},
+        {"SDL_RENDER_DRIVER=opengl VGAPAL_NO_RENDER_TARGETS=1", "streaming", 0},
+        {"VGAPAL_NO_RENDER_TARGETS=1", "streaming", 0},  // SDL's own software renderer
+    };
+    const std::string editor = "Enter Down Down Down Enter Right Right Down";
+    const std::pair<int, int> sizes[] = {{1280, 980}, {1366, 768}, {1000, 750}};
+    std::string steps =
+        "xdotool key Return; sleep 0.5; xdotool key Down Down Down Return; sleep "
+        "0.5; xdotool key Right Right Down; sleep 0.5\n";
+    for (const auto& [w, h] : sizes) {
+        const std::string name = std::to_string(w) + "x" + std::to_string(h);
+        steps += "xdotool windowsize $wid " + std::to_string(w) + " " + std::to_string(h) +
+                 "; sleep 0.7; shot " + name + "; geometry " + name + "\n";
+    }
+    // Out of the editor without saving, and out of the program, so that it writes its counters.
+    steps +=
+        "xdotool key Escape; sleep 0.3; xdotool type n; sleep 0.3; xdotool key Return; "
+        "sleep 0.3; xdotool key Escape; sleep 1";
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.environment);
+        fs::remove(out("counters.txt"));
+        run_window(
+            "", steps, "", {1920, 1080},
+            way.environment + " VGAPAL_WINDOW_COUNTERS='" + out("counters.txt").string() + "'");
+        EXPECT_NE(read_text(out("counters.txt")).find("drawing " + way.drawing + "\n"),
+                  std::string::npos)
+            << read_text(out("counters.txt")) << read_text(out("stderr.txt"));
+        for (const auto& [w, h] : sizes) {
+            const std::string name = std::to_string(w) + "x" + std::to_string(h);
+            SCOPED_TRACE(name);
+            const Geometry g = read_geometry(out(name + ".txt"));
+            ASSERT_EQ(g.width, w) << read_text(out("xvfb.txt"));
+            EXPECT_TRUE(find_window(read_ppm(out(name + ".ppm")), window_picture(editor, w, h), g.x,
+                                    g.y, way.levels));
+        }
+    }
+}
+
+// The window opens at four times 320 x 240 with the line under it, or at the largest whole scale
+// the display has room for with the window manager's decorations.
+TEST_F(WindowTest, TheWindowStartsAsLargeAsTheDisplayHasRoomFor) {
+    const struct {
+        Screen screen;
+        std::string window_manager;
+        int width, height;
+    } cases[] = {
+        {{1280, 1024}, "", 1280, 980},
+        {{1366, 768}, "", 960, 740},
+        {{1366, 768}, "openbox", 960, 740},
+        {{800, 600}, "", 640, 500},
+    };
+    for (const auto& c : cases) {
+        if (!c.window_manager.empty() && !have_tool(c.window_manager)) continue;
+        SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + " " +
+                     c.window_manager);
+        run_window("", "geometry window", c.window_manager, c.screen);
+        const Geometry g = read_geometry(out("window.txt"));
+        EXPECT_EQ(g.width, c.width) << read_text(out("xvfb.txt"));
+        EXPECT_EQ(g.height, c.height);
+    }
+}
+
 TEST_F(WindowTest, IntegerScaleGivesEveryPixelTheSameSize) {
     // The text-mode file selector (640 x 400) in the 960 x 720 window: filled, its pixels are 1
     // or 2 screen pixels wide; with --integer-scale every one is 1 x 1, letterboxed.
@@ -443,13 +520,13 @@ TEST_F(WindowTest, IntegerScaleGivesEveryPixelTheSameSize) {
     const Picture selector = snapshot("Enter");
     ASSERT_EQ(selector.width, 640);
 
-    run_window("--integer-scale", steps);
+    run_window("--integer-scale --scale 3", steps);
     const auto integer = find_in_window("selector", selector);
     ASSERT_TRUE(integer) << read_text(out("xvfb.txt"));
     EXPECT_EQ(integer->fx, 1);
     EXPECT_EQ(integer->fy, 1);
 
-    run_window("", steps);
+    run_window("--scale 3", steps);
     EXPECT_FALSE(find_in_window("selector", selector));
 
     // Where the display has room for the default window, the text screen is twice its size.
@@ -483,10 +560,10 @@ TEST_F(WindowTest, F12SavesTheScreenAndBesideItTheWindow) {
 }
 
 TEST_F(WindowTest, TheMouseHitsThePixelsItPointsAt) {
-    // On this display the window is 960 x 740: the editor 960 x 720 from the top, 3 screen pixels
-    // an emulated column and 3.6 a row. Grid cell (column 5, row 3), whose swatch is x 38..43,
+    // At scale 3 the window is 960 x 740: the editor 960 x 720 from the top, 3 screen pixels an
+    // emulated column and 3.6 a row. Grid cell (column 5, row 3), whose swatch is x 38..43,
     // y 24..29, and the r line of the info panel, text row 16 (y 120..127).
-    run_window("",
+    run_window("--scale 3",
                "xdotool key Return; sleep 0.5; xdotool key Down Down Down Return; sleep 0.5\n"
                "xdotool mousemove --window $wid 121 95 click 1; sleep 0.3\n"
                "xdotool mousemove --window $wid 60 446 click 4 click 4; sleep 0.5\n"
@@ -501,8 +578,8 @@ TEST_F(WindowTest, TheMouseHitsThePixelsItPointsAt) {
 // F3, a click on a sky pixel of the strip makes its entry the current one, as the arrow keys would,
 // and the line under the picture says which entry it is, its levels, its colour and its pixels.
 TEST_F(WindowTest, AClickOnTheStripPicksItsColourAndTheLineSaysWhichItIs) {
-    // Strip pixel (60, 150), in the sky: window x 60 * 3, y 150 * 3.6.
-    run_window("",
+    // Strip pixel (60, 150), in the sky: window x 60 * 3, y 150 * 3.6 at scale 3.
+    run_window("--scale 3",
                "xdotool key Return; sleep 0.5; xdotool key Down Down Down Return; sleep 0.5\n"
                "xdotool key F3; sleep 0.5; xdotool key Down Down Down Return; sleep 0.5\n"
                "xdotool mousemove --window $wid 181 541 click 1; sleep 0.5\n"

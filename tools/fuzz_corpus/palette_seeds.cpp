@@ -1,7 +1,11 @@
 // Palette seed files, written field by field.
 #include "tools/fuzz_corpus/palette_seeds.hpp"
 
+#include "interchange/aco_palette.hpp"
+#include "interchange/ase_palette.hpp"
+#include "interchange/hex_palette.hpp"
 #include "interchange/little_endian.hpp"
+#include "interchange/paint_net_palette.hpp"
 
 namespace fuzz_corpus {
 
@@ -44,6 +48,18 @@ std::string gpl_of(const std::vector<std::string>& names) {
     return text;
 }
 
+// The palettes of palette sites, by the program's writers: `count` colours, named.
+interchange::ExchangePalette site_palette(int count) {
+    interchange::ExchangePalette palette;
+    for (int i = 0; i < count; ++i) {
+        palette.colours.push_back({static_cast<std::uint8_t>(i * 9),
+                                   static_cast<std::uint8_t>(255 - i),
+                                   static_cast<std::uint8_t>(i * 40)});
+        palette.names.push_back(i % 3 == 0 ? "" : "Swatch \xC3\xA9 " + std::to_string(i));
+    }
+    return palette;
+}
+
 }  // namespace
 
 Seeds palette_files() {
@@ -77,6 +93,19 @@ Seeds palette_files() {
         {"raw-8-bit", levels(768, 7, 256)},
         {"last-768-of-1000", longer},
         {"short", levels(100, 1, 256)},
+        {"act-771",
+         [] {
+             Bytes act = levels(768, 11, 256);
+             act.insert(act.end(), {0x00, 0x10, 0xFF});
+             return act;
+         }()},
+        {"gpl-rgba",
+         text_bytes("GIMP Palette\nChannels: RGBA\n#\n255 0 0 128\tHalf red\n1 2 3 4\n")},
+        {"hex", interchange::write_hex(site_palette(16))},
+        {"hex-hash-crlf", text_bytes("#FF0000\r\n00ff00\r\n\r\n0000FF\r\n")},
+        {"paint-net", interchange::write_paint_net(site_palette(96))},
+        {"ase", interchange::write_ase(site_palette(20))},
+        {"aco", interchange::write_aco(site_palette(20))},
     };
 }
 
