@@ -267,20 +267,25 @@ std::optional<LeftoverRecord> PendingHostFile::reserve_hidden(const fs::path& cw
     return LeftoverRecord{Leftover::Temporary, full, "", {}, {}};
 }
 
+int PendingHostFile::link_as_hidden(const std::string& proc) {
+    if (::linkat(AT_FDCWD, proc.c_str(), hidden_dir_fd_, hidden_.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(fd_, "", hidden_dir_fd_, hidden_.c_str(), AT_EMPTY_PATH) == 0)
+        return 0;
+    const int error = errno;
+    unregister_cleanup(cleanup_slot_);
+    cleanup_slot_ = -1;
+    leftover_settled();
+    hidden_.clear();
+    return error;
+}
+
 void PendingHostFile::link_hidden() {
     const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
     if (reserved_) {
         // Its name chosen and in the journal already.
         reserved_ = false;
-        if (::linkat(AT_FDCWD, proc.c_str(), hidden_dir_fd_, hidden_.c_str(), AT_SYMLINK_FOLLOW) ==
-                0 ||
-            ::linkat(fd_, "", hidden_dir_fd_, hidden_.c_str(), AT_EMPTY_PATH) == 0)
-            return;
-        const int error = errno;
-        unregister_cleanup(cleanup_slot_);
-        cleanup_slot_ = -1;
-        leftover_settled();
-        hidden_.clear();
+        const int error = link_as_hidden(proc);
+        if (error == 0) return;
         if (error != EEXIST) raise_host_file_error(error, target_.requested);
     } else {
         hidden_dir_fd_ = ::fcntl(target_.dir_fd, F_DUPFD_CLOEXEC, 0);
@@ -291,15 +296,8 @@ void PendingHostFile::link_hidden() {
         const std::string full = (folder_of(target_.path) / hidden_).string();
         cleanup_slot_ = register_cleanup(full, false);
         journal_leftover({Leftover::Temporary, full, "", {}, {}});
-        if (::linkat(AT_FDCWD, proc.c_str(), hidden_dir_fd_, hidden_.c_str(), AT_SYMLINK_FOLLOW) ==
-                0 ||
-            ::linkat(fd_, "", hidden_dir_fd_, hidden_.c_str(), AT_EMPTY_PATH) == 0)
-            return;
-        const int error = errno;
-        unregister_cleanup(cleanup_slot_);
-        cleanup_slot_ = -1;
-        leftover_settled();
-        hidden_.clear();
+        const int error = link_as_hidden(proc);
+        if (error == 0) return;
         if (error != EEXIST || attempt > 100) raise_host_file_error(error, target_.requested);
     }
 }

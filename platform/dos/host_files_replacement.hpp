@@ -102,6 +102,9 @@ class PendingHostFile {
     // A hidden temporary in the folder; 0 or the errno of the failure.
     int make_hidden(int folder_fd, const std::filesystem::path& folder);
     void link_hidden();
+    // Links the new file under the hidden name chosen: 0, or the errno of the failure, the name
+    // given up then.
+    int link_as_hidden(const std::string& proc);
     void drop_hidden() noexcept;
     // The new file's bytes, as a change in place writes them.
     NewBytes staged_bytes() const;

@@ -38,24 +38,28 @@ pid_t this_process() {
     return pid;
 }
 
+namespace {
+
+struct ProcessIds {
+    pid_t asked_in = -1;
+    uid_t user = 0;
+    gid_t group = 0;
+};
+
+const ProcessIds& process_ids() {
+    static ProcessIds ids;
+    if (ids.asked_in != this_process()) ids = {this_process(), ::geteuid(), ::getegid()};
+    return ids;
+}
+
+}  // namespace
+
 uid_t process_user() {
-    static pid_t asked_in = -1;
-    static uid_t user = 0;
-    if (asked_in != this_process()) {
-        asked_in = this_process();
-        user = ::geteuid();
-    }
-    return user;
+    return process_ids().user;
 }
 
 gid_t process_group() {
-    static pid_t asked_in = -1;
-    static gid_t group = 0;
-    if (asked_in != this_process()) {
-        asked_in = this_process();
-        group = ::getegid();
-    }
-    return group;
+    return process_ids().group;
 }
 
 int open_checked(int folder_fd, const char* name, int flags,
