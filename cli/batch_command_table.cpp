@@ -26,6 +26,11 @@ HelpEntry raw_palette() {
             "768 bytes"};
 }
 
+// The first extension of the format --format calls `word`, as the help names it.
+std::string extension_of(const char* word) {
+    return interchange::palette_format_named(word)->extensions[0];
+}
+
 // A command's own options, then those of every command that writes files.
 std::vector<HelpEntry> writing(std::vector<HelpEntry> options) {
     options.push_back(no_clobber());
@@ -106,25 +111,27 @@ CommandHelp get_help() {
         "paint.net palette (AARRGGBB a line, ; comments), ASE or ACO swatches, a PCX picture "
         "or a PNG picture with a palette, or a palette picture (a PNG of one pixel a colour, "
         "one pixel high and at most 256 wide), told by its content (a hex list or a JASC-PAL "
-        "palette named .txt is what its lines say; see 'vgapal palette put --help' for the "
-        "levels of raw palettes). Text palettes are read with or without a UTF-8 byte order "
-        "mark. ASE swatches are read group after group in their order, RGB and grey ones (a "
-        "CMYK or LAB swatch is refused, named); ACO swatches of version 1, 2 or both, the "
-        "names from version 2.\n"
-        "A PCX picture of 8 bits in one plane has the 256 colours after the marker 12 "
-        "before its last 768 bytes; one of 1, 2 or 4 bits in up to 4 planes the first 2, 4, "
-        "8 or 16 colours of its header's map (version 3, which has no map, or a map of one "
-        "colour: the display's standard colours, black and white, the CGA's or the EGA's). "
-        "A true-colour PCX (8 bits in 3 or 4 planes) or PNG picture has no palette and is "
-        "refused, as are DZV backgrounds, description files and files shorter than 768 "
-        "bytes that are none of these.\n"
-        "6-bit levels become 8-bit ones as the export widens them (0 stays 0, v becomes "
-        "4v + 3). In a GIMP palette the lines of the description file beside FILE (its name "
-        "with the extension CDT) name the colours. A palette of fewer than 256 colours "
-        "keeps its count in a GIMP, JASC-PAL, RIFF or ACT palette (an ACT of 772 bytes, "
-        "with its count); a raw palette is always 768 bytes and a swatch sheet 256 colours, "
-        "the entries a palette of fewer colours lacks 0 (black). A swatch sheet is a 256 x "
-        "256 indexed PNG of 16 x 16 swatches, colour i in column i mod 16 and row i div 16.",
+        "palette named " +
+            extension_of("paintnet") +
+            " is what its lines say; see 'vgapal palette put --help' for the "
+            "levels of raw palettes). Text palettes are read with or without a UTF-8 byte order "
+            "mark. ASE swatches are read group after group in their order, RGB and grey ones (a "
+            "CMYK or LAB swatch is refused, named); ACO swatches of version 1, 2 or both, the "
+            "names from version 2.\n"
+            "A PCX picture of 8 bits in one plane has the 256 colours after the marker 12 "
+            "before its last 768 bytes; one of 1, 2 or 4 bits in up to 4 planes the first 2, 4, "
+            "8 or 16 colours of its header's map (version 3, which has no map, or a map of one "
+            "colour: the display's standard colours, black and white, the CGA's or the EGA's). "
+            "A true-colour PCX (8 bits in 3 or 4 planes) or PNG picture has no palette and is "
+            "refused, as are DZV backgrounds, description files and files shorter than 768 "
+            "bytes that are none of these.\n"
+            "6-bit levels become 8-bit ones as the export widens them (0 stays 0, v becomes "
+            "4v + 3). In a GIMP palette the lines of the description file beside FILE (its name "
+            "with the extension CDT) name the colours. A palette of fewer than 256 colours "
+            "keeps its count in a GIMP, JASC-PAL, RIFF or ACT palette (an ACT of 772 bytes, "
+            "with its count); a raw palette is always 768 bytes and a swatch sheet 256 colours, "
+            "the entries a palette of fewer colours lacks 0 (black). A swatch sheet is a 256 x "
+            "256 indexed PNG of 16 x 16 swatches, colour i in column i mod 16 and row i div 16.",
         writing({
             {"-o, --output OUT",
              "the file to write, its format chosen by the extension: " +
@@ -167,13 +174,16 @@ CommandHelp put_help() {
         "a warning says how many levels lost their low bits. Into a file of 8-bit levels the "
         "source's 8-bit levels go as they stand, and 6-bit "
         "ones are widened (0 stays 0, v becomes 4v + 3). GIMP, JASC-PAL, RIFF, paint.net and "
-        "ACT palettes (an ACT by the extension .act or by its size of 772 bytes), hex lists, "
-        "ASE and ACO swatches and PNG and PCX pictures hold 8-bit levels. A raw file of exactly "
-        "768 bytes holds 6-bit levels "
-        "when it is named .raw, .vga or .prc; otherwise it holds 8-bit levels when any "
-        "level is above 63 and 6-bit ones when none is. A longer file holds its 6-bit "
-        "palette in its last 768 bytes. A 6-bit level above 63 is refused with its entry "
-        "and value, and nothing is written.",
+        "ACT palettes (an ACT by the extension " +
+            extension_of("act") +
+            " or by its size of 772 bytes), hex lists, "
+            "ASE and ACO swatches and PNG and PCX pictures hold 8-bit levels. A raw file of "
+            "exactly 768 bytes holds 6-bit levels when it is named " +
+            interchange::six_bit_extensions_text() +
+            "; otherwise it holds 8-bit levels when any "
+            "level is above 63 and 6-bit ones when none is. A longer file holds its 6-bit "
+            "palette in its last 768 bytes. A 6-bit level above 63 is refused with its entry "
+            "and value, and nothing is written.",
         {
             {"--from SOURCE", "the palette to put in (- is standard input)"},
             {"--levels 6|8",

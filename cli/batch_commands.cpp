@@ -45,11 +45,6 @@ std::string command_help(const BatchCommand& command) {
            entry_list(command.help.options);
 }
 
-void write_text(BatchConsole& console, const std::string& text) {
-    console.write_output(
-        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
 // "palette" alone, or with a word that is not get or put.
 int palette_usage(const std::vector<std::string>& args, BatchConsole& console) {
     if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
@@ -125,6 +120,11 @@ std::string failure_text(const std::exception& error, const std::string& file) {
         return error.what();
     }
     return prefix + error.what();
+}
+
+void write_text(BatchConsole& console, const std::string& text) {
+    console.write_output(
+        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 void message_line(BatchConsole& console, const std::string& line) {

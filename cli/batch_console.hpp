@@ -29,6 +29,9 @@ struct BatchConsole {
     std::function<double()> seconds;
 };
 
+// Writes `text` on the console's output as it stands.
+void write_text(BatchConsole& console, const std::string& text);
+
 // Writes one line of a message on the console's errors, with one write: its control characters
 // and malformed UTF-8 escaped, so that it stays one line whatever text it holds.
 void message_line(BatchConsole& console, const std::string& line);

@@ -11,6 +11,7 @@
 #include "cli/batch_streams.hpp"
 #include "cli/host_palettes.hpp"
 #include "interchange/file_info.hpp"
+#include "interchange/palette_text.hpp"
 #include "interchange/source_palette.hpp"
 
 namespace cli {
@@ -58,9 +59,7 @@ Side side_of(BatchConsole& console, const std::string& name,
 }
 
 std::string levels_text(const std::optional<Rgb8>& levels) {
-    if (!levels) return "none";
-    return std::to_string((*levels)[0]) + " " + std::to_string((*levels)[1]) + " " +
-           std::to_string((*levels)[2]);
+    return levels ? interchange::three_levels(*levels, "%u %u %u") : "none";
 }
 
 std::string text_at(const Side& side, std::size_t entry) {
@@ -144,8 +143,7 @@ int diff_palettes(const BatchArguments& args, BatchConsole& console) {
         top.add("entries", std::move(entries));
         text = interchange::as_json_object(top) + "\n";
     }
-    console.write_output(
-        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    write_text(console, text);
     return equal ? kBatchDone : kBatchFailed;
 }
 

@@ -7,7 +7,9 @@
 
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_streams.hpp"
+#include "cli/entry_options.hpp"
 #include "cli/indexed_files.hpp"
+#include "interchange/entry_pixels.hpp"
 #include "interchange/entry_ranges.hpp"
 #include "interchange/file_info.hpp"
 
@@ -17,11 +19,6 @@ namespace {
 
 using interchange::InfoList;
 using interchange::InfoRecord;
-
-void write_text(BatchConsole& console, const std::string& text) {
-    console.write_output(
-        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
 
 // Each operand's pixels in turn; a file that is no background or indexed picture is reported
 // (and its error kept as a record) and the others go on. False when any failed.
@@ -74,16 +71,15 @@ int batch_usage(const BatchArguments& args, BatchConsole& console) {
     check_standard_input_once(args, {});
     std::array<std::int64_t, 256> files{}, pixels{};
     std::vector<InfoRecord> records;
-    const bool all_read =
-        for_each_indexed_file(args, console, "usage", records,
-                              [&](const std::string&, const IndexedFile& file, InfoRecord&) {
-                                  std::array<std::int64_t, 256> counts{};
-                                  for (const std::uint8_t pixel : file.pixels) ++counts[pixel];
-                                  for (std::size_t e = 0; e < counts.size(); ++e) {
-                                      pixels[e] += counts[e];
-                                      files[e] += counts[e] != 0;
-                                  }
-                              });
+    const bool all_read = for_each_indexed_file(
+        args, console, "usage", records,
+        [&](const std::string&, const IndexedFile& file, InfoRecord&) {
+            const std::vector<std::int32_t> counts = interchange::entry_pixels(file.pixels);
+            for (std::size_t e = 0; e < counts.size(); ++e) {
+                pixels[e] += counts[e];
+                files[e] += counts[e] != 0;
+            }
+        });
     interchange::EntrySet free;
     InfoList entries;
     std::string text = "entry  files     pixels\n";
@@ -120,12 +116,7 @@ int batch_check(const BatchArguments& args, BatchConsole& console) {
     if (args.operands.empty()) throw BatchUsageError("needs a FILE");
     if (!args.has("--allowed")) throw BatchUsageError("needs --allowed RANGES");
     check_standard_input_once(args, {});
-    const auto allowed = interchange::parse_entry_ranges(args.value("--allowed"));
-    if (!allowed) {
-        throw BatchUsageError(
-            "--allowed takes entries and ranges of 0..255 such as 0-15,255, not '" +
-            args.value("--allowed") + "'");
-    }
+    const interchange::EntrySet allowed = entry_set_option(args, "--allowed");
     std::vector<InfoRecord> records;
     std::string text;
     bool any_outside = false;
@@ -136,7 +127,7 @@ int batch_check(const BatchArguments& args, BatchConsole& console) {
             std::array<std::size_t, 256> first{};
             for (std::size_t p = 0; p < file.pixels.size(); ++p) {
                 const std::uint8_t entry = file.pixels[p];
-                if ((*allowed)[entry]) continue;
+                if (allowed[entry]) continue;
                 if (counts[entry]++ == 0) first[entry] = p;
             }
             InfoList outside;
@@ -163,7 +154,7 @@ int batch_check(const BatchArguments& args, BatchConsole& console) {
     if (args.json) {
         InfoRecord top;
         top.add("schema_version", std::int64_t{1});
-        top.add("allowed", interchange::entry_ranges_text(*allowed));
+        top.add("allowed", interchange::entry_ranges_text(allowed));
         top.add("files", InfoList{std::move(records)});
         write_json(console, top);
     } else {

@@ -127,8 +127,7 @@ int batch_info(const BatchArguments& args, BatchConsole& console) {
             text += interchange::as_text(shown_record(record));
         }
     }
-    console.write_output(
-        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    write_text(console, text);
     return status;
 }
 

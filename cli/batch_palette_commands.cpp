@@ -174,7 +174,8 @@ int batch_palette_put(const BatchArguments& args, BatchConsole& console) {
     check_six_bit_levels(shown_name(from), source);
     if (with_names && source.eight.names.empty()) {
         throw BatchError(shown_name(from) + " names no colours: --names takes the names of a " +
-                         "palette that names its colours (GIMP, ASE, ACO)");
+                         "palette that names its colours (" +
+                         interchange::name_keeping_formats_text() + ")");
     }
     interchange::PalettePut put;
     try {

@@ -4,17 +4,19 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "cli/batch_command_list.hpp"
 #include "cli/batch_streams.hpp"
+#include "cli/entry_options.hpp"
 #include "cli/host_palettes.hpp"
 #include "cli/indexed_files.hpp"
 #include "cli/operand_loop.hpp"
+#include "interchange/entry_pixels.hpp"
 #include "interchange/entry_ranges.hpp"
 #include "interchange/file_info.hpp"
+#include "interchange/palette_text.hpp"
 #include "interchange/remap_plan.hpp"
 
 namespace cli {
@@ -24,17 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using interchange::InfoRecord;
-
-interchange::EntrySet ranges_option(const BatchArguments& args, const std::string& option) {
-    if (!args.has(option)) return {};
-    const auto entries = interchange::parse_entry_ranges(args.value(option));
-    if (!entries) {
-        throw BatchUsageError(option +
-                              " takes entries and ranges of 0..255 such as 0-15,255, not '" +
-                              args.value(option) + "'");
-    }
-    return *entries;
-}
 
 // --map 3:40,4:41.
 std::map<int, int> moves_option(const BatchArguments& args) {
@@ -68,7 +59,7 @@ std::map<int, int> moves_option(const BatchArguments& args) {
 
 interchange::RemapRules rules_of(const BatchArguments& args) {
     interchange::RemapRules rules;
-    rules.avoid = ranges_option(args, "--avoid");
+    rules.avoid = entry_set_option(args, "--avoid");
     rules.moves = moves_option(args);
     if (rules.avoid.all()) throw BatchUsageError("--avoid leaves no entry to move to");
     for (const auto& [from, to] : rules.moves) {
@@ -81,8 +72,8 @@ interchange::RemapRules rules_of(const BatchArguments& args) {
 }
 
 std::string levels_text(const platform::PaletteImage& palette, std::size_t entry) {
-    return std::to_string(palette[3 * entry]) + " " + std::to_string(palette[3 * entry + 1]) + " " +
-           std::to_string(palette[3 * entry + 2]);
+    return interchange::three_levels(
+        {palette[3 * entry], palette[3 * entry + 1], palette[3 * entry + 2]}, "%u %u %u");
 }
 
 const char* kind_text(IndexedFile::Kind kind) {
@@ -105,6 +96,7 @@ struct Remap {
     BatchConsole& console;
     platform::PaletteImage from{}, to{};
     std::string to_name;
+    interchange::RemapRules rules;
     interchange::RemapPlan plan{};
     bool exact = false;
     std::vector<InfoRecord> records;  // one a file, for --json
@@ -120,8 +112,7 @@ struct Remap {
                 "is a PCX picture of fewer than 8 bits a pixel; remap rewrites "
                 "DZV backgrounds, 8-bit PCX pictures and indexed PNG pictures");
         }
-        std::array<std::int64_t, 256> used{};
-        for (const std::uint8_t pixel : file.pixels) ++used[pixel];
+        const std::vector<std::int32_t> used = interchange::entry_pixels(file.pixels);
         std::int64_t changed = 0;
         int largest = 0;
         std::vector<std::string> without_equal;
@@ -143,7 +134,7 @@ struct Remap {
             entry.add("entry", static_cast<std::int64_t>(e));
             entry.add("to", static_cast<std::int64_t>(move.to));
             entry.add("distance", static_cast<std::int64_t>(move.distance));
-            entry.add("pixels", used[e]);
+            entry.add("pixels", static_cast<std::int64_t>(used[e]));
             moves.items.push_back(std::move(entry));
         }
         if (exact && !without_equal.empty()) {
@@ -178,8 +169,7 @@ struct Remap {
             if (is_standard_stream(out.string())) {
                 *console.errors << line;
             } else {
-                console.write_output(
-                    std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
+                write_text(console, line);
             }
         }
         if (outputs.keeps(out)) return std::nullopt;
@@ -194,8 +184,10 @@ struct Remap {
         return remapped;
     }
 
-    std::set<std::size_t> explicit_entries;
-    bool plan_is_explicit(std::size_t e) const { return explicit_entries.count(e) != 0; }
+    // Whether --map moves entry `e`.
+    bool plan_is_explicit(std::size_t e) const {
+        return rules.moves.count(static_cast<int>(e)) != 0;
+    }
 };
 
 }  // namespace
@@ -211,17 +203,15 @@ int batch_remap(const BatchArguments& args, BatchConsole& console) {
     if (args.json && to_output) {
         throw BatchUsageError("--json writes standard output, which the remapped file takes here");
     }
-    const interchange::RemapRules rules = rules_of(args);
     Remap remap(args, console);
+    remap.rules = rules_of(args);
     remap.exact = args.flag("--exact");
     remap.to_name = shown_name(args.value("--to"));
     remap.from = read_six_bit_palette_named(console, "remap", args.value("--from"),
                                             interchange::KindChoice::Told, true);
     remap.to = read_six_bit_palette_named(console, "remap", args.value("--to"),
                                           interchange::KindChoice::Told, true);
-    remap.plan = interchange::plan_remap(remap.from, remap.to, rules);
-    for (const auto& [from, to] : rules.moves)
-        remap.explicit_entries.insert(static_cast<std::size_t>(from));
+    remap.plan = interchange::plan_remap(remap.from, remap.to, remap.rules);
 
     OperandCommand command;
     command.name = "remap";
@@ -256,9 +246,7 @@ int batch_remap(const BatchArguments& args, BatchConsole& console) {
         InfoRecord top;
         top.add("schema_version", std::int64_t{1});
         top.add("files", interchange::InfoList{std::move(remap.records)});
-        const std::string text = interchange::as_json_object(top) + "\n";
-        console.write_output(
-            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        write_text(console, interchange::as_json_object(top) + "\n");
     }
     return status;
 }

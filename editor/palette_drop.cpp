@@ -52,7 +52,10 @@ std::optional<platform::PaletteImage> dropped_palette(const std::string& name,
     try {
         const interchange::SourcePalette source = interchange::read_source_palette(name, bytes);
         const std::size_t lost = interchange::levels_losing_low_bits(source);
-        if (lost != 0) narrowed = std::to_string(lost) + " levels lost their low bits";
+        if (lost != 0) {
+            narrowed = std::to_string(lost) +
+                       (lost == 1 ? " level lost its low bits" : " levels lost their low bits");
+        }
         if (source.levels == interchange::SourcePalette::Levels::Six) {
             const std::string bad = interchange::first_level_above_63(source.six);
             if (!bad.empty()) {

@@ -133,20 +133,24 @@ void go_to_dropped_file() {
     if (platform::change_directory(parts.directory)) state::selector().highlight_name = parts.name;
 }
 
+// Whether the offer has a folder to list and a key that lists it.
+bool has_offer_key(const FolderOffer* offer) {
+    return offer != nullptr && !offer->folder.empty() && offer->key != 0;
+}
+
 // Whether `key` is the key of an offer that has a folder to list (a letter in either case).
 bool is_offer_key(const FolderOffer* offer, platform::KeyCode key) {
     const auto lower = [](platform::KeyCode k) {
         return k >= 'A' && k <= 'Z' ? static_cast<platform::KeyCode>(k + ('a' - 'A')) : k;
     };
-    return offer != nullptr && !offer->folder.empty() && offer->key != 0 &&
-           lower(key) == lower(offer->key);
+    return has_offer_key(offer) && lower(key) == lower(offer->key);
 }
 
 void move_highlight(int first, const FolderOffer* offer) {
     auto& s = state::selector();
     s.selected_index = static_cast<std::int16_t>(first);
     std::deque<platform::KeyCode> pointer_keys;  // keys a click stands for, not yet taken
-    const std::string key_hint = is_offer_key(offer, offer ? offer->key : 0) ? offer->key_hint : "";
+    const std::string key_hint = has_offer_key(offer) ? offer->key_hint : "";
     while (state::last_key() != platform::key::Enter && state::last_key() != platform::key::Esc &&
            state::last_key() != kDropKey && !is_offer_key(offer, state::last_key())) {
         const TextPosition position = entry_position(s.selected_index);

@@ -17,7 +17,7 @@ struct FolderOffer {
     std::string folder;         // a full DOS path ending in a backslash, e.g. "D:\"
     std::string highlighted;    // an entry of its listing, e.g. "STARTER.CDT"
     platform::KeyCode key = 0;  // the key that lists it (one the selector has no other use for)
-    std::string key_hint;       // what the information line says of the key, e.g. "D: vgapal's ..."
+    std::string key_hint;       // what the information line says of the key, e.g. "D lists ..."
     std::string notice;         // code page 437
 };
 

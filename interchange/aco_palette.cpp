@@ -68,10 +68,8 @@ Section read_section(std::span<const std::uint8_t> bytes, std::size_t at) {
             const std::size_t units = u32_be_at(bytes, at);
             at += 4;
             if ((bytes.size() - at) / 2 < units) throw past_end();
-            std::vector<std::uint16_t> text(units);
-            for (std::size_t k = 0; k < units; ++k) text[k] = u16_be_at(bytes, at + 2 * k);
+            name = utf16_be_text(bytes, at, units);
             at += 2 * units;
-            name = utf16_to_utf8(text);
         }
         if (space == kRgbSpace) {
             section.palette.colours.push_back(
@@ -102,13 +100,9 @@ void append_section(std::vector<std::uint8_t>& out, const ExchangePalette& palet
         }
         append_u16_be(out, 0);
         if (version != 2) continue;
-        const std::string name = i < palette.names.size() && !palette.names[i].empty()
-                                     ? palette.names[i]
-                                     : "Index " + std::to_string(i);
-        std::vector<std::uint16_t> units = utf8_to_utf16(name);
-        units.push_back(0);
-        append_u32_be(out, static_cast<std::uint32_t>(units.size()));
-        for (const std::uint16_t unit : units) append_u16_be(out, unit);
+        const std::vector<std::uint8_t> name = terminated_utf16_be(name_or_index(palette, i));
+        append_u32_be(out, static_cast<std::uint32_t>(name.size() / 2));
+        out.insert(out.end(), name.begin(), name.end());
     }
 }
 

@@ -60,10 +60,9 @@ std::string read_name(std::span<const std::uint8_t> block, std::size_t& at) {
     if (block.size() - at < 2 * count) {
         throw PaletteFormatError("a swatch's name runs past its block");
     }
-    std::vector<std::uint16_t> units(count);
-    for (std::size_t i = 0; i < count; ++i) units[i] = u16_be_at(block, at + 2 * i);
+    std::string name = utf16_be_text(block, at, count);
     at += 2 * count;
-    return utf16_to_utf8(units);
+    return name;
 }
 
 // "swatch 5 "Cyan"": how a refusal names a colour block.
@@ -146,14 +145,10 @@ std::vector<std::uint8_t> write_ase(const ExchangePalette& palette) {
     append_u16_be(out, 0);
     append_u32_be(out, static_cast<std::uint32_t>(palette.colours.size()));
     for (std::size_t i = 0; i < palette.colours.size(); ++i) {
-        const std::string name = i < palette.names.size() && !palette.names[i].empty()
-                                     ? palette.names[i]
-                                     : "Index " + std::to_string(i);
-        std::vector<std::uint16_t> units = utf8_to_utf16(name);
-        units.push_back(0);
+        const std::vector<std::uint8_t> name = terminated_utf16_be(name_or_index(palette, i));
         std::vector<std::uint8_t> data;
-        append_u16_be(data, static_cast<std::uint16_t>(units.size()));
-        for (const std::uint16_t unit : units) append_u16_be(data, unit);
+        append_u16_be(data, static_cast<std::uint16_t>(name.size() / 2));
+        data.insert(data.end(), name.begin(), name.end());
         data.insert(data.end(), {'R', 'G', 'B', ' '});
         for (const std::uint8_t level : palette.colours[i]) {
             append_u32_be(data, bits_of_float(static_cast<float>(level) / 255.0f));

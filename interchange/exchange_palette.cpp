@@ -7,6 +7,11 @@
 
 namespace interchange {
 
+std::string name_or_index(const ExchangePalette& palette, std::size_t index) {
+    if (index < palette.names.size() && !palette.names[index].empty()) return palette.names[index];
+    return "Index " + std::to_string(index);
+}
+
 ExchangePalette widen_palette(const platform::PaletteImage& palette) {
     ExchangePalette out;
     out.colours.resize(kPaletteEntries);

@@ -34,6 +34,10 @@ struct PaletteFormatError : FormatError {
     using FormatError::FormatError;
 };
 
+// The name of colour `index` as a format that names every colour writes it: its own, or "Index N"
+// for a colour without one.
+std::string name_or_index(const ExchangePalette& palette, std::size_t index);
+
 // The program's palette in 8-bit levels, all 256 entries. Raises PaletteFormatError naming the
 // first entry with a level of 64 or more.
 ExchangePalette widen_palette(const platform::PaletteImage& palette);

@@ -17,6 +17,15 @@ std::string listed(const std::vector<std::string>& items, const char* last_joint
     return out;
 }
 
+// The format's extensions, in the table's order.
+std::vector<std::string> extensions_of(const FileFormat& format) {
+    std::vector<std::string> extensions;
+    for (const char* extension : format.extensions) {
+        if (extension) extensions.emplace_back(extension);
+    }
+    return extensions;
+}
+
 }  // namespace
 
 const FileFormat* file_format_of(const std::string& name, std::span<const std::uint8_t> bytes) {
@@ -75,11 +84,7 @@ std::string palette_extensions_text() {
     std::vector<std::string> items;
     for (const FileFormat& format : file_formats()) {
         if (!format.write || !format.extensions[0]) continue;
-        std::vector<std::string> extensions;
-        for (const char* extension : format.extensions) {
-            if (extension) extensions.emplace_back(extension);
-        }
-        items.push_back(listed(extensions, " or ") + " (" + format.written_as + ")");
+        items.push_back(listed(extensions_of(format), " or ") + " (" + format.written_as + ")");
     }
     return listed(items, ", ");
 }
@@ -93,6 +98,24 @@ std::string palette_words_text(bool explained) {
             items.back() += std::string(" (") + format.written_as + ")";
     }
     return listed(items, " or ");
+}
+
+std::string six_bit_extensions_text() {
+    std::vector<std::string> extensions;
+    for (const FileFormat& format : file_formats()) {
+        if (!format.six_bit) continue;
+        const std::vector<std::string> own = extensions_of(format);
+        extensions.insert(extensions.end(), own.begin(), own.end());
+    }
+    return listed(extensions, " or ");
+}
+
+std::string name_keeping_formats_text() {
+    std::vector<std::string> items;
+    for (const FileFormat& format : file_formats()) {
+        if (format.keeps_names) items.emplace_back(format.written_as);
+    }
+    return listed(items, ", ");
 }
 
 }  // namespace interchange

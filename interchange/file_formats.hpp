@@ -93,5 +93,9 @@ std::string palette_extensions_text();
 // "gpl, jasc, riff (a RIFF palette), ... or png": the words of --format, with what a format
 // without an extension is when `explained`.
 std::string palette_words_text(bool explained);
+// ".raw, .vga or .prc": the extensions that make a raw palette of 768 bytes one of 6-bit levels.
+std::string six_bit_extensions_text();
+// "GIMP, ASE, ACO": the formats that name their colours.
+std::string name_keeping_formats_text();
 
 }  // namespace interchange

@@ -25,14 +25,11 @@ std::string colour_lines(const ExchangePalette& palette, std::string_view line_e
                          bool with_alpha) {
     std::string out;
     for (std::size_t i = 0; i < palette.colours.size(); ++i) {
-        const std::string name = i < palette.names.size() && !palette.names[i].empty()
-                                     ? palette.names[i]
-                                     : "Index " + std::to_string(i);
         out += three_levels(palette.colours[i], "%3u %3u %3u");
         if (with_alpha) {
             out += " " + std::to_string(i < palette.alphas.size() ? palette.alphas[i] : kOpaque);
         }
-        out += "\t" + name;
+        out += "\t" + name_or_index(palette, i);
         out += line_end;
     }
     return out;

@@ -5,13 +5,13 @@
 #include "interchange/format_error.hpp"
 #include "interchange/pcx_codec.hpp"
 #include "interchange/pcx_palette.hpp"
+#include "interchange/picture_limits.hpp"
 #include "interchange/png_image.hpp"
 
 namespace interchange {
 
 namespace {
 
-constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 26;
 static_assert(sizeof(Rgb8) == 3, "RGB rows are read into Rgb8 arrays");
 
 // The bits of pixel x in a plane line of `bits` bits per pixel, high bits first.
@@ -26,10 +26,8 @@ ColourPicture read_pcx_colours(std::span<const std::uint8_t> bytes) {
     ColourPicture picture;
     picture.width = h.xmax - h.xmin + 1;
     picture.height = h.ymax - h.ymin + 1;
-    if (std::int64_t{picture.width} * picture.height > kLargestPixelCount) {
-        throw FormatError("the picture is too large (" + std::to_string(picture.width) + " x " +
-                          std::to_string(picture.height) + ")");
-    }
+    if (too_many_pixels(picture.width, picture.height))
+        throw FormatError(too_large_text(picture.width, picture.height));
     const int bits = h.bits_per_pixel;
     const int planes = h.planes;
     const auto plane_line = static_cast<std::size_t>(h.bytes_per_plane_line);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "interchange/picture_limits.hpp"
 #include "interchange/png_image.hpp"
 
 namespace interchange {
@@ -20,11 +21,8 @@ inline void check_indexed(const PngInfo& info) {
 
 // No more pixels than a picture the program reads may have.
 inline void check_pixel_count(const PngInfo& info) {
-    constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 26;
-    if (std::int64_t{info.width} * info.height > kLargestPixelCount) {
-        throw PngError("the picture is too large (" + std::to_string(info.width) + " x " +
-                       std::to_string(info.height) + ")");
-    }
+    if (too_many_pixels(info.width, info.height))
+        throw PngError(too_large_text(info.width, info.height));
 }
 
 // An indexed picture to write: 1 to 256 colours, its pixels filling it.

@@ -70,19 +70,14 @@ void start_reading(Session& s, std::span<const std::uint8_t> bytes) {
 // for the whole of it; the picture's data (IDAT) is read a piece at a time, so its chunks count
 // only as far as their length. `past_data`: the chunks after the picture's data are read too.
 void check_chunk_lengths(std::span<const std::uint8_t> bytes, bool past_data) {
-    constexpr std::size_t kChunkFrame = 12;  // length, type and CRC around a chunk's data
-    const auto type_is = [&](std::size_t at, const char* type) {
-        return std::equal(type, type + 4, bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
-    };
     for (std::size_t at = kPngSignature.size(); at + 8 <= bytes.size();) {
-        const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
-                                   std::size_t{bytes[at + 2]} << 8 | std::size_t{bytes[at + 3]};
-        const bool data = type_is(at, "IDAT");
+        const std::size_t length = png_chunk_length(bytes, at);
+        const bool data = png_chunk_is(bytes, at, "IDAT");
         if (data && !past_data) return;
-        if (!data && length > bytes.size() - at - std::min(bytes.size() - at, kChunkFrame))
+        if (!data && length > bytes.size() - at - std::min(bytes.size() - at, kPngChunkFrame))
             throw PngError("Input past end of file (the file ends too early)");
-        if (type_is(at, "IEND")) return;
-        at += kChunkFrame + length;
+        if (png_chunk_is(bytes, at, "IEND")) return;
+        at += kPngChunkFrame + length;
     }
 }
 

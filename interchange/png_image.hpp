@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "interchange/big_endian.hpp"
 #include "interchange/exchange_palette.hpp"
 #include "interchange/format_error.hpp"
 
@@ -78,6 +79,22 @@ constexpr const char* colour_type_name(PngColourType type) {
     return "unknown";
 }
 
+// A chunk's data is framed by its length and type before it and its CRC after it.
+inline constexpr std::size_t kPngChunkFrame = 12;
+
+// The length of the data of the chunk at `at` (the offset of its length field, with its length
+// and type in `bytes`).
+inline std::size_t png_chunk_length(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return u32_be_at(bytes, at);
+}
+
+// Whether the chunk at `at` is of `type` ("PLTE").
+inline bool png_chunk_is(std::span<const std::uint8_t> bytes, std::size_t at,
+                         std::string_view type) {
+    return std::equal(type.begin(), type.end(),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+}
+
 // Where the chunk of `type` ("PLTE") lies among those before the picture's data: the offset of
 // its length field and the length of its data; nothing when there is none. PngError when a chunk
 // runs past the end of the file.
@@ -87,20 +104,14 @@ struct PngChunk {
 };
 inline std::optional<PngChunk> find_png_chunk(std::span<const std::uint8_t> bytes,
                                               std::string_view type) {
-    constexpr std::size_t kChunkFrame = 12;  // length, type and CRC around a chunk's data
-    const auto type_is = [&](std::size_t at, std::string_view wanted) {
-        return std::equal(wanted.begin(), wanted.end(),
-                          bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
-    };
     std::size_t at = kPngSignature.size();
-    while (at + kChunkFrame <= bytes.size()) {
-        if (type_is(at, "IDAT") || type_is(at, "IEND")) break;
-        const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
-                                   std::size_t{bytes[at + 2]} << 8 | std::size_t{bytes[at + 3]};
-        if (length > bytes.size() - at - kChunkFrame)
+    while (at + kPngChunkFrame <= bytes.size()) {
+        if (png_chunk_is(bytes, at, "IDAT") || png_chunk_is(bytes, at, "IEND")) break;
+        const std::size_t length = png_chunk_length(bytes, at);
+        if (length > bytes.size() - at - kPngChunkFrame)
             throw PngError("a PNG chunk runs past the end of the file");
-        if (type_is(at, type)) return PngChunk{at, length};
-        at += kChunkFrame + length;
+        if (png_chunk_is(bytes, at, type)) return PngChunk{at, length};
+        at += kPngChunkFrame + length;
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // UTF-16 code units to and from UTF-8, through the program's one UTF-8 codec.
 #include "interchange/utf16_text.hpp"
 
+#include "interchange/big_endian.hpp"
 #include "platform/pc/utf8.hpp"
 
 namespace interchange {
@@ -46,6 +47,19 @@ std::vector<std::uint16_t> utf8_to_utf16(std::string_view text) {
         }
     }
     return units;
+}
+
+std::string utf16_be_text(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t count) {
+    std::vector<std::uint16_t> units(count);
+    for (std::size_t i = 0; i < count; ++i) units[i] = u16_be_at(bytes, at + 2 * i);
+    return utf16_to_utf8(units);
+}
+
+std::vector<std::uint8_t> terminated_utf16_be(std::string_view text) {
+    std::vector<std::uint8_t> out;
+    for (const std::uint16_t unit : utf8_to_utf16(text)) append_u16_be(out, unit);
+    append_u16_be(out, 0);
+    return out;
 }
 
 }  // namespace interchange

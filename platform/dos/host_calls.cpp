@@ -31,14 +31,6 @@ int rename_replacing(int from_dir, const char* from, int to_dir, const char* to)
     return ::renameat(from_dir, from, to_dir, to);
 }
 
-int rename_to_new_name(const char* from, const char* to) {
-#ifdef RENAME_NOREPLACE
-    const int renamed = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-    if (renamed == 0 || errno != EINVAL) return renamed;
-#endif
-    return ::rename(from, to);  // no rename without replace on this file system
-}
-
 int sync_folder(int folder_fd) {
     const int fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;

@@ -17,11 +17,6 @@ namespace platform {
 // named gone for good afterwards. 0, or -1 with errno.
 int rename_replacing(int from_dir, const char* from, int to_dir, const char* to);
 
-// rename() of a file or folder just made to a name of random letters of its own: one already
-// named `to` stays (EEXIST) where the file system can tell, else rename() as it is (such a name
-// is never another's but by chance). 0, or -1 with errno.
-int rename_to_new_name(const char* from, const char* to);
-
 // fsync() of the open folder `folder_fd`, so that its entries are on the disk: 0, also where the
 // folder cannot be opened to be read (its entries go to disk in their time) or the file system
 // refuses to sync a folder at all (EINVAL, EROFS, ENOTSUP, as the browser's does); else the errno.

@@ -170,11 +170,9 @@ TEST(PaletteGet, GplNamesTheColoursByTheDescriptionFileBesideThePalette) {
     EXPECT_EQ(gpl.names[255], "colour number 255");
 
     // Pillow's GIMP reader takes it, levels as the export widens them.
-    std::string expected;
-    for (auto level : batch_test::six_bit_palette(5)) {
-        expected += std::to_string(level == 0 ? 0 : 4 * level + 3) + ",";
-    }
-    EXPECT_EQ(batch_test::pillow_gpl_check(s.path("hill.gpl"), expected), "ok\n");
+    EXPECT_EQ(batch_test::pillow_gpl_check(
+                  s.path("hill.gpl"), batch_test::widened_levels(batch_test::six_bit_palette(5))),
+              "ok\n");
 }
 
 TEST(PaletteGet, SwatchSheetOpensInPillowWithEachColourInItsCell) {

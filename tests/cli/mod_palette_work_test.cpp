@@ -45,15 +45,6 @@ Bytes reordered_palette(const Bytes& old) {
     return p;
 }
 
-// A palette's colours as the export widens them, for Pillow: "r,g,b,...".
-std::string widened_list(const Bytes& palette) {
-    std::string out;
-    for (const std::uint8_t level : palette) {
-        out += (out.empty() ? "" : ",") + std::to_string(level == 0 ? 0 : 4 * level + 3);
-    }
-    return out;
-}
-
 struct ModFolder {
     Scratch s;
     Bytes old = old_palette();
@@ -69,7 +60,7 @@ struct ModFolder {
             "from PIL import Image\n"
             "p = Image.new('P', (40, 9))\n"
             "p.putpalette([" +
-            widened_list(old) +
+            batch_test::widened_levels(old) +
             "])\n"
             "for y in range(9):\n"
             "    for x in range(40): p.putpixel((x, y), (x * 7 + y * 31) % 256)\n"
@@ -85,7 +76,7 @@ struct ModFolder {
             // An odd width, whose lines Pillow pads, and runs longer than a PCX run holds.
             "q = Image.new('P', (141, 3), 200)\n"
             "q.putpalette([" +
-            widened_list(old) +
+            batch_test::widened_levels(old) +
             "])\n"
             "for x in range(0, 141, 9): q.putpixel((x, 1), 250)\n"
             "q.save(" +

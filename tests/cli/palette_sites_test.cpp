@@ -132,10 +132,7 @@ TEST(PaletteSites, WrittenPalettesReadBackByAnotherReaderAndPutBackWhole) {
     std::string descriptions;
     for (int i = 0; i < 256; ++i) descriptions += "Colour no " + std::to_string(i) + "\r\n";
     s.write_text("hills.cdt", descriptions);
-    std::string widened;
-    for (const std::uint8_t v : palette) {
-        widened += (widened.empty() ? "" : ",") + std::to_string(v == 0 ? 0 : 4 * v + 3);
-    }
+    const std::string widened = batch_test::widened_levels(palette);
     for (const char* out : {"out.hex", "out.txt", "out.ase", "out.aco"}) {
         SCOPED_TRACE(out);
         ASSERT_EQ(run({"palette", "get", "hills.prc", "-o", out}, s.dir).status, 0);

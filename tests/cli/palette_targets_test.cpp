@@ -228,9 +228,8 @@ TEST(PaletteTargets, PalettesOfOtherToolsAreRewrittenInTheirOwnFormat) {
     const Bytes six = batch_test::six_bit_palette(4);
     s.write("SIX.PRC", batch_test::prc_file(six, 30));
     ASSERT_EQ(run({"palette", "put", "t.gpl", "--from", "SIX.PRC"}, s.dir).status, 0);
-    std::string widened;
-    for (auto level : six) widened += std::to_string(level == 0 ? 0 : 4 * level + 3) + ",";
-    EXPECT_EQ(batch_test::pillow_gpl_check(s.path("t.gpl"), widened), "ok\n");
+    EXPECT_EQ(batch_test::pillow_gpl_check(s.path("t.gpl"), batch_test::widened_levels(six)),
+              "ok\n");
     EXPECT_EQ(interchange::read_gpl(s.read("t.gpl")).names[1], "sea");
 
     // --names puts the source's names into a GIMP palette itself.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/editor_info.hpp"
+#include "editor/palette_drop.hpp"
 #include "interchange/dzv_codec.hpp"
 #include "interchange/exchange_palette.hpp"
 #include "platform/host/headless_host.hpp"
@@ -240,6 +241,29 @@ TEST(PaletteDrop, APaletteFileBecomesTheWorkingPaletteInOneUndoableStep) {
     EXPECT_EQ(read_dump(editor.pc, "undone.bin").registers,
               read_dump(editor.pc, "before.bin").registers);
     EXPECT_EQ(read_dump(editor.pc, "redone.bin").registers, dropped.registers);
+}
+
+// The drop's word on 8-bit levels narrowed to 6 bits counts the levels that do not come back
+// as they were (a 6-bit level v is widened to 4v + 3, 0 to 0), in the singular for one, and
+// says nothing when every level comes back.
+TEST(PaletteDrop, SaysHowManyLevelsLostTheirLowBits) {
+    const struct {
+        interchange::Rgb8 colour;
+        const char* narrowed;
+    } cases[] = {
+        {{0, 7, 255}, ""},
+        {{1, 7, 255}, "1 level lost its low bits"},
+        {{1, 5, 254}, "3 levels lost their low bits"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = testing_support::gimp_palette({c.colour}, "one");
+        const std::vector<std::uint8_t> bytes(file.begin(), file.end());
+        std::string failure;
+        std::string narrowed;
+        ASSERT_TRUE(editor::dropped_palette("ONE.GPL", bytes, sample_palette(), failure, narrowed))
+            << failure;
+        EXPECT_EQ(narrowed, c.narrowed);
+    }
 }
 
 TEST(PaletteDrop, FilesWithoutAPaletteTheEditorCanTakeChangeNothing) {

@@ -159,6 +159,14 @@ std::vector<std::uint8_t> prc_file(const std::vector<std::uint8_t>& palette, std
     return file;
 }
 
+std::string widened_levels(const std::vector<std::uint8_t>& palette) {
+    std::string out;
+    for (const std::uint8_t level : palette) {
+        out += (out.empty() ? "" : ",") + std::to_string(level == 0 ? 0 : 4 * level + 3);
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> background_pixels(int seed) {
     std::vector<std::uint8_t> pixels(1200 * 47);
     for (std::size_t y = 0; y < 47; ++y) {

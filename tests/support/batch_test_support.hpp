@@ -76,6 +76,9 @@ std::string pillow_gpl_check(const std::filesystem::path& gpl, const std::string
 // A deterministic palette of 6-bit levels and a PRC file holding it behind `front` bytes.
 std::vector<std::uint8_t> six_bit_palette(int seed);
 std::vector<std::uint8_t> prc_file(const std::vector<std::uint8_t>& palette, std::size_t front);
+// The levels of a palette of 6-bit levels as the export widens them (0 stays 0, v becomes
+// 4v + 3), written here and not by the program: "r,g,b,..." for a Python list.
+std::string widened_levels(const std::vector<std::uint8_t>& palette);
 
 // 1200 x 47 colour indices, every index 0..255 present.
 std::vector<std::uint8_t> background_pixels(int seed);
