@@ -64,8 +64,9 @@ void BatchOutputs::stage(const fs::path& path, std::span<const std::uint8_t> byt
     stage_known(path, bytes, platform::open_output_stream(path).has_value());
 }
 
-platform::HostFileReplacements::Begun BatchOutputs::begin(const fs::path& path) {
-    return platform::HostFileReplacements::begin(path);
+std::optional<platform::HostFileReplacements::Begun> BatchOutputs::begin_beside(
+    const fs::path& path) {
+    return platform::HostFileReplacements::begin_beside(path);
 }
 
 void BatchOutputs::stage_begun(const fs::path& path, platform::HostFileReplacements::Begun file) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -46,9 +47,11 @@ class BatchOutputs {
     // The same for a `path` known to be such a stream or not.
     void stage_known(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      bool stream);
-    // The new file for `path` begun, to be written on any thread and staged with stage_begun()
-    // (see HostFileReplacements::begin); `path` is no stream.
-    static platform::HostFileReplacements::Begun begin(const std::filesystem::path& path);
+    // The new file for `path` begun on any thread, to be written there and staged with
+    // stage_begun(), where it needs nothing but its folder; nothing where it needs more, and then
+    // its bytes are staged (see HostFileReplacements::begin_beside); `path` is no stream.
+    static std::optional<platform::HostFileReplacements::Begun> begin_beside(
+        const std::filesystem::path& path);
     void stage_begun(const std::filesystem::path& path, platform::HostFileReplacements::Begun file);
     // Raises HostFileError when `output` is one of `inputs` (see platform::check_output); an
     // output the operand loop looked at already is not looked at again.

@@ -81,8 +81,8 @@ struct Turn {
     std::future<void> work_done;    // while its work may still run
     std::vector<std::string> told;  // the lines it tells, in order
     std::optional<std::vector<std::uint8_t>> bytes;
-    // The new file the work writes its bytes into, begun on the command's thread, or what kept it
-    // from being begun (told only when the work succeeds, as staging it would have).
+    // The new file the work writes its bytes into, begun by the work where it needs nothing but
+    // its folder (else the bytes are staged), or what kept it from being begun.
     std::optional<platform::HostFileReplacements::Begun> file;
     std::exception_ptr not_begun;
     std::exception_ptr failure;
@@ -170,27 +170,29 @@ int convert_each_operand(const BatchArguments& args, BatchConsole& console,
             if (auto work = command.convert(operand, turn->out, outputs)) {
                 outputs.expect(turn->out);
                 turn->expected = true;
-                // A file's new version is begun here and written by the work.
-                const bool stream = outputs.is_stream(turn->out);
-                if (!is_standard_stream(turn->out.string()) && !stream) {
-                    try {
-                        turn->file = BatchOutputs::begin(turn->out);
-                    } catch (const platform::HostFileError&) {
-                        turn->not_begun = std::current_exception();
-                    }
-                }
+                // A file's new version is begun and written by the work, off the command's
+                // thread, where it needs nothing but its folder.
+                const bool beside =
+                    !is_standard_stream(turn->out.string()) && !outputs.is_stream(turn->out);
                 Turn* const t = turn.get();
-                turn->work_done = workers.run([t, work = std::move(*work)](PictureConverter& c) {
-                    try {
-                        t->bytes = work(c, t->told);
-                        if (t->file) {
-                            t->file->write(*t->bytes);
-                            t->bytes.reset();
+                turn->work_done =
+                    workers.run([t, beside, work = std::move(*work)](PictureConverter& c) {
+                        try {
+                            t->bytes = work(c, t->told);
+                            try {
+                                if (beside) t->file = BatchOutputs::begin_beside(t->out);
+                            } catch (const platform::HostFileError&) {
+                                t->not_begun = std::current_exception();
+                                return;
+                            }
+                            if (t->file) {
+                                t->file->write(*t->bytes);
+                                t->bytes.reset();
+                            }
+                        } catch (...) {
+                            t->failure = std::current_exception();
                         }
-                    } catch (...) {
-                        t->failure = std::current_exception();
-                    }
-                });
+                    });
             }
         } catch (const BatchUsageError&) {
             // A usage error of this operand ends the call once the operands before it are told.

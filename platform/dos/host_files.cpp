@@ -402,6 +402,15 @@ HostFileReplacements::Begun HostFileReplacements::begin(const fs::path& path) {
     return file;
 }
 
+std::optional<HostFileReplacements::Begun> HostFileReplacements::begin_beside(
+    const fs::path& path) {
+    auto made = std::make_unique<PendingHostFile>(whole_host(), path, true);
+    if (!made->made()) return std::nullopt;
+    Begun file;
+    file.file_ = std::move(made);
+    return file;
+}
+
 void HostFileReplacements::stage_begun(const fs::path& path, Begun begun, bool replace) {
     std::unique_ptr<PendingHostFile> file = std::move(begun.file_);
     keys_.insert(case_free_key(path, directories_));

@@ -163,6 +163,9 @@ class HostFileReplacements {
         std::unique_ptr<PendingHostFile> file_;
     };
     static Begun begin(const std::filesystem::path& path);
+    // begin() where the new file is an unnamed one in the target's own folder, on any thread;
+    // nothing where it would be another kind (then begin() on the thread that commits).
+    static std::optional<Begun> begin_beside(const std::filesystem::path& path);
     void stage_begun(const std::filesystem::path& path, Begun file, bool replace = true);
     // Whether a staged file will replace `path`, or a file of its name apart from case in the same
     // directory (so names that the user's directory decides are looked up after commit()).

@@ -143,7 +143,8 @@ int ReplacementTarget::open_for_writing() const {
     return fd;
 }
 
-PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : target_(root, path) {
+PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path, bool beside_only)
+    : target_(root, path) {
     const auto stage_aside = [&] {
         // The file changes in place; its new bytes wait in the recovery folder meanwhile.
         const RecoveryFolder& folder = recovery_folder(path);
@@ -154,11 +155,12 @@ PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : t
         if (error != 0) raise_host_file_error(error, folder.path);
     };
     if (target_.in_place() && !target_.folder_writable) {
-        stage_aside();
+        if (!beside_only) stage_aside();
         return;
     }
     fd_ = ::openat(target_.dir_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     unnamed_ = fd_ >= 0;
+    if (fd_ < 0 && beside_only) return;
     if (fd_ < 0) {
         const int error = errno;
         if (is_permission_error(error) && target_.exists) {

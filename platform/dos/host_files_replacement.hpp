@@ -52,14 +52,19 @@ struct ReplacementTarget {
 
 class PendingHostFile {
   public:
-    // The new file for `path`, links followed inside `root`. Raises HostFileError.
-    PendingHostFile(const HostRoot& root, const std::filesystem::path& path);
+    // The new file for `path`, links followed inside `root`. Raises HostFileError. `beside_only`:
+    // made only as an unnamed file in the target's own folder, which needs neither the journal
+    // nor the recovery folder (so any thread may make it); where it cannot be one, nothing is
+    // made and made() is false.
+    PendingHostFile(const HostRoot& root, const std::filesystem::path& path,
+                    bool beside_only = false);
     ~PendingHostFile();  // a file not placed is dropped
     PendingHostFile(const PendingHostFile&) = delete;
     PendingHostFile& operator=(const PendingHostFile&) = delete;
 
     // The new file, open for reading and writing.
     int fd() const { return fd_; }
+    bool made() const { return fd_ >= 0; }
     // The file it replaces (a link followed), as a path.
     const std::filesystem::path& target() const { return target_.path; }
     // The device and inode the target has once this file is placed: the new file's, or for a

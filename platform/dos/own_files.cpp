@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <string>
 
 namespace platform {
@@ -41,14 +42,24 @@ pid_t this_process() {
 namespace {
 
 struct ProcessIds {
-    pid_t asked_in = -1;
+    std::atomic<pid_t> asked_in{-1};
     uid_t user = 0;
     gid_t group = 0;
 };
 
+// Asked once per process, whichever thread asks first; a child made by fork() asks again.
 const ProcessIds& process_ids() {
     static ProcessIds ids;
-    if (ids.asked_in != this_process()) ids = {this_process(), ::geteuid(), ::getegid()};
+    static std::mutex asking;
+    const pid_t now = this_process();
+    if (ids.asked_in.load(std::memory_order_acquire) != now) {
+        const std::lock_guard<std::mutex> lock(asking);
+        if (ids.asked_in.load(std::memory_order_relaxed) != now) {
+            ids.user = ::geteuid();
+            ids.group = ::getegid();
+            ids.asked_in.store(now, std::memory_order_release);
+        }
+    }
     return ids;
 }
 
