@@ -354,10 +354,10 @@ def batch_obstacle(peers, text):
                 f" which syncs nothing; vgapal takes {ms(statistics.median(b[ours]))}.")
     return (f"vgapal takes {ms(statistics.median(b[ours]))} for the batch, the {floor} with one "
             f"syncfs {ms(statistics.median(b[syncfs]))} and the Pillow loop "
-            f"{ms(statistics.median(b['Pillow loop']))}. The command's own thread settles the "
-            "names, stages and places every file in turn while the conversion threads read and "
-            "convert; what is left is that thread's work per file and the syncs of each group of "
-            "files, on a machine that other work kept busy (see the load average).")
+            f"{ms(statistics.median(b['Pillow loop']))}. The files are synced and placed 256 at "
+            "a time, each group while the next is converted; the last group's syncs and renames "
+            "overlap nothing, which weighs most in the smallest batch, and a command on one "
+            "thread per core suffers most from other work on the machine (see the load average).")
 
 
 def obstacle(peers, text, micro=None):
