@@ -2,6 +2,8 @@
 #include "background/pcx_reader.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "interchange/little_endian.hpp"
 #include "interchange/palette_levels.hpp"
@@ -161,24 +163,80 @@ void decode_pcx_line(platform::FileNumber file, int count) {
     PcxReaderState& r = reader();
     PcxLineBuffer& buffer = r.line_buffer;
     LineRun run{r};
-    // The line's bytes, one file read each, through a reader that holds the file's position.
     platform::ByteReader bytes(file);
     const auto read = [&bytes] { return bytes.next_or_end(); };
+    // Exactly `count` bytes are taken, stored from byte 4 on as far as the buffer goes.
     std::uint8_t* const out = buffer.data();
-    const std::size_t size = buffer.size();
+    const std::size_t stored_end = buffer.size();
+    const std::size_t end = kPcxLineDataOffset + static_cast<std::size_t>(count);
     std::size_t p = kPcxLineDataOffset;
-    int i = 0;
-    auto store = [&](std::uint8_t value) {
-        if (p < size) out[p] = value;
-        ++p;
-        ++i;
+    const auto fill = [&](std::uint8_t value, std::size_t n) {
+        const std::size_t stored = p < stored_end ? std::min(n, stored_end - p) : 0;
+        // Most runs of a picture are short: the byte of a single pixel of 192 or more.
+        if (stored == 1) {
+            out[p] = value;
+        } else if (stored != 0) {
+            std::memset(out + p, value, stored);
+        }
+        p += n;
     };
-    // Two bytes per round with a test between them, so an odd count ends after the first.
-    for (;;) {
-        store(next_byte(run.count, run.byte, run.ended, read));
-        if (i == count) return;
-        store(next_byte(run.count, run.byte, run.ended, read));
-        if (i >= count) return;
+    // What a run still owes goes first, as far as the line takes it.
+    const auto owed = [&] {
+        if (run.count <= 0 || p >= end) return;
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(run.count), end - p);
+        fill(run.byte, n);
+        run.count = static_cast<std::int16_t>(run.count - static_cast<int>(n));
+    };
+    owed();
+    // Where the buffer ends for this line: beyond it bytes are taken but not stored.
+    const std::size_t stored_line_end = std::min(end, stored_end);
+    while (p < end) {
+        // Straight from the file's window while it holds a control byte and the byte after it.
+        const std::span<const std::uint8_t> window = bytes.window();
+        const std::uint8_t* in = window.data();
+        std::size_t left = window.size();
+        while (p < stored_line_end && left >= 2) {
+            if constexpr (std::endian::native == std::endian::little) {
+                // Eight bytes at a time up to the first control byte (the top two bits set):
+                // all eight are stored, and those after the literals are overwritten next.
+                if (p + 8 <= stored_line_end && left >= 9) {
+                    std::uint64_t word = 0;
+                    std::memcpy(&word, in, sizeof word);
+                    std::memcpy(out + p, in, sizeof word);
+                    const std::uint64_t controls = word & (word << 1) & 0x8080808080808080u;
+                    const std::size_t literals =
+                        controls == 0 ? 8
+                                      : static_cast<std::size_t>(std::countr_zero(controls)) / 8;
+                    p += literals;
+                    in += literals;
+                    left -= literals;
+                    if (literals == 8) continue;
+                }
+            }
+            const std::uint8_t c = *in++;
+            --left;
+            if (c < 192) {
+                out[p++] = c;
+                continue;
+            }
+            // 193..255 give the next byte c - 192 times, 192 once; what the line cannot take
+            // stays owed (192 leaves the count at -1, as next_pcx_byte does).
+            const std::uint8_t value = *in++;
+            --left;
+            const int times = c == 192 ? 1 : c - 192;
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(times), end - p);
+            fill(value, n);
+            run.byte = value;
+            run.count = static_cast<std::int16_t>(c == 192 ? -1 : times - static_cast<int>(n));
+        }
+        bytes.take(window.size() - left);
+        if (p >= end) break;
+        // At the window's edge, the file's end or past the buffer: one byte as next_pcx_byte
+        // gives it.
+        const std::uint8_t value = next_byte(run.count, run.byte, run.ended, read);
+        if (p < stored_end) out[p] = value;
+        ++p;
+        owed();
     }
 }
 

@@ -61,29 +61,31 @@ BatchPc& PictureConverter::fresh_pc(const std::string& keys) {
 }
 
 std::vector<std::uint8_t> PictureConverter::import_pcx(const std::string& name,
-                                                       std::span<const std::uint8_t> picture) {
+                                                       std::vector<std::uint8_t> picture) {
     // A refused picture waits for a key: the script has one.
     BatchPc& pc = fresh_pc("Esc");
-    const std::string picture_path = pc.put_file("PICTURE.PCX", picture);
+    const std::string picture_path = pc.put_file("PICTURE.PCX", std::move(picture));
     pc.remove_file(kImportedDzv);  // the last picture's
     state::shell().import_path = picture_path;
     background::import_background();
     auto dzv = pc.take_file(state::background().background_path);
     if (dzv) return std::move(*dzv);
     // The task shows the menu's refusal on its screen; the shell says what is wrong.
+    const std::vector<std::uint8_t> refused =
+        pc.take_file(picture_path).value_or(std::vector<std::uint8_t>{});
     const std::string refusal =
-        interchange::why_not_a_background(name, picture, interchange::ImportBy::ColourIndex);
+        interchange::why_not_a_background(name, refused, interchange::ImportBy::ColourIndex);
     throw BatchError(refusal.empty() ? name + background::kNotABackground : name + ": " + refusal);
 }
 
 std::vector<std::uint8_t> PictureConverter::import_picture(const std::string& name,
-                                                           std::span<const std::uint8_t> picture) {
+                                                           std::vector<std::uint8_t> picture) {
     if (interchange::looks_like_png(picture)) return import_png(name, picture);
-    return import_pcx(name, picture);
+    return import_pcx(name, std::move(picture));
 }
 
 std::vector<std::uint8_t> PictureConverter::export_pcx(std::span<const std::uint8_t> palette_file,
-                                                       std::span<const std::uint8_t> dzv) {
+                                                       std::vector<std::uint8_t> dzv) {
     export_palette(palette_file);
     // The export task refuses a background cut short as well; said here in the batch's words.
     std::vector<std::uint8_t> buffer(interchange::kBackgroundBufferBytes, 0);
@@ -92,7 +94,7 @@ std::vector<std::uint8_t> PictureConverter::export_pcx(std::span<const std::uint
     BatchPc& pc = fresh_pc("");
     pc.remove_file(kExportedPcx);  // the last palette's
     state::shell().export_palette_path = pc.put_file("EXPORT.PRC", palette_file);
-    pc.put_file("EXPORT.DZV", dzv);
+    pc.put_file("EXPORT.DZV", std::move(dzv));
     background::export_background();
     auto picture = pc.take_file(kExportedPcx);
     if (!picture) throw BatchError("the export wrote no picture");

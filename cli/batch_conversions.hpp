@@ -26,12 +26,12 @@ class PictureConverter {
     // indexed PNG through the DZV writer's encoding. `name` is how a refusal names the picture; a
     // picture of another size or depth raises BatchError with the import's message.
     std::vector<std::uint8_t> import_picture(const std::string& name,
-                                             std::span<const std::uint8_t> picture);
+                                             std::vector<std::uint8_t> picture);
 
     // The background `dzv` coloured by the palette of `palette_file` as the export task's PCX
     // picture. A palette of fewer than 768 bytes or with a level above 63 raises BatchError.
     std::vector<std::uint8_t> export_pcx(std::span<const std::uint8_t> palette_file,
-                                         std::span<const std::uint8_t> dzv);
+                                         std::vector<std::uint8_t> dzv);
     // The same picture as an indexed PNG: the same 1200 x 47 colour indices and 8-bit palette.
     std::vector<std::uint8_t> export_png(std::span<const std::uint8_t> palette_file,
                                          std::span<const std::uint8_t> dzv);
@@ -40,7 +40,7 @@ class PictureConverter {
     // The PC, restarted with the key script `keys`.
     BatchPc& fresh_pc(const std::string& keys);
     std::vector<std::uint8_t> import_pcx(const std::string& name,
-                                         std::span<const std::uint8_t> picture);
+                                         std::vector<std::uint8_t> picture);
 
     std::unique_ptr<BatchPc> pc_;
 };

@@ -56,7 +56,7 @@ std::optional<fs::path> existing_related_path(const fs::path& file, std::string_
 std::optional<fs::path> existing_related_path(const fs::path& file, std::string_view extension,
                                               platform::HostNamesIgnoringCase& names) {
     fs::path path = related_path(file, extension, names);
-    if (!platform::host_file_exists(path)) return std::nullopt;
+    if (!names.holds_file(path.parent_path(), path.filename().string())) return std::nullopt;
     return path;
 }
 

@@ -1,6 +1,8 @@
 // The batch commands' headless PC over a drive kept in memory.
 #include "cli/batch_pc.hpp"
 
+#include <mutex>
+
 #include "platform/dos/dos.hpp"
 #include "platform/dos/dos_drive.hpp"
 #include "platform/dos/dos_names.hpp"
@@ -15,6 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kPrinterFile = "printer.out";
+
+// The temporary folders of PCs made and dropped on several threads at once come and go one at a
+// time.
+std::mutex& folders_mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 // The name of a file of drive C:'s one directory, as the drive keeps it.
 std::string name_on_drive(const std::string& dos_path) {
@@ -51,28 +60,37 @@ class BatchPc::ScriptHost : public platform::Host {
 };
 
 BatchPc::BatchPc(const std::string& keys, std::function<platform::DateTime()> clock) {
-    const fs::path& root = printer_.path();  // no file of drive C: is on the host
+    {
+        const std::lock_guard lock(folders_mutex());
+        printer_ = std::make_unique<platform::TemporaryDirectory>();
+    }
+    const fs::path& root = printer_->path();  // no file of drive C: is on the host
     host_ = std::make_unique<ScriptHost>(root);
     host_->load(keys);
     platform::MachineConfig config;
     config.drive_root = root;
     config.start_dir = root;
-    config.printer.target = (printer_.path() / kPrinterFile).string();
+    config.printer.target = (root / kPrinterFile).string();
     config.durable_writes = false;  // the drive is private and thrown away
     config.private_drive = true;
     config.drive_in_memory = true;
     machine_ = std::make_unique<platform::Machine>(*host_, config);
+    // No screen shows the PC: its procedures draw nothing.
+    machine_->vga.set_shown(false);
     machine_->clock = std::move(clock);
     platform::install_machine(machine_.get());
     state::reset_state();
 }
 
 BatchPc::~BatchPc() {
-    platform::discard_open_files();
-    platform::install_machine(nullptr);
+    machine_->drive().discard_open_files();
+    machine_.reset();  // no longer installed where it was
+    const std::lock_guard lock(folders_mutex());
+    printer_.reset();
 }
 
 void BatchPc::restart(const std::string& keys) {
+    platform::install_machine(machine_.get());
     platform::discard_open_files();
     machine_->keyboard.clear();
     host_->load(keys);
@@ -84,8 +102,13 @@ std::string BatchPc::put_file(const std::string& name, std::span<const std::uint
     return "C:\\" + name;
 }
 
-std::optional<std::vector<std::uint8_t>> BatchPc::take_file(const std::string& dos_path) const {
-    return machine_->drive().memory()->take(name_on_drive(dos_path));
+std::string BatchPc::put_file(const std::string& name, std::vector<std::uint8_t>&& bytes) {
+    machine_->drive().memory()->put(name_on_drive(name), std::move(bytes));
+    return "C:\\" + name;
+}
+
+std::optional<std::vector<std::uint8_t>> BatchPc::take_file(const std::string& dos_path) {
+    return machine_->drive().memory()->take_out(name_on_drive(dos_path));
 }
 
 void BatchPc::remove_file(const std::string& dos_path) {
@@ -93,7 +116,7 @@ void BatchPc::remove_file(const std::string& dos_path) {
 }
 
 std::vector<std::uint8_t> BatchPc::printed() const {
-    return platform::read_host_file_if_present(printer_.path() / kPrinterFile)
+    return platform::read_host_file_if_present(printer_->path() / kPrinterFile)
         .value_or(std::vector<std::uint8_t>{});
 }
 

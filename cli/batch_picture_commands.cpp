@@ -1,8 +1,9 @@
-// vgapal import and vgapal export. Each converts its files on one headless PC and places the new
-// files together: staged beside their targets, synced together, then put into place. A file
-// read from standard input is written to standard output unless -o names a file.
+// vgapal import and vgapal export. Each converts its files on headless PCs, several at once, and
+// places the new files together: staged beside their targets, synced together, then put into
+// place. A file read from standard input is written to standard output unless -o names a file.
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,21 +30,24 @@ namespace {
 
 enum class PictureFormat { Pcx, Png };
 
-// The export's format: --format, else the extension of `out` (standard output: PCX).
-PictureFormat export_format(const BatchArguments& args, const fs::path& out) {
+// The export's format: --format, else the extension of `out` (standard output or a stream the
+// program holds, as `stream` tells: PCX).
+PictureFormat export_format(const BatchArguments& args, const fs::path& out, bool stream) {
     if (args.has("--format")) {
         if (args.value("--format") == "pcx") return PictureFormat::Pcx;
         if (args.value("--format") == "png") return PictureFormat::Png;
         throw BatchUsageError("--format is pcx or png, not '" + args.value("--format") + "'");
     }
-    if (is_standard_stream(out.string()) || platform::open_output_stream(out)) {
-        return PictureFormat::Pcx;
-    }
+    if (is_standard_stream(out.string()) || stream) return PictureFormat::Pcx;
     const std::string ext = interchange::lower_extension(out);
     if (ext == ".pcx") return PictureFormat::Pcx;
     if (ext == ".png") return PictureFormat::Png;
     throw BatchUsageError("cannot tell the format of " + shown_name(out) +
                           " from its extension: use .pcx or .png, or --format pcx|png");
+}
+
+PictureFormat export_format(const BatchArguments& args, const fs::path& out) {
+    return export_format(args, out, platform::open_output_stream(out).has_value());
 }
 
 // The import writes DZV backgrounds only: an output named otherwise is refused.
@@ -87,14 +91,11 @@ fs::path output_path(const BatchArguments& args, bool into_directory, const fs::
     return related_path(input, extension, names);
 }
 
-// The palette file of the picture's name beside it, when there is one that holds a palette and
-// can be read (it serves only a warning).
-std::optional<interchange::NamedPalette> palette_beside(const fs::path& picture,
-                                                        platform::HostNamesIgnoringCase& names) {
+// The palette of the palette file `path` (the one beside a picture), when it holds one and can be
+// read (it serves only a warning).
+std::optional<interchange::NamedPalette> palette_beside(const std::optional<fs::path>& path) {
+    if (!path) return std::nullopt;
     try {
-        const auto path = existing_related_path(
-            picture, interchange::related_extension(interchange::palette_file_format()), names);
-        if (!path) return std::nullopt;
         const auto palette = interchange::palette_of_file(palette_file_tail(*path));
         if (!palette) return std::nullopt;
         return interchange::NamedPalette{shown_name(*path), *palette};
@@ -104,30 +105,44 @@ std::optional<interchange::NamedPalette> palette_beside(const fs::path& picture,
 }
 
 // The DZV background of one picture: by colour with --palette, else by its colour indices (with a
-// warning when its palette is not the one its indices belong to).
-std::vector<std::uint8_t> import_one(const BatchArguments& args, BatchConsole& console,
-                                     PictureConverter& converter,
-                                     const std::optional<interchange::NamedPalette>& palette,
-                                     const std::string& operand, BatchOutputs& outputs) {
+// warning when its palette is not the one its indices belong to). The names are looked up here;
+// the picture is read and converted by the work.
+OperandWork import_one(const BatchArguments& args, BatchConsole& console,
+                       const std::optional<interchange::NamedPalette>& palette,
+                       const std::string& operand, BatchOutputs& outputs) {
     const std::string name = shown_name(operand);
-    const auto bytes = read_operand(console, operand);
-    if (palette) {
-        interchange::ColourImport imported = interchange::import_by_colour(
-            name, bytes, palette->name, palette->palette, args.flag("--nearest"));
-        if (imported.moved != 0) {
-            outputs.tell("vgapal import: " + name + ": " + std::to_string(imported.moved) +
-                         (imported.moved == 1 ? " pixel" : " pixels") +
-                         " took the nearest colour of " + palette->name);
+    const bool from_input = is_standard_stream(operand);
+    // Standard input is read here, once; a file by the work.
+    std::vector<std::uint8_t> input =
+        from_input ? read_operand(console, operand) : std::vector<std::uint8_t>{};
+    std::optional<fs::path> beside;
+    if (!palette && !from_input)
+        beside = existing_related_path(
+            operand, interchange::related_extension(interchange::palette_file_format()),
+            outputs.names());
+    const bool nearest = args.flag("--nearest");
+    return [=, &palette, input = std::move(input)](PictureConverter& converter,
+                                                   std::vector<std::string>& told) mutable {
+        std::vector<std::uint8_t> bytes =
+            from_input ? std::move(input) : platform::read_whole_host_file(operand);
+        if (palette) {
+            interchange::ColourImport imported = interchange::import_by_colour(
+                name, bytes, palette->name, palette->palette, nearest);
+            if (imported.moved != 0) {
+                told.push_back("vgapal import: " + name + ": " + std::to_string(imported.moved) +
+                               (imported.moved == 1 ? " pixel" : " pixels") +
+                               " took the nearest colour of " + palette->name);
+            }
+            return std::move(imported.dzv);
         }
-        return std::move(imported.dzv);
-    }
-    std::vector<std::uint8_t> dzv = converter.import_picture(name, bytes);
-    const auto beside =
-        is_standard_stream(operand) ? std::nullopt : palette_beside(operand, outputs.names());
-    for (const std::string& warning : interchange::index_import_warnings(name, bytes, beside)) {
-        outputs.tell("vgapal import: warning: " + warning);
-    }
-    return dzv;
+        // Told only once the picture is converted.
+        const std::vector<std::string> warnings =
+            interchange::index_import_warnings(name, bytes, palette_beside(beside));
+        std::vector<std::uint8_t> dzv = converter.import_picture(name, std::move(bytes));
+        for (const std::string& warning : warnings)
+            told.push_back("vgapal import: warning: " + warning);
+        return dzv;
+    };
 }
 
 // The background the export of one palette colours: --background, else the DZV file of the
@@ -141,20 +156,19 @@ fs::path export_background(const BatchArguments& args, const fs::path& palette,
     }
     fs::path dzv =
         outputs.settled_name([&] { return related_path(palette, "DZV", outputs.names()); });
-    if (!platform::host_file_exists(dzv)) {
+    if (!outputs.names().holds_file(dzv.parent_path(), dzv.filename().string())) {
         throw BatchError("no background for " + name + ": " + shown_name(dzv) +
                          " does not exist (name one with --background)");
     }
     return dzv;
 }
 
-// The picture of one palette, in the format of `out`.
-std::optional<std::vector<std::uint8_t>> export_one(const BatchArguments& args,
-                                                    BatchConsole& console,
-                                                    PictureConverter& converter,
-                                                    const platform::HostInputs& inputs,
-                                                    const std::string& operand, const fs::path& out,
-                                                    BatchOutputs& outputs) {
+// The picture of one palette, in the format of `out`: the files are read here, the picture made
+// by the work.
+std::optional<OperandWork> export_one(const BatchArguments& args, BatchConsole& console,
+                                      const platform::HostInputs& inputs,
+                                      const std::string& operand, const fs::path& out,
+                                      BatchOutputs& outputs) {
     const bool from_input = is_standard_stream(operand);
     const std::string name = shown_name(operand);
     if (from_input && !args.has("--background")) {
@@ -163,26 +177,48 @@ std::optional<std::vector<std::uint8_t>> export_one(const BatchArguments& args,
     if (outputs.keeps(out)) return std::nullopt;
     // Any palette as its 6-bit levels (a level above 63 stays, for the export to refuse); entries
     // a palette of fewer colours lacks are black.
+    // What reading the palette tells (a warning) is told in the order of the operands.
+    std::ostringstream told;
+    BatchConsole telling = console;
+    telling.errors = &told;
     const platform::PaletteImage palette =
-        read_six_bit_palette_named(console, "export", operand, kind_choice(args));
-    const std::vector<std::uint8_t> palette_bytes(palette.begin(), palette.end());
+        read_six_bit_palette_named(telling, "export", operand, kind_choice(args));
+    std::istringstream lines(told.str());
+    for (std::string line; std::getline(lines, line);) outputs.tell(line);
+    std::vector<std::uint8_t> palette_bytes(palette.begin(), palette.end());
     const fs::path dzv = export_background(args, operand, name, outputs);
-    const auto dzv_bytes = read_operand(console, dzv.string());
-    platform::check_output(out, inputs);
-    if (!is_standard_stream(dzv.string())) {
-        platform::HostInputs background;  // this palette's own input too
-        background.add(dzv);
-        platform::check_output(out, background);
-    }
+    // Standard input is read here; a file by the work, which then tells what refuses the output
+    // (found here, but told after the read as ever).
+    const bool dzv_from_input = is_standard_stream(dzv.string());
+    std::vector<std::uint8_t> dzv_input =
+        dzv_from_input ? read_operand(console, dzv.string()) : std::vector<std::uint8_t>{};
+    std::exception_ptr refused;
+    bool png = false;
     try {
-        return export_format(args, out) == PictureFormat::Png
-                   ? converter.export_png(palette_bytes, dzv_bytes)
-                   : converter.export_pcx(palette_bytes, dzv_bytes);
-    } catch (const platform::HostFileError&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw BatchError(name + ": " + error.what());
+        outputs.check_output(out, inputs);
+        if (!dzv_from_input) outputs.check_apart(out, dzv);  // this palette's own input too
+        try {
+            png = export_format(args, out, outputs.is_stream(out)) == PictureFormat::Png;
+        } catch (const std::exception& error) {
+            throw BatchError(name + ": " + error.what());
+        }
+    } catch (const std::exception&) {
+        refused = std::current_exception();
     }
+    return [=, palette_bytes = std::move(palette_bytes), dzv_input = std::move(dzv_input)](
+               PictureConverter& converter, std::vector<std::string>&) mutable {
+        std::vector<std::uint8_t> dzv_bytes =
+            dzv_from_input ? std::move(dzv_input) : platform::read_whole_host_file(dzv);
+        if (refused) std::rethrow_exception(refused);
+        try {
+            return png ? converter.export_png(palette_bytes, dzv_bytes)
+                       : converter.export_pcx(palette_bytes, std::move(dzv_bytes));
+        } catch (const platform::HostFileError&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw BatchError(name + ": " + error.what());
+        }
+    };
 }
 
 }  // namespace
@@ -200,7 +236,6 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
     check_import_output(args, into_directory);
     std::optional<interchange::NamedPalette> palette;
     if (args.has("--palette")) palette = import_palette(console, args.value("--palette"));
-    PictureConverter converter;
     OperandCommand command;
     command.name = "import";
     command.inputs = inputs_of(args.operands);
@@ -209,10 +244,10 @@ int batch_import(const BatchArguments& args, BatchConsole& console) {
         return output_path(args, into_directory, picture, "DZV", names);
     };
     command.convert = [&](const std::string& operand, const fs::path& out,
-                          BatchOutputs& outputs) -> std::optional<std::vector<std::uint8_t>> {
-        platform::check_output(out, command.inputs);
+                          BatchOutputs& outputs) -> std::optional<OperandWork> {
+        outputs.check_output(out, command.inputs);
         if (outputs.keeps(out)) return std::nullopt;
-        return import_one(args, console, converter, palette, operand, outputs);
+        return import_one(args, console, palette, operand, outputs);
     };
     command.failures_name_the_operand = true;
     return convert_each_operand(args, console, command);
@@ -233,7 +268,6 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
     // Without -o the picture's extension follows --format.
     const char* extension =
         args.has("--format") && export_format(args, "") == PictureFormat::Png ? "PNG" : "PCX";
-    PictureConverter converter;
     OperandCommand command;
     command.name = "export";
     command.inputs = inputs_of(args.operands);
@@ -244,7 +278,7 @@ int batch_export(const BatchArguments& args, BatchConsole& console) {
         return output_path(args, into_directory, palette, extension, names);
     };
     command.convert = [&](const std::string& operand, const fs::path& out, BatchOutputs& outputs) {
-        return export_one(args, console, converter, command.inputs, operand, out, outputs);
+        return export_one(args, console, command.inputs, operand, out, outputs);
     };
     return convert_each_operand(args, console, command);
 }

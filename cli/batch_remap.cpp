@@ -222,9 +222,16 @@ int batch_remap(const BatchArguments& args, BatchConsole& console) {
         if (args.has("-o")) return fs::path(args.value("-o"));
         return operand;
     };
-    command.convert = [&](const std::string& operand, const fs::path& out, BatchOutputs& outputs) {
+    command.convert = [&](const std::string& operand, const fs::path& out,
+                          BatchOutputs& outputs) -> std::optional<OperandWork> {
         try {
-            return remap.convert(operand, out, outputs);
+            // The file is remapped here, in the order of the operands, which its line on standard
+            // output follows; the work hands its bytes on.
+            std::optional<std::vector<std::uint8_t>> bytes = remap.convert(operand, out, outputs);
+            if (!bytes) return std::nullopt;
+            return [bytes = std::move(*bytes)](PictureConverter&, std::vector<std::string>&) {
+                return bytes;
+            };
         } catch (const std::exception& error) {
             InfoRecord failed;
             failed.add("file", operand);

@@ -51,16 +51,22 @@ void OutputFiles::reads(const fs::path& path) {
 }
 
 bool OutputFiles::keeps(const fs::path& path) const {
-    if (!no_clobber_ || is_standard_stream(path.string()) || !platform::host_file_exists(path)) {
-        return false;
-    }
+    if (!would_keep(path)) return false;
     kept(path);
     return true;
 }
 
+bool OutputFiles::would_keep(const fs::path& path) const {
+    return no_clobber_ && !is_standard_stream(path.string()) && platform::host_file_exists(path);
+}
+
+std::optional<std::string> OutputFiles::kept_line(const fs::path& path) const {
+    if (!verbose_) return std::nullopt;
+    return std::string("vgapal ") + command_ + ": kept " + path.string();
+}
+
 void OutputFiles::kept(const fs::path& path) const {
-    if (verbose_)
-        message_line(console_, std::string("vgapal ") + command_ + ": kept " + shown_name(path));
+    if (const auto line = kept_line(path)) message_line(console_, *line);
 }
 
 void OutputFiles::write(const fs::path& path, std::span<const std::uint8_t> bytes) {

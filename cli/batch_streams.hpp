@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ class OutputFiles {
     void reads(const std::filesystem::path& path);
     // Whether `path` is to be left as it is (-n and it exists); says so with -v.
     bool keeps(const std::filesystem::path& path) const;
+    // The same without a word: whether -n leaves `path` as it is.
+    bool would_keep(const std::filesystem::path& path) const;
+    // With -v, the line "vgapal COMMAND: kept PATH" (else nothing).
+    std::optional<std::string> kept_line(const std::filesystem::path& path) const;
     // Writes `bytes` to standard output for "-", else replaces `path` atomically unless it keeps
     // it or it is one of the inputs (refused); with -v names the file written.
     void write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -1,6 +1,8 @@
 // The exported picture's bytes: fixed header, one-byte runs only where a pixel needs one, palette.
 #include "interchange/pcx_writer.hpp"
 
+#include <algorithm>
+
 #include "interchange/dzv_codec.hpp"
 #include "interchange/little_endian.hpp"
 #include "interchange/palette_levels.hpp"
@@ -78,16 +80,21 @@ std::vector<std::uint8_t> encode_export_pcx(std::span<const std::uint8_t> backgr
                                             std::span<const std::uint8_t> palette) {
     platform::require(background.size() >= kBackgroundBytes && palette.size() >= kPaletteBytes);
     const auto header = serialize_pcx_header(export_pcx_header());
-    std::vector<std::uint8_t> out(header.begin(), header.end());
-    out.reserve(header.size() + 2 * kBackgroundBytes + 1 + kPaletteBytes);
+    // Room for the longest picture, cut to the length written.
+    std::vector<std::uint8_t> out(header.size() + 2 * kBackgroundBytes + 1 + kPaletteBytes);
+    std::copy(header.begin(), header.end(), out.begin());
+    std::uint8_t* at = out.data() + header.size();
     for (const std::uint8_t pixel : background.first(kBackgroundBytes)) {
-        // A byte of 192 or more would read as a run count: it goes as a run of one.
-        if (pixel >= kFirstRunByte) out.push_back(kRunOfOne);
-        out.push_back(pixel);
+        // A byte of 192 or more would read as a run count: it goes as a run of one. Written
+        // without a branch, as a picture's pixels fall either side at random.
+        *at = kRunOfOne;
+        at += pixel >= kFirstRunByte ? 1 : 0;
+        *at++ = pixel;
     }
-    out.push_back(kPcxPaletteMarker);
+    *at++ = kPcxPaletteMarker;
     const auto levels = palette.first(kPaletteBytes);
-    out.insert(out.end(), levels.begin(), levels.end());
+    at = std::copy(levels.begin(), levels.end(), at);
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 

@@ -10,8 +10,9 @@ namespace state {
 
 namespace {
 // Made on first use, so that a run that never starts the program (--version, a batch
-// command) does not pay for it.
-std::unique_ptr<ProgramState> current;
+// command) does not pay for it. Each thread's own, as the machine the program runs on is: the
+// batch commands run the program's procedures on several threads at once.
+thread_local std::unique_ptr<ProgramState> current;
 }  // namespace
 
 ProgramState& program() {

@@ -28,7 +28,7 @@ struct ProgramState {
     PcxReaderState pcx;           // PCX reader
 };
 
-// The state of the running program.
+// The state of the running program (the calling thread's).
 ProgramState& program();
 // Re-creates the state whole (the restart after every task).
 void reset_state();

@@ -619,16 +619,20 @@ puppeteer-core: the page served from this machine, each first frame on a first v
 storage), each key's time from its event to the picture drawn into the canvas after the program
 took it, and the page's main-thread CPU from the browser's own task counter.
 
-Beside them, paired runs (each command once per round on fresh copies of the files, the rounds
-alternating which goes first; a ratio is the median of the rounds' ratios) of batches of 60 and
-960 backgrounds, random pictures (short runs) and smooth ones (long runs), against the programs a
-user would run for a batch: ImageMagick's `mogrify` on the whole batch in one process (`-format
-gray` for an import, `-format pcx -type Palette` for an export), a Pillow loop in one process,
-and `bare_convert` of `tests/bench/bare`, which reads each file whole, decodes it and writes the
-bytes vgapal writes with the same durability (each new file synced, renamed into place, its folder
-synced); `bare_convert --syncfs` syncs the whole file system once instead, which is what vgapal
-did before. Start-up is paired with `true`. {load_note(results)}The full table is written to
-`build-bench/bench-results.md`.
+Beside them, paired runs (each command once per round, the rounds alternating which goes first,
+the commands of a batch reading the same input files and what each wrote removed before the next;
+a ratio is the median of the rounds' ratios) of batches of 1,000, 10,000 and 100,000 backgrounds,
+random pictures (short runs) and smooth ones (long runs; not at 100,000), and of 1,000 pictures in
+a folder of 100,000 other files beside the same batch alone, against the programs a user would
+run for a batch: ImageMagick's `mogrify` on the whole batch in one process (`-format gray` for an
+import, `-format pcx -type Palette` for an export; not at 100,000 files, which would take it most
+of an hour a round), a Pillow loop in one process, which syncs nothing, and `bare_convert` of
+`tests/bench/bare`, the floor, which reads each file whole, decodes it and writes the bytes vgapal
+writes, one file after another, with the same durability (each new file synced, renamed into
+place, its folder synced), or with `--syncfs` one sync of the whole file system instead. vgapal
+converts on one thread per core, so on a machine that other work keeps busy its figures suffer
+more than the floor's. Start-up is paired with `true`. {load_note(results)}The full table is
+written to `build-bench/bench-results.md`.
 
 {table}"""
 

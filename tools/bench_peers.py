@@ -1,12 +1,16 @@
 """Paired runs of vgapal beside the programs a user would run instead, for tools/bench_figures.py.
 
-Batch conversions of 60 and 960 backgrounds (random pictures, whose runs are short, and smooth
-ones, whose runs are long), each command once per round on fresh copies, the rounds alternating
-which command goes first; a ratio is the median of the rounds' ratios. The peers: ImageMagick's
-mogrify on the whole batch in one process, a Pillow loop in one process, and bare_convert (built
-from tests/bench/bare), which reads each file whole, decodes it and writes the bytes vgapal writes
-with the same durability (each file synced, then renamed, then its folder synced), and which also
-measures a sync of the whole file system instead. Start-up is paired with `true`.
+Batch conversions of 1,000, 10,000 and 100,000 backgrounds (random pictures, whose runs are short,
+and smooth ones, whose runs are long; at 100,000 random ones only), and 1,000 pictures in a folder
+of 100,000 other files beside the same batch alone. Each command runs once per round, the rounds
+alternating which goes first; the commands of a batch read the same input files, made once, and
+what a command wrote is removed before the next one runs (the file system synced in between); a
+ratio is the median of the rounds' ratios. The peers: ImageMagick's mogrify on the whole batch in
+one process (not at 100,000 files, which would take it most of an hour a round), a Pillow loop in
+one process, which syncs nothing, and bare_convert (built from tests/bench/bare), which reads each
+file whole, decodes it and writes the bytes vgapal writes with the same durability (each file
+synced, then renamed, then its folder synced), or with one sync of the whole file system instead
+(--syncfs). Start-up is paired with `true`. BENCH_BATCH_SIZES (say "1000 10000") runs fewer sizes.
 """
 
 import os
@@ -16,9 +20,15 @@ import subprocess
 import time
 from pathlib import Path
 
-SIZES = (60, 960)
+SIZES = tuple(int(s) for s in os.environ.get("BENCH_BATCH_SIZES", "1000 10000 100000").split())
 KINDS = ("random", "smooth")
-ROUNDS = {60: 9, 960: 5}
+LARGEST = 100000
+ROUNDS = {1000: 5, 10000: 3, LARGEST: 2}
+# The sizes the goals judge against the floors and Pillow; the largest judges how the cost grows.
+JUDGED_SIZES = (1000, 10000)
+FOLDER_OTHERS = 100000  # other files in the folder of the folder batch
+FOLDER_BATCH = 1000
+FOLDER_ROUNDS = 5
 STARTUP_ROUNDS = 40
 VARIANTS = 8  # distinct pictures per kind, repeated over the batch
 # Debian's Python, which has Debian's Pillow (python3-pil), whatever python3 comes first on PATH.
@@ -90,88 +100,140 @@ def make_sources(vgapal, work):
 
 
 def populate(source, folder, count, extensions):
+    """`count` files of each extension, copies of the source's variants in turn; their stems."""
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
+    width = len(str(count - 1))
     names = []
     for i in range(count):
-        stem = f"B{i:04d}"
+        stem = f"B{i:0{width}d}"
         for ext in extensions:
             shutil.copyfile(source / f"V{i % VARIANTS}.{ext}", folder / f"{stem}.{ext}")
         names.append(stem)
     return names
 
 
-def paired(commands, prepare, rounds):
-    """Times per command (lists over the rounds); each run on fresh copies made by `prepare`."""
+class Command:
+    """One command of a batch: its arguments, the folder it runs in and what it writes there
+    (a pattern of names; none for a command that writes nothing)."""
+
+    def __init__(self, argv, cwd, writes=None):
+        self.argv, self.cwd, self.writes = argv, cwd, writes
+
+    def clean(self):
+        if self.writes is None:
+            return
+        for path in self.cwd.glob(self.writes):
+            path.unlink()
+
+
+def paired(commands, rounds, keep=None):
+    """Times per command (lists over the rounds). Before each run the file system is synced, so
+    that the last run's files are written out first, and after it what the command wrote is
+    removed; `keep` (label -> file name) keeps the bytes one command wrote in the first round."""
     times = {label: [] for label in commands}
+    kept = {}
     labels = list(commands)
     for r in range(rounds):
         order = labels if r % 2 == 0 else list(reversed(labels))
         for label in order:
-            folder, names = prepare(label)
-            os.sync()  # the fresh copies written out before the clock starts
-            times[label].append(timed(commands[label](names), folder))
-    return times
+            command = commands[label]
+            os.sync()
+            times[label].append(timed(command.argv, command.cwd))
+            if keep and r == 0 and label in keep:
+                kept[label] = (command.cwd / keep[label]).read_bytes()
+            command.clean()
+    return times, kept
 
 
 def ratio(times, ours, theirs):
     return statistics.median(a / b for a, b in zip(times[ours], times[theirs]))
 
 
-def measure_batches(vgapal, bare, work):
-    sources = make_sources(vgapal, work)
+def kinds_at(count):
+    return ("random",) if count >= LARGEST else KINDS
+
+
+def batch_commands(vgapal, bare, pictures, palettes, names, task, count):
+    """The commands of one batch: the import reads the pictures; the export's vgapal and bare
+    read the palettes and backgrounds, mogrify and the Pillow loop the pictures."""
+    pcx = [f"{n}.PCX" for n in names]
+    prc = [f"{n}.PRC" for n in names]
+    if task == "import":
+        commands = {
+            "vgapal import": Command([vgapal, "import", *pcx], pictures, "*.DZV"),
+            "bare decoder": Command([bare, "import", *pcx], pictures, "*.DZV"),
+            "bare decoder, syncfs": Command([bare, "import", "--syncfs", *pcx], pictures, "*.DZV"),
+            "mogrify": Command(["mogrify", "-format", "gray", *pcx], pictures, "*.gray"),
+            "Pillow loop": Command([PYTHON, "-c", PILLOW_IMPORT, *pcx], pictures, "*.raw"),
+        }
+    else:
+        commands = {
+            "vgapal export": Command([vgapal, "export", *prc], palettes, "*.PCX"),
+            "bare writer": Command([bare, "export", *prc], palettes, "*.PCX"),
+            "bare writer, syncfs": Command([bare, "export", "--syncfs", *prc], palettes, "*.PCX"),
+            "mogrify": Command(["mogrify", "-format", "pcx", "-type", "Palette", *pcx], pictures,
+                               "*.pcx"),
+            "Pillow loop": Command([PYTHON, "-c", PILLOW_EXPORT, *pcx], pictures, "*-out.pcx"),
+        }
+    if count >= LARGEST:
+        del commands["mogrify"]
+    return commands
+
+
+def measure_batches(vgapal, bare, work, sources):
     results = {}
-    for kind in KINDS:
-        for count in SIZES:
+    for count in SIZES:
+        for kind in kinds_at(count):
             print(f"  batch of {count}, {kind} ...", flush=True)
-            runs = work / "runs"
-
-            def prepare_import(label):
-                folder = runs / label
-                return folder, populate(sources[kind], folder, count, ("PCX",))
-
-            def prepare_export(label):
-                folder = runs / label
-                return folder, populate(sources[kind], folder, count, ("PCX", "PRC", "DZV"))
-
-            pcx = lambda names: [f"{n}.PCX" for n in names]  # noqa: E731
-            prc = lambda names: [f"{n}.PRC" for n in names]  # noqa: E731
-            imports = paired({
-                "vgapal import": lambda names: [vgapal, "import", *pcx(names)],
-                "bare decoder": lambda names: [bare, "import", *pcx(names)],
-                "bare decoder, syncfs": lambda names: [bare, "import", "--syncfs", *pcx(names)],
-                "mogrify": lambda names: ["mogrify", "-format", "gray", *pcx(names)],
-                "Pillow loop": lambda names: [PYTHON, "-c", PILLOW_IMPORT, *pcx(names)],
-            }, prepare_import, ROUNDS[count])
-            check_same_bytes(runs, "vgapal import", "bare decoder", "B0001.DZV")
-            exports = paired({
-                "vgapal export": lambda names: [vgapal, "export", *prc(names)],
-                "bare writer": lambda names: [bare, "export", *prc(names)],
-                "mogrify": lambda names: ["mogrify", "-format", "pcx", "-type", "Palette",
-                                          *pcx(names)],
-                "Pillow loop": lambda names: [PYTHON, "-c", PILLOW_EXPORT, *pcx(names)],
-            }, prepare_export, ROUNDS[count])
-            check_same_bytes(runs, "vgapal export", "bare writer", "B0001.PCX")
-            results[(kind, count)] = {"import": imports, "export": exports}
-    shutil.rmtree(work / "runs", ignore_errors=True)
+            pictures = work / "batch" / "pictures"
+            palettes = work / "batch" / "palettes"
+            names = populate(sources[kind], pictures, count, ("PCX",))
+            populate(sources[kind], palettes, count, ("PRC", "DZV"))
+            results[(kind, count)] = {}
+            for task, ours, floor, name in (("import", "vgapal import", "bare decoder", ".DZV"),
+                                            ("export", "vgapal export", "bare writer", ".PCX")):
+                commands = batch_commands(vgapal, bare, pictures, palettes, names, task, count)
+                times, kept = paired(commands, ROUNDS[count],
+                                     {ours: names[1] + name, floor: names[1] + name})
+                if kept[ours] != kept[floor]:
+                    raise RuntimeError(f"{floor} did not write the bytes of {ours} "
+                                       f"({names[1]}{name})")
+                results[(kind, count)][task] = times
+            shutil.rmtree(work / "batch", ignore_errors=True)
     return results
 
 
-def check_same_bytes(runs, ours, bare, name):
-    if (runs / ours / name).read_bytes() != (runs / bare / name).read_bytes():
-        raise RuntimeError(f"{bare} did not write the bytes of {ours} ({name})")
+def measure_folder(vgapal, work, sources):
+    """1,000 pictures alone, and the same in a folder of 100,000 other (empty) files."""
+    print(f"  batch of {FOLDER_BATCH} in a folder of {FOLDER_OTHERS} files ...", flush=True)
+    alone = work / "folder" / "alone"
+    crowded = work / "folder" / "crowded"
+    names = populate(sources["random"], alone, FOLDER_BATCH, ("PCX",))
+    shutil.copytree(alone, crowded)
+    for i in range(FOLDER_OTHERS):
+        (crowded / f"other{i:06d}.txt").touch()
+    pcx = [f"{n}.PCX" for n in names]
+    commands = {
+        "vgapal import": Command([vgapal, "import", *pcx], alone, "*.DZV"),
+        "vgapal import, folder of other files": Command([vgapal, "import", *pcx], crowded,
+                                                        "*.DZV"),
+    }
+    times, _ = paired(commands, FOLDER_ROUNDS)
+    shutil.rmtree(work / "folder", ignore_errors=True)
+    return times
 
 
 def measure_startup(vgapal, ws, work):
     keys = work / "esc-peers.keys"
     keys.write_text("Esc\n")
     commands = {
-        "headless start": lambda _: [vgapal, "--headless", "--keys", keys, "--root", ws],
-        "--version": lambda _: [vgapal, "--version"],
-        "a C++ program that prints a line": lambda _: [Path(vgapal).parent / "hello_version"],
-        "true": lambda _: ["true"],
+        "headless start": Command([vgapal, "--headless", "--keys", keys, "--root", ws], ws),
+        "--version": Command([vgapal, "--version"], ws),
+        "a C++ program that prints a line": Command([Path(vgapal).parent / "hello_version"], ws),
+        "true": Command(["true"], ws),
     }
-    times = paired(commands, lambda label: (ws, []), STARTUP_ROUNDS)
+    times, _ = paired(commands, STARTUP_ROUNDS)
     return times
 
 
@@ -189,33 +251,73 @@ def peak_batch_kib(vgapal, sources_dir, work, count=960):
 def measure(vgapal, bare, ws, work):
     """Everything this module measures, as one dict for the report."""
     print("batches beside the peers ...", flush=True)
-    batches = measure_batches(vgapal, bare, work)
+    sources = make_sources(vgapal, work)
+    batches = measure_batches(vgapal, bare, work, sources)
+    folder = measure_folder(vgapal, work, sources)
     print("start-up beside true ...", flush=True)
     startup = measure_startup(vgapal, ws, work)
-    peak = peak_batch_kib(vgapal, work / "sources" / "random", work)
-    return {"batches": batches, "startup": startup, "peak_batch_kib": peak}
+    peak = peak_batch_kib(vgapal, sources["random"], work)
+    return {"batches": batches, "folder": folder, "startup": startup, "peak_batch_kib": peak,
+            "load": os.getloadavg()}
 
 
 # --- The report -----------------------------------------------------------------------------------
 
 def ms(seconds):
-    return f"{seconds * 1000:.1f} ms"
+    return f"{seconds * 1000:.1f} ms" if seconds < 10 else f"{seconds:.1f} s"
+
+
+def floors(task):
+    """The per-file-sync floor and the syncfs floor of a task."""
+    return ("bare decoder", "bare decoder, syncfs") if task == "import" else \
+        ("bare writer", "bare writer, syncfs")
+
+
+def per_file_growth(peers, task):
+    """The time per file of the largest batch over that of 1,000 files (random pictures)."""
+    b = peers["batches"]
+    if ("random", 1000) not in b or ("random", LARGEST) not in b:
+        return None
+    ours = f"vgapal {task}"
+    small = statistics.median(b[("random", 1000)][task][ours]) / 1000
+    large = statistics.median(b[("random", LARGEST)][task][ours]) / LARGEST
+    return large / small
 
 
 def goals(peers):
     """(text, figure, met) for each goal these measurements judge."""
     out = []
-    for kind in KINDS:
-        for count in SIZES:
-            b = peers["batches"][(kind, count)]
-            for task, ours, floor in (("import", "vgapal import", "bare decoder"),
-                                      ("export", "vgapal export", "bare writer")):
-                r_bare = ratio(b[task], ours, floor)
+    for count in JUDGED_SIZES:
+        for kind in kinds_at(count):
+            b = peers["batches"].get((kind, count))
+            if not b:
+                continue
+            for task in ("import", "export"):
+                ours = f"vgapal {task}"
+                floor, syncfs = floors(task)
+                r_syncfs = ratio(b[task], ours, syncfs)
+                r_pillow = ratio(b[task], ours, "Pillow loop")
+                r_floor = ratio(b[task], ours, floor)
                 r_mog = ratio(b[task], ours, "mogrify")
-                out.append((f"Batch {task}, {count} {kind} pictures: at most 1.5x the {floor}",
-                            f"{r_bare:.2f}x", r_bare <= 1.5))
-                out.append((f"Batch {task}, {count} {kind} pictures: at most 0.3x mogrify",
-                            f"{r_mog:.2f}x", r_mog <= 0.3))
+                where = f"{count:,} {kind} pictures"
+                out.append((f"Batch {task}, {where}: within 1.3x of the {floor} with one syncfs",
+                            f"{r_syncfs:.2f}x", r_syncfs <= 1.3))
+                out.append((f"Batch {task}, {where}: at most 0.9x a Pillow loop",
+                            f"{r_pillow:.2f}x", r_pillow <= 0.9))
+                out.append((f"Batch {task}, {where}: at most 1.5x the {floor}",
+                            f"{r_floor:.2f}x", r_floor <= 1.5))
+                out.append((f"Batch {task}, {where}: at most 0.3x mogrify", f"{r_mog:.2f}x",
+                            r_mog <= 0.3))
+    for task in ("import", "export"):
+        growth = per_file_growth(peers, task)
+        if growth is not None:
+            out.append((f"Batch {task}: the time per file of {LARGEST:,} random pictures within "
+                        f"1.1x of that of 1,000", f"{growth:.2f}x", growth <= 1.1))
+    if peers.get("folder"):
+        r_folder = ratio(peers["folder"], "vgapal import, folder of other files", "vgapal import")
+        out.append((f"Batch import of {FOLDER_BATCH:,} pictures in a folder of {FOLDER_OTHERS:,} "
+                    "other files: within 1.3x of the same batch alone", f"{r_folder:.2f}x",
+                    r_folder <= 1.3))
     s = peers["startup"]
     r_start = ratio(s, "headless start", "true")
     r_version = ratio(s, "--version", "true")
@@ -229,43 +331,43 @@ def goals(peers):
     return out
 
 
-def linear_text(peers, kind, task, label):
-    b = peers["batches"]
-    small = statistics.median(b[(kind, 60)][task][label]) / 60
-    large = statistics.median(b[(kind, 960)][task][label]) / 960
-    return f"{large / small:.2f}x"
+def batch_obstacle(peers, text):
+    task = "import" if "import" in text else "export"
+    ours = f"vgapal {task}"
+    floor, syncfs = floors(task)
+    if "folder of" in text:
+        f = peers["folder"]
+        extra = statistics.median(f["vgapal import, folder of other files"]) - \
+            statistics.median(f[ours])
+        return (f"the folder's listing: the command reads the names of the {FOLDER_OTHERS:,} "
+                f"files once (their names apart from case), {ms(extra)} more than the batch alone.")
+    if "time per file" in text:
+        return ("the disk: at the largest size the new files outgrow the page cache's share for "
+                "data not yet written, and the command waits for the disk as every program does "
+                "(the floors' time per file grows too; see the table).")
+    count = next(c for c in JUDGED_SIZES if f"{c:,} " in text)
+    kind = "random" if "random" in text else "smooth"
+    b = peers["batches"][(kind, count)][task]
+    if "mogrify" in text and ratio(b, floor, "mogrify") > 0.3:
+        return (f"the durability: the bare program, which syncs each new file as vgapal does, "
+                f"takes {ratio(b, floor, 'mogrify'):.2f}x mogrify ({ms(statistics.median(b[floor]))}),"
+                f" which syncs nothing; vgapal takes {ms(statistics.median(b[ours]))}.")
+    return (f"vgapal takes {ms(statistics.median(b[ours]))} for the batch, the {floor} with one "
+            f"syncfs {ms(statistics.median(b[syncfs]))} and the Pillow loop "
+            f"{ms(statistics.median(b['Pillow loop']))}. The files are synced and placed 256 at "
+            "a time, each group while the next is converted; the last group's syncs and renames "
+            "overlap nothing, which weighs most in the smallest batch, and a command on one "
+            "thread per core suffers most from other work on the machine (see the load average).")
 
 
 def obstacle(peers, text, micro=None):
     """What stands in the way of a goal these measurements judge, with the figures that show it;
     `micro` holds the micro-benchmarks' medians (ms) by name."""
+    del micro  # the batches' own figures tell it
     s = peers["startup"]
     start = statistics.median(s["--version"]) - statistics.median(s["true"])
     if text.startswith("Batch"):
-        task = "import" if "import" in text else "export"
-        count = 960 if " 960 " in text else 60
-        kind = "random" if "random" in text else "smooth"
-        b = peers["batches"][(kind, count)][task]
-        ours = statistics.median(b[f"vgapal {task}"])
-        floor = statistics.median(b["bare decoder" if task == "import" else "bare writer"])
-        floor_label = "bare decoder" if task == "import" else "bare writer"
-        if "mogrify" in text and ratio(b, floor_label, "mogrify") > 0.3:
-            return (f"the durability: the bare program, which syncs each new file as vgapal does, "
-                    f"takes {ratio(b, floor_label, 'mogrify'):.2f}x mogrify ({ms(floor)}), which "
-                    f"syncs nothing; vgapal takes {ms(ours)}.")
-        extra_us = (ours - floor) / count * 1e6
-        how_it_reads = ("reads the picture through the DOS file services, one read per byte"
-                        if task == "import" else
-                        "reads the palette and the background through the DOS file services")
-        reading = ""
-        if micro and task == "import" and "BM_ReadPcx/rows:47" in micro:
-            reading = (f" (reading one picture so takes {micro['BM_ReadPcx/rows:47'] * 1000:.0f} µs "
-                       "in the micro-benchmarks)")
-        return (f"vgapal takes {ms(ours)} for the batch, the bare program {ms(floor)}: "
-                f"{extra_us:.0f} µs more per file. Starting the program costs {ms(start)} more "
-                f"than starting `true`, once; per file, the emulated PC runs the menu's {task} "
-                f"task, which {how_it_reads}{reading}, draws on the emulated screen as it "
-                "goes, and whose files are put onto and taken off the private PC's memory drive.")
+        return batch_obstacle(peers, text)
     if text.startswith("Headless start") or text.startswith("`vgapal --version`"):
         hello = "a C++ program that prints a line"
         return (f"the process start itself: `vgapal --version` needs {ms(start)} more than `true`, "
@@ -273,37 +375,61 @@ def obstacle(peers, text, micro=None):
                 f"as a shared library), already takes {ratio(s, hello, 'true'):.2f}x `true` "
                 f"({ms(statistics.median(s[hello]))}): loading and starting the C++ run-time.")
     if text.startswith("Peak memory of a batch"):
-        return "the batch's memory grows with the number of files (see the figure)."
+        return ("the batch's memory: a headless PC for each conversion thread and the files under "
+                "way (see the figure).")
     return ""
 
 
+BATCH_LABELS = {
+    "import": ("vgapal import", "bare decoder", "bare decoder, syncfs", "mogrify", "Pillow loop"),
+    "export": ("vgapal export", "bare writer", "bare writer, syncfs", "mogrify", "Pillow loop"),
+}
+RATIO_PAIRS = (
+    ("import", "vgapal import", "bare decoder, syncfs"), ("import", "vgapal import", "Pillow loop"),
+    ("import", "vgapal import", "bare decoder"), ("import", "vgapal import", "mogrify"),
+    ("import", "bare decoder", "bare decoder, syncfs"), ("import", "bare decoder", "mogrify"),
+    ("export", "vgapal export", "bare writer, syncfs"), ("export", "vgapal export", "Pillow loop"),
+    ("export", "vgapal export", "bare writer"), ("export", "vgapal export", "mogrify"),
+    ("export", "bare writer", "bare writer, syncfs"), ("export", "bare writer", "mogrify"),
+)
+
+
 def tables(peers):
-    lines = ["| Batch (one process, median of paired rounds) | 60 random | 960 random | 60 smooth "
-             "| 960 smooth | per file at 960 / at 60 (random) |", "|---|---|---|---|---|---|"]
-    for task, labels in (("import", ("vgapal import", "bare decoder", "bare decoder, syncfs",
-                                     "mogrify", "Pillow loop")),
-                         ("export", ("vgapal export", "bare writer", "mogrify", "Pillow loop"))):
+    b = peers["batches"]
+    columns = [(kind, count) for kind in KINDS for count in SIZES if (kind, count) in b]
+    head = " | ".join(f"{count:,} {kind}" for kind, count in columns)
+    lines = [f"| Batch (one process, median of paired rounds) | {head} |",
+             "|---|" + "---|" * len(columns)]
+    for task, labels in BATCH_LABELS.items():
         for label in labels:
-            cells = []
-            for kind in KINDS:
-                for count in SIZES:
-                    cells.append(ms(statistics.median(peers["batches"][(kind, count)][task][label])))
+            cells = [ms(statistics.median(b[c][task][label])) if label in b[c][task] else
+                     "not run" for c in columns]
             name = label if label.startswith("vgapal") else f"{task}: {label}"
-            lines.append(f"| {name} | " + " | ".join(cells) +
-                         f" | {linear_text(peers, 'random', task, label)} |")
-    lines += ["", "| Ratio (median of the rounds' ratios) | 60 random | 960 random | 60 smooth "
-              "| 960 smooth |", "|---|---|---|---|---|"]
-    pairs = (("import", "vgapal import", "bare decoder"), ("import", "vgapal import", "mogrify"),
-             ("import", "vgapal import", "Pillow loop"),
-             ("import", "bare decoder", "bare decoder, syncfs"),
-             ("import", "bare decoder", "mogrify"),
-             ("export", "vgapal export", "bare writer"), ("export", "vgapal export", "mogrify"),
-             ("export", "bare writer", "mogrify"),
-             ("export", "vgapal export", "Pillow loop"))
-    for task, ours, theirs in pairs:
-        cells = [f"{ratio(peers['batches'][(k, c)][task], ours, theirs):.2f}x"
-                 for k in KINDS for c in SIZES]
+            lines.append(f"| {name} | " + " | ".join(cells) + " |")
+    lines += ["", f"| Ratio (median of the rounds' ratios) | {head} |",
+              "|---|" + "---|" * len(columns)]
+    for task, ours, theirs in RATIO_PAIRS:
+        cells = [f"{ratio(b[c][task], ours, theirs):.2f}x" if theirs in b[c][task] else
+                 "not run" for c in columns]
         lines.append(f"| {ours} / {theirs} | " + " | ".join(cells) + " |")
+    per_file = [(kind, count) for kind, count in columns if kind == "random"]
+    if per_file:
+        lines += ["", "| Time per file, random pictures | " +
+                  " | ".join(f"{count:,}" for _, count in per_file) + " |",
+                  "|---|" + "---|" * len(per_file)]
+        for task, labels in BATCH_LABELS.items():
+            for label in labels:
+                cells = [f"{statistics.median(b[c][task][label]) / c[1] * 1e6:.0f} µs"
+                         if label in b[c][task] else "not run" for c in per_file]
+                name = label if label.startswith("vgapal") else f"{task}: {label}"
+                lines.append(f"| {name} | " + " | ".join(cells) + " |")
+    if peers.get("folder"):
+        f = peers["folder"]
+        lines += ["", f"| {FOLDER_BATCH:,} pictures (paired, {FOLDER_ROUNDS} rounds) | Median |",
+                  "|---|---|"]
+        lines.append(f"| alone in their folder | {ms(statistics.median(f['vgapal import']))} |")
+        lines.append(f"| in a folder of {FOLDER_OTHERS:,} other files | "
+                     f"{ms(statistics.median(f['vgapal import, folder of other files']))} |")
     s = peers["startup"]
     lines += ["", f"| Start-up, paired with `true` ({STARTUP_ROUNDS} rounds) | Median | Ratio |",
               "|---|---|---|"]

@@ -103,8 +103,9 @@ struct ReadWindow {
 inline constexpr int kFileNumbers = 256;  // the table's size: file numbers 0..255
 
 namespace detail {
-// The installed machine's table, by file number (an empty one without a machine).
-extern ReadWindow* read_windows;
+// The installed machine's table, by file number (an empty one without a machine), on the calling
+// thread.
+extern thread_local constinit ReadWindow* read_windows;
 // Makes `windows` (a drive's table, or nullptr for none) the table read_byte_or_end reads.
 void use_read_windows(ReadWindow* windows);
 int read_byte_or_end_slow(FileNumber number);
@@ -132,6 +133,12 @@ class ByteReader {
         if (next_ != end_) return *next_++;
         return at_edge();
     }
+    // The bytes next_or_end would give from the window without asking the file layer (maybe
+    // none), for a loop that takes many at once; take() passes the first `count` of them.
+    std::span<const std::uint8_t> window() const {
+        return {next_, static_cast<std::size_t>(end_ - next_)};
+    }
+    void take(std::size_t count) { next_ += count; }
 
   private:
     bool in_table() const {

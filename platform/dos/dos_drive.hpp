@@ -169,6 +169,9 @@ class Drive {
     // inline reads left it, and the window is empty until publish_window.
     void take_window(FileNumber number, OpenFile& open);
     void publish_window(FileNumber number, OpenFile& open);
+    // Before a write to bytes kept in memory, which may move them: the windows other files
+    // published over the same bytes are taken back.
+    void take_windows_over(const MemoryBytes& bytes, FileNumber writer);
     std::unique_ptr<OpenFile> remove_file(FileNumber number);
     void charge_write(std::size_t count);
     void finish(OpenFile& open);

@@ -78,6 +78,15 @@ void Drive::publish_window(FileNumber number, OpenFile& open) {
     windows_[static_cast<std::size_t>(number)] = ReadWindow{next, end};
 }
 
+void Drive::take_windows_over(const MemoryBytes& bytes, FileNumber writer) {
+    for (std::size_t n = 1; n < files_.size(); ++n) {
+        const auto& open = files_[n];
+        if (static_cast<FileNumber>(n) != writer && windows_[n].next != nullptr && open &&
+            open->host && open->host->memory() == bytes)
+            take_window(static_cast<FileNumber>(n), *open);
+    }
+}
+
 std::unique_ptr<Drive::OpenFile> Drive::remove_file(FileNumber number) {
     check_number(number);
     windows_[static_cast<std::size_t>(number)] = ReadWindow{};
@@ -266,6 +275,9 @@ void Drive::write_bytes(FileNumber number, std::span<const std::uint8_t> bytes) 
     if (!open.host->writable())
         raise(ErrorCode::PathFileAccessError, escaped_name(open.host->path()) + ": read-only");
     charge_write(bytes.size());
+    // A new file kept in memory is its writer's alone until it is closed.
+    if (open.host->memory() && open.mode == Mode::Binary)
+        take_windows_over(open.host->memory(), number);
     open.host->write(bytes.data(), bytes.size());
 }
 

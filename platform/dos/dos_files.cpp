@@ -16,7 +16,7 @@ std::array<ReadWindow, kFileNumbers> no_read_windows{};
 }  // namespace
 
 namespace detail {
-ReadWindow* read_windows = no_read_windows.data();
+thread_local constinit ReadWindow* read_windows = no_read_windows.data();
 
 void use_read_windows(ReadWindow* windows) {
     read_windows = windows != nullptr ? windows : no_read_windows.data();

@@ -50,14 +50,19 @@ void rethrow_if_machine_fault(const RunTimeError& error) {
 }
 
 HostFile::HostFile(int fd, bool writable, std::filesystem::path path)
-    : fd_(fd), writable_(writable), path_(std::move(path)), window_(kWindow) {
+    : fd_(fd),
+      writable_(writable),
+      path_(std::move(path)),
+      // Left uninitialised, as make_unique_for_overwrite would (which not every library has).
+      buffer_(new std::uint8_t[kWindow]) {
     struct stat st {};
     if (::fstat(fd_, &st) == 0) size_ = st.st_size;
 }
 
 HostFile::HostFile(MemoryBytes bytes, bool writable, std::filesystem::path path)
-    : writable_(writable), path_(std::move(path)), window_(kWindow), memory_(std::move(bytes)) {
+    : writable_(writable), path_(std::move(path)), memory_(std::move(bytes)) {
     size_ = static_cast<std::int64_t>(memory_->size());
+    window_length_ = memory_->size();
 }
 
 HostFile::~HostFile() {
@@ -67,27 +72,28 @@ HostFile::~HostFile() {
 int HostFile::read_byte_slow() {
     if (position_ >= size_) return -1;
     fill(position_);
-    if (window_length_ == 0) return -1;  // cut short on the host since it was opened
-    return window_[static_cast<std::size_t>(position_++ - window_start_)];
+    // Cut short on the host since it was opened.
+    if (position_ < window_start_ ||
+        position_ >= window_start_ + static_cast<std::int64_t>(window_length_))
+        return -1;
+    return window_data()[static_cast<std::size_t>(position_++ - window_start_)];
 }
 
 void HostFile::fill(std::int64_t at) {
+    if (memory_) {
+        // The window is the whole file; another file open on the same bytes may have grown it.
+        window_start_ = 0;
+        window_length_ = memory_->size();
+        return;
+    }
     flush();
     window_start_ = at;
     window_length_ = 0;
     // Up to the file's end as it was opened (or the window's end); a file grown since is read on.
     const std::int64_t wanted =
         std::max<std::int64_t>(1, std::min<std::int64_t>(kWindow, size_ - at));
-    if (memory_) {
-        const auto start = static_cast<std::size_t>(at);
-        if (start < memory_->size()) {
-            window_length_ = std::min(kWindow, memory_->size() - start);
-            std::memcpy(window_.data(), memory_->data() + start, window_length_);
-        }
-        return;
-    }
     while (window_length_ < static_cast<std::size_t>(wanted)) {
-        const ssize_t n = ::pread(fd_, window_.data() + window_length_, kWindow - window_length_,
+        const ssize_t n = ::pread(fd_, buffer_.get() + window_length_, kWindow - window_length_,
                                   at + static_cast<std::int64_t>(window_length_));
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -103,16 +109,18 @@ void HostFile::fill(std::int64_t at) {
 
 std::size_t HostFile::read(std::uint8_t* out, std::size_t count) {
     std::size_t done = 0;
+    const auto inside = [this] {
+        return position_ >= window_start_ &&
+               position_ < window_start_ + static_cast<std::int64_t>(window_length_);
+    };
     while (done < count && position_ < size_) {
-        const bool inside = position_ >= window_start_ &&
-                            position_ < window_start_ + static_cast<std::int64_t>(window_length_);
-        if (!inside) {
+        if (!inside()) {
             fill(position_);
-            if (window_length_ == 0) break;
+            if (!inside()) break;  // cut short on the host since it was opened
         }
         const auto offset = static_cast<std::size_t>(position_ - window_start_);
         const std::size_t n = std::min(count - done, window_length_ - offset);
-        std::memcpy(out + done, window_.data() + offset, n);
+        std::memcpy(out + done, window_data() + offset, n);
         done += n;
         position_ += static_cast<std::int64_t>(n);
     }
@@ -121,6 +129,15 @@ std::size_t HostFile::read(std::uint8_t* out, std::size_t count) {
 
 void HostFile::write(const std::uint8_t* bytes, std::size_t count) {
     if (count == 0) return;
+    if (memory_) {
+        // Straight into the bytes, which are the window.
+        write_through(bytes, count, position_);
+        window_start_ = 0;
+        window_length_ = memory_->size();
+        position_ += static_cast<std::int64_t>(count);
+        size_ = std::max(size_, position_);
+        return;
+    }
     const std::int64_t window_end = window_start_ + static_cast<std::int64_t>(window_length_);
     const bool joins = position_ >= window_start_ && position_ <= window_end &&
                        static_cast<std::size_t>(position_ - window_start_) + count <= kWindow;
@@ -137,7 +154,7 @@ void HostFile::write(const std::uint8_t* bytes, std::size_t count) {
         window_length_ = 0;
     }
     const auto offset = static_cast<std::size_t>(position_ - window_start_);
-    std::memcpy(window_.data() + offset, bytes, count);
+    std::memcpy(buffer_.get() + offset, bytes, count);
     if (!dirty_) {
         dirty_from_ = offset;
         dirty_to_ = offset + count;
@@ -153,9 +170,14 @@ void HostFile::write(const std::uint8_t* bytes, std::size_t count) {
 
 void HostFile::write_through(const std::uint8_t* bytes, std::size_t count, std::int64_t at) {
     if (memory_) {
+        // What lies inside the file is overwritten, the rest appended: nothing is zero-filled
+        // but a gap before `at`.
+        std::vector<std::uint8_t>& file = *memory_;
         const auto start = static_cast<std::size_t>(at);
-        if (memory_->size() < start + count) memory_->resize(start + count);
-        std::memcpy(memory_->data() + start, bytes, count);
+        if (file.size() < start) file.resize(start);
+        const std::size_t inside = std::min(count, file.size() - start);
+        if (inside != 0) std::memcpy(file.data() + start, bytes, inside);
+        file.insert(file.end(), bytes + inside, bytes + count);
         return;
     }
     if (const int error = write_all_at(fd_, bytes, count, at); error != 0)
@@ -165,7 +187,7 @@ void HostFile::write_through(const std::uint8_t* bytes, std::size_t count, std::
 void HostFile::flush() {
     if (!dirty_) return;
     dirty_ = false;  // a failed write is reported once
-    write_through(window_.data() + dirty_from_, dirty_to_ - dirty_from_,
+    write_through(buffer_.get() + dirty_from_, dirty_to_ - dirty_from_,
                   window_start_ + static_cast<std::int64_t>(dirty_from_));
 }
 

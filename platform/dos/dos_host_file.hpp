@@ -1,5 +1,6 @@
 // One open host file behind a DOS file number: a buffered window over the file, so the byte-wise
-// readers and writers of the program cost a memory access per byte, not a system call.
+// readers and writers of the program cost a memory access per byte, not a system call. A file kept
+// in memory is its own window.
 #pragma once
 
 #include <algorithm>
@@ -31,7 +32,7 @@ class HostFile {
   public:
     // Takes ownership of `fd`. `writable`: the file was opened for writing.
     HostFile(int fd, bool writable, std::filesystem::path path);
-    // A file kept in memory: the same window over `bytes` instead of a host file (fd() is -1).
+    // A file kept in memory: its bytes are the window, read and written in place (fd() is -1).
     HostFile(MemoryBytes bytes, bool writable, std::filesystem::path path);
     ~HostFile();  // closes without writing what is buffered
     HostFile(const HostFile&) = delete;
@@ -40,6 +41,8 @@ class HostFile {
     bool writable() const { return writable_; }
     const std::filesystem::path& path() const { return path_; }
     int fd() const { return fd_; }
+    // The bytes of a file kept in memory (nullptr for a host file).
+    const MemoryBytes& memory() const { return memory_; }
 
     std::int64_t size() const { return size_; }
     std::int64_t position() const { return position_; }  // from 0
@@ -49,21 +52,22 @@ class HostFile {
     int read_byte() {
         if (position_ >= window_start_ &&
             position_ < window_start_ + static_cast<std::int64_t>(window_length_))
-            return window_[static_cast<std::size_t>(position_++ - window_start_)];
+            return window_data()[static_cast<std::size_t>(position_++ - window_start_)];
         return read_byte_slow();
     }
     // The bytes of the window from the position on that lie inside the file (empty when the
     // position is outside the window), for reads that bypass read_byte; seek() moves past what
-    // they took.
+    // they took. A file kept in memory stays where it is while no other file open on the same
+    // bytes writes to them.
     std::pair<const std::uint8_t*, const std::uint8_t*> unread_window() const {
         const std::int64_t end =
             std::min(window_start_ + static_cast<std::int64_t>(window_length_), size_);
         if (position_ < window_start_ || position_ >= end) return {nullptr, nullptr};
-        const std::uint8_t* base = window_.data();
+        const std::uint8_t* base = window_data();
         return {base + (position_ - window_start_), base + (end - window_start_)};
     }
     std::int64_t window_start() const { return window_start_; }
-    const std::uint8_t* window_data() const { return window_.data(); }
+    const std::uint8_t* window_data() const { return memory_ ? memory_->data() : buffer_.get(); }
     std::size_t read(std::uint8_t* out, std::size_t count);
     void write(const std::uint8_t* bytes, std::size_t count);
     // Writes what is buffered; raises the host's failure.
@@ -80,7 +84,9 @@ class HostFile {
     int fd_ = -1;
     bool writable_ = false;
     std::filesystem::path path_;
-    std::vector<std::uint8_t> window_;
+    // A host file's window (its bytes are never read beyond window_length_, so it starts
+    // uninitialised); a file kept in memory has none.
+    std::unique_ptr<std::uint8_t[]> buffer_;
     std::int64_t window_start_ = 0;
     std::size_t window_length_ = 0;
     bool dirty_ = false;

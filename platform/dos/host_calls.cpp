@@ -45,9 +45,14 @@ mode_t new_file_mode() {
     // unreadable); the usual one stands in.
     return 0644;
 #else
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    // The process's umask, set before it started, looked at once: reading it means setting it for
+    // a moment, which must not happen on several threads at once.
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0666 & ~mask;
+    }();
+    return mode;
 #endif
 }
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/dos/host_file_error.hpp"
+#include "platform/dos/own_files.hpp"
 #include "platform/dos/shown_names.hpp"
 
 namespace platform {
@@ -27,8 +28,8 @@ struct Held {
 std::map<FileIdentity, Held>& held_locks() {
     static pid_t owner = -1;
     static std::map<FileIdentity, Held> table;
-    if (owner != ::getpid()) {
-        owner = ::getpid();
+    if (owner != this_process()) {
+        owner = this_process();
         table.clear();  // the descriptors are the parent's
     }
     return table;

@@ -1,6 +1,5 @@
 // The batch commands' host files: bounded reads of regular files, the outputs of one call,
-// atomic replacement, staged replacements synced together, standard output, temporary folders and
-// case-free names.
+// atomic replacement, staged replacements synced together, standard output and temporary folders.
 #include "platform/dos/host_files.hpp"
 
 #include <fcntl.h>
@@ -116,8 +115,26 @@ std::vector<std::uint8_t> read_at(int fd, std::int64_t at, std::size_t count,
 // (a FIFO whose writer has not come yet is waited for, and its bytes are never lost).
 std::vector<std::uint8_t> read_to_end(int fd, std::size_t cap, const fs::path& path,
                                       std::size_t expected = 0, bool pipe = false) {
+    if (!pipe) {
+        // Straight into the bytes: a file of the size expected is read in one read and its end
+        // seen in the next; one that has grown since is read on, up to the cap.
+        std::vector<std::uint8_t> bytes(std::min(expected, cap) + 1);
+        std::size_t done = 0;
+        for (;;) {
+            if (done == bytes.size()) bytes.resize(std::min(2 * bytes.size(), cap + 1));
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                raise_host_file_error(errno, path);
+            }
+            if (n == 0) break;
+            done += static_cast<std::size_t>(n);
+            if (done > cap) refuse_size(path, static_cast<std::int64_t>(done), cap);
+        }
+        bytes.resize(done);
+        return bytes;
+    }
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(std::min(expected, cap));
     std::uint8_t chunk[64 * 1024];
     for (;;) {
         pollfd ready{fd, POLLIN, 0};
@@ -244,8 +261,13 @@ void HostInputs::add(const fs::path& path) {
     by_key_.emplace(key_of(path), path);
 }
 
-std::optional<fs::path> HostInputs::input_at(const fs::path& output) const {
-    if (const auto id = id_of(output)) {
+std::optional<fs::path> HostInputs::input_at(const fs::path& output, bool absent) const {
+    return input_with(output, absent ? std::nullopt : id_of(output));
+}
+
+std::optional<fs::path> HostInputs::input_with(
+    const fs::path& output, const std::optional<std::pair<dev_t, ino_t>>& id) const {
+    if (id) {
         if (const auto found = by_id_.find(*id); found != by_id_.end()) return found->second;
     }
     if (const auto found = by_key_.find(key_of(output)); found != by_key_.end())
@@ -253,22 +275,61 @@ std::optional<fs::path> HostInputs::input_at(const fs::path& output) const {
     return std::nullopt;
 }
 
-std::optional<int> open_output_stream(const fs::path& path) {
-    if (path == "-") return STDOUT_FILENO;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-        struct stat open {};
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &open) != 0) continue;
-        if (open.st_dev == st.st_dev && open.st_ino == st.st_ino && open.st_rdev == st.st_rdev)
-            return fd;
+namespace {
+
+// A standard stream the program holds open for writing, as the file it is.
+struct WritableStream {
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    dev_t special = 0;
+};
+
+// Standard output and error where they are open for writing: a fact of the process, looked at
+// once.
+const std::vector<WritableStream>& writable_standard_streams() {
+    static const std::vector<WritableStream> streams = [] {
+        std::vector<WritableStream> found;
+        for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+            struct stat open {};
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &open) != 0) continue;
+            found.push_back(WritableStream{fd, open.st_dev, open.st_ino, open.st_rdev});
+        }
+        return found;
+    }();
+    return streams;
+}
+
+std::optional<int> stream_of(const struct stat& st) {
+    for (const WritableStream& stream : writable_standard_streams()) {
+        if (stream.device == st.st_dev && stream.inode == st.st_ino && stream.special == st.st_rdev)
+            return stream.fd;
     }
     return std::nullopt;
 }
 
-void check_output(const fs::path& output, const HostInputs& inputs) {
-    if (const auto input = inputs.input_at(output)) {
+}  // namespace
+
+std::optional<int> open_output_stream(const fs::path& path) {
+    if (path == "-") return STDOUT_FILENO;
+    if (writable_standard_streams().empty()) return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stream_of(st);
+}
+
+HostInputs::Output HostInputs::examine(const fs::path& output, bool absent) const {
+    if (output == "-") return Output{STDOUT_FILENO, std::nullopt};
+    struct stat st {};
+    if (absent || ::stat(output.c_str(), &st) != 0)
+        return Output{std::nullopt, input_with(output, {})};
+    if (const auto stream = stream_of(st)) return Output{stream, std::nullopt};
+    return Output{std::nullopt, input_with(output, std::make_pair(st.st_dev, st.st_ino))};
+}
+
+void check_output(const fs::path& output, const HostInputs& inputs, bool absent) {
+    if (const auto input = inputs.input_at(output, absent)) {
         const std::string same =
             *input == output ? "" : " (the same file as " + escaped_name(*input) + ")";
         throw HostFileError(ErrorCode::PathFileAccessError,
@@ -312,15 +373,46 @@ HostFileReplacements::HostFileReplacements() {
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
 }
-HostFileReplacements::~HostFileReplacements() = default;
+HostFileReplacements::~HostFileReplacements() {
+    if (syncing_.joinable()) syncing_.join();
+}
 
 void HostFileReplacements::stage(const fs::path& path, std::span<const std::uint8_t> bytes,
                                  bool replace) {
-    auto file = std::make_unique<PendingHostFile>(whole_host(), path);
-    file->write(bytes);
+    Begun file = begin(path);
+    file.write(bytes);
+    stage_begun(path, std::move(file), replace);
+}
+
+HostFileReplacements::Begun::Begun() = default;
+HostFileReplacements::Begun::~Begun() = default;
+HostFileReplacements::Begun::Begun(Begun&&) noexcept = default;
+HostFileReplacements::Begun& HostFileReplacements::Begun::operator=(Begun&&) noexcept = default;
+
+void HostFileReplacements::Begun::write(std::span<const std::uint8_t> bytes) {
+    file_->write(bytes);
     // Its write-back starts now, so that the syncs of many files in commit() overlap instead of
     // waiting one after the other.
-    ::sync_file_range(file->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(file_->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+HostFileReplacements::Begun HostFileReplacements::begin(const fs::path& path) {
+    Begun file;
+    file.file_ = std::make_unique<PendingHostFile>(whole_host(), path);
+    return file;
+}
+
+std::optional<HostFileReplacements::Begun> HostFileReplacements::begin_beside(
+    const fs::path& path) {
+    auto made = std::make_unique<PendingHostFile>(whole_host(), path, true);
+    if (!made->made()) return std::nullopt;
+    Begun file;
+    file.file_ = std::move(made);
+    return file;
+}
+
+void HostFileReplacements::stage_begun(const fs::path& path, Begun begun, bool replace) {
+    std::unique_ptr<PendingHostFile> file = std::move(begun.file_);
     keys_.insert(case_free_key(path, directories_));
     keys_.insert(case_free_key(file->target(), directories_));
     staged_.push_back(Staged{path, std::move(file), replace});
@@ -353,13 +445,39 @@ std::vector<int> HostFileReplacements::sync_files(const std::vector<Staged>& sta
     return errors;
 }
 
+void HostFileReplacements::start_syncing() {
+    if (syncing_.joinable() || staged_.empty()) return;
+    try {
+        syncing_ = std::thread([this] { sync_errors_ = sync_files(staged_); });
+    } catch (const std::system_error&) {
+        // No thread to spare: commit() syncs them.
+    }
+}
+
 std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
+    std::vector<int> sync_errors;
+    if (syncing_.joinable()) {
+        syncing_.join();
+        sync_errors = std::move(sync_errors_);
+        sync_errors_.clear();
+    }
     std::vector<Staged> staged = take_staged();
     std::vector<Failure> failures;
     // Only the program's own new files are synced, each before it is put in place, then each
     // folder that got one, so that the new names are durable too. Syncing the whole file system
     // instead would also wait for other programs' data.
-    const std::vector<int> sync_errors = sync_files(staged);
+    if (sync_errors.size() != staged.size()) sync_errors = sync_files(staged);
+    // The names of their own that the files replacing others have for the moment of the rename,
+    // in the journal in one write before any of them exists (not one write for each file).
+    std::vector<LeftoverRecord> reserved;
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    for (std::size_t i = 0; i < staged.size() && !ec; ++i) {
+        if (sync_errors[i] != 0 || !staged[i].replace) continue;
+        if (auto record = staged[i].file->reserve_hidden(cwd))
+            reserved.push_back(std::move(*record));
+    }
+    if (!reserved.empty()) journal_leftovers(reserved);
     // The files placed, by folder: a folder whose entries cannot be made durable fails them all.
     std::vector<std::pair<const PendingHostFile*, std::vector<std::size_t>>> folders;
     std::map<fs::path, std::size_t> folder_index;
@@ -452,30 +570,6 @@ TemporaryDirectory::TemporaryDirectory() {
     } catch (const RunTimeError& error) {
         throw HostFileError(error.code(), "cannot make a temporary directory: " + error.detail());
     }
-}
-
-std::string host_name_ignoring_case(const fs::path& directory, const std::string& name) {
-    return HostNamesIgnoringCase().name_of(directory, name);
-}
-
-std::string HostNamesIgnoringCase::name_of(const fs::path& directory, const std::string& name) {
-    std::error_code ec;
-    const fs::path dir = directory.empty() ? fs::path(".") : directory;
-    if (fs::exists(dir / name, ec)) return name;
-    auto listing = listings_.find(dir);
-    if (listing == listings_.end()) {
-        std::multimap<std::string, std::string> entries;
-        for (const auto& entry : fs::directory_iterator(dir, ec)) {
-            const std::string candidate = entry.path().filename().string();
-            entries.emplace(upper(candidate), candidate);
-        }
-        listing = listings_.emplace(dir, std::move(entries)).first;
-    }
-    const auto [first, last] = listing->second.equal_range(upper(name));
-    if (first == last) return name;
-    std::string match = first->second;
-    for (auto it = first; it != last; ++it) match = std::min(match, it->second);
-    return match;
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,13 +65,32 @@ std::filesystem::path full_host_path(const std::filesystem::path& path);
 class HostInputs {
   public:
     void add(const std::filesystem::path& path);
-    // The input that `output` is (the same file, or its name in another case), if any.
-    std::optional<std::filesystem::path> input_at(const std::filesystem::path& output) const;
+    // No input any more (the directories found stay known).
+    void clear() {
+        by_id_.clear();
+        by_key_.clear();
+    }
+    // The input that `output` is (the same file, or its name in another case), if any. `absent`:
+    // the caller knows no file of that name is there, so only its name is compared.
+    std::optional<std::filesystem::path> input_at(const std::filesystem::path& output,
+                                                  bool absent = false) const;
+    // What the output `path` is, from one look at the file: the descriptor of the standard stream
+    // it names (see open_output_stream), else the input it is (see input_at). `absent`: the
+    // caller knows no file of that name is there, so it is not looked at.
+    struct Output {
+        std::optional<int> stream;
+        std::optional<std::filesystem::path> input;
+    };
+    Output examine(const std::filesystem::path& output, bool absent = false) const;
     // Where `path` lies and its name in upper case: two outputs with the same key are one file
     // where names do not depend on case.
     std::pair<std::filesystem::path, std::string> key_of(const std::filesystem::path& path) const;
 
   private:
+    std::optional<std::filesystem::path> input_with(
+        const std::filesystem::path& output,
+        const std::optional<std::pair<dev_t, ino_t>>& id) const;
+
     // Each input by its file (device and inode) and by its directory and name in upper case;
     // a lookup costs the same however many inputs a call has.
     std::map<std::pair<dev_t, ino_t>, std::filesystem::path> by_id_;
@@ -83,8 +103,10 @@ class HostInputs {
 // writing already as its standard output or error (-o /dev/stdout, /dev/stderr, "-"); else
 // nothing.
 std::optional<int> open_output_stream(const std::filesystem::path& path);
-// Raises HostFileError when `output` is one of `inputs`.
-void check_output(const std::filesystem::path& output, const HostInputs& inputs);
+// Raises HostFileError when `output` is one of `inputs`. `absent`: the caller knows no file of
+// that name is there, so only its name is compared.
+void check_output(const std::filesystem::path& output, const HostInputs& inputs,
+                  bool absent = false);
 
 // Writes one output of a call: directly to a stream the program holds (see open_output_stream),
 // else as write_host_file_atomically does; an output that is one of `inputs`, or a FIFO or
@@ -123,6 +145,28 @@ class HostFileReplacements {
     // at `path` when it is committed (even one another process made since) is kept.
     void stage(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                bool replace = true);
+
+    // What stage() does, in three steps: the new file for `path` is begun (begin(), which raises
+    // what stage() raises before it writes), written, on any thread, with Begun::write, and
+    // staged with stage_begun(). A file begun and never staged leaves nothing behind.
+    class Begun {
+      public:
+        Begun();
+        ~Begun();
+        Begun(Begun&&) noexcept;
+        Begun& operator=(Begun&&) noexcept;
+        // The new file's bytes, its write-back started at once; raises HostFileError.
+        void write(std::span<const std::uint8_t> bytes);
+
+      private:
+        friend class HostFileReplacements;
+        std::unique_ptr<PendingHostFile> file_;
+    };
+    static Begun begin(const std::filesystem::path& path);
+    // begin() where the new file is an unnamed one in the target's own folder, on any thread;
+    // nothing where it would be another kind (then begin() on the thread that commits).
+    static std::optional<Begun> begin_beside(const std::filesystem::path& path);
+    void stage_begun(const std::filesystem::path& path, Begun file, bool replace = true);
     // Whether a staged file will replace `path`, or a file of its name apart from case in the same
     // directory (so names that the user's directory decides are looked up after commit()).
     bool stages(const std::filesystem::path& path) const;
@@ -132,6 +176,10 @@ class HostFileReplacements {
         std::filesystem::path path;  // as given to stage()
         HostFileError error;
     };
+    // Starts syncing the staged files on a thread of its own, so that the caller goes on (with
+    // another object's files) while the disk takes them; commit() waits for it. Nothing more may
+    // be staged here until commit().
+    void start_syncing();
     // Syncs and places every staged file; what could not be placed is reported, its target
     // untouched, and so is a file placed in a folder whose entries could not be synced. Nothing
     // stays staged afterwards.
@@ -154,6 +202,9 @@ class HostFileReplacements {
     static std::vector<int> sync_files(const std::vector<Staged>& staged);
 
     std::vector<Staged> staged_;
+    // The sync start_syncing() began, and the errno of each staged file it synced.
+    std::thread syncing_;
+    std::vector<int> sync_errors_;
     std::vector<std::filesystem::path> kept_;
     // Where each staged file's target lies and its name in upper case, as given and with a link
     // followed, for stages().
@@ -181,16 +232,36 @@ class TemporaryDirectory {
 std::string host_name_ignoring_case(const std::filesystem::path& directory,
                                     const std::string& name);
 
-// host_name_ignoring_case for many names: each directory is listed once, until clear().
+// host_name_ignoring_case for many names: a directory is listed once, the first time a name is
+// not there as it stands, and answers from its listing from then on; the caller keeps it current
+// with the names it makes there (added()).
 class HostNamesIgnoringCase {
   public:
+    HostNamesIgnoringCase();
+    ~HostNamesIgnoringCase();
+
+    // From now on a directory is listed at its first look-up, for a caller that looks up many
+    // names there: no name is then looked for as it stands.
+    void list_at_first_look() { list_at_first_look_ = true; }
+
     std::string name_of(const std::filesystem::path& directory, const std::string& name);
-    // Lists again from now on (after the caller added entries).
-    void clear() { listings_.clear(); }
+    // Whether `directory` holds a regular file `name` (a link followed), as its listing tells
+    // where it has one.
+    bool holds_file(const std::filesystem::path& directory, const std::string& name);
+    // Whether `directory` may hold an entry `name`: false only where its listing has none.
+    bool may_hold(const std::filesystem::path& directory, const std::string& name);
+    // Whether the entry `name` of `directory` may be a symbolic link (false when there is none).
+    bool may_be_link(const std::filesystem::path& directory, const std::string& name);
+    // The caller has made the regular file `name` in `directory`.
+    void added(const std::filesystem::path& directory, const std::string& name);
+    // Lists again from now on (after others changed the directories).
+    void clear();
 
   private:
-    // Each directory's entries, by the name in upper case.
-    std::map<std::filesystem::path, std::multimap<std::string, std::string>> listings_;
+    class Listing;
+    Listing* listing_of(const std::filesystem::path& directory);
+    std::map<std::filesystem::path, std::unique_ptr<Listing>> listings_;
+    bool list_at_first_look_ = false;
 };
 
 }  // namespace platform

@@ -46,14 +46,14 @@ struct Journal {
 
 Journal& journal() {
     static Journal j;
-    if (j.owner != ::getpid()) {
+    if (j.owner != this_process()) {
         // Inherited from the parent: its files and locks are the parent's.
         if (j.fd >= 0) ::close(j.fd);
         if (j.folder.fd >= 0) ::close(j.folder.fd);
         unregister_cleanup(j.slot);
         unregister_cleanup(j.folder_slot);
         j = Journal{};
-        j.owner = ::getpid();
+        j.owner = this_process();
     }
     return j;
 }

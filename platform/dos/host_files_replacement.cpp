@@ -143,7 +143,8 @@ int ReplacementTarget::open_for_writing() const {
     return fd;
 }
 
-PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : target_(root, path) {
+PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path, bool beside_only)
+    : target_(root, path) {
     const auto stage_aside = [&] {
         // The file changes in place; its new bytes wait in the recovery folder meanwhile.
         const RecoveryFolder& folder = recovery_folder(path);
@@ -154,11 +155,12 @@ PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : t
         if (error != 0) raise_host_file_error(error, folder.path);
     };
     if (target_.in_place() && !target_.folder_writable) {
-        stage_aside();
+        if (!beside_only) stage_aside();
         return;
     }
     fd_ = ::openat(target_.dir_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     unnamed_ = fd_ >= 0;
+    if (fd_ < 0 && beside_only) return;
     if (fd_ < 0) {
         const int error = errno;
         if (is_permission_error(error) && target_.exists) {
@@ -177,7 +179,7 @@ PendingHostFile::PendingHostFile(const HostRoot& root, const fs::path& path) : t
     }
     if (target_.in_place()) return;  // the file keeps its own mode and owner
     const struct stat& old = target_.old;
-    if (target_.exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+    if (target_.exists && (old.st_uid != process_user() || old.st_gid != process_group())) {
         // The old owner where the program may set it, else at least the group.
         if (::fchown(fd_, old.st_uid, old.st_gid) != 0) (void)::fchown(fd_, -1, old.st_gid);
     }
@@ -222,7 +224,9 @@ int PendingHostFile::make_hidden(int folder_fd, const fs::path& folder) {
 
 void PendingHostFile::drop_hidden() noexcept {
     if (hidden_.empty()) return;
-    ::unlinkat(hidden_dir_fd_, hidden_.c_str(), 0);
+    // A name only reserved was never made.
+    if (!reserved_) ::unlinkat(hidden_dir_fd_, hidden_.c_str(), 0);
+    reserved_ = false;
     hidden_.clear();
     leftover_settled();
 }
@@ -253,24 +257,49 @@ void PendingHostFile::sync() {
     if (::fsync(fd_) != 0) raise_host_file_error(errno, target_.requested);
 }
 
+std::optional<LeftoverRecord> PendingHostFile::reserve_hidden(const fs::path& cwd) {
+    if (target_.in_place() || !unnamed_ || !target_.exists || !hidden_.empty()) return std::nullopt;
+    hidden_dir_fd_ = ::fcntl(target_.dir_fd, F_DUPFD_CLOEXEC, 0);
+    if (hidden_dir_fd_ < 0) return std::nullopt;  // link_hidden() tries again and says why
+    hidden_ = hidden_name(target_.name);
+    const fs::path folder = (cwd / target_.path).lexically_normal().parent_path();
+    const std::string full = (folder / hidden_).string();
+    cleanup_slot_ = register_cleanup(full, false);
+    reserved_ = true;
+    return LeftoverRecord{Leftover::Temporary, full, "", {}, {}};
+}
+
+int PendingHostFile::link_as_hidden(const std::string& proc) {
+    if (::linkat(AT_FDCWD, proc.c_str(), hidden_dir_fd_, hidden_.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(fd_, "", hidden_dir_fd_, hidden_.c_str(), AT_EMPTY_PATH) == 0)
+        return 0;
+    const int error = errno;
+    unregister_cleanup(cleanup_slot_);
+    cleanup_slot_ = -1;
+    leftover_settled();
+    hidden_.clear();
+    return error;
+}
+
 void PendingHostFile::link_hidden() {
     const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
-    hidden_dir_fd_ = ::fcntl(target_.dir_fd, F_DUPFD_CLOEXEC, 0);
-    if (hidden_dir_fd_ < 0) raise_host_file_error(errno, target_.requested);
+    if (reserved_) {
+        // Its name chosen and in the journal already.
+        reserved_ = false;
+        const int error = link_as_hidden(proc);
+        if (error == 0) return;
+        if (error != EEXIST) raise_host_file_error(error, target_.requested);
+    } else {
+        hidden_dir_fd_ = ::fcntl(target_.dir_fd, F_DUPFD_CLOEXEC, 0);
+        if (hidden_dir_fd_ < 0) raise_host_file_error(errno, target_.requested);
+    }
     for (int attempt = 0;; ++attempt) {
         hidden_ = hidden_name(target_.name);
         const std::string full = (folder_of(target_.path) / hidden_).string();
         cleanup_slot_ = register_cleanup(full, false);
         journal_leftover({Leftover::Temporary, full, "", {}, {}});
-        if (::linkat(AT_FDCWD, proc.c_str(), hidden_dir_fd_, hidden_.c_str(), AT_SYMLINK_FOLLOW) ==
-                0 ||
-            ::linkat(fd_, "", hidden_dir_fd_, hidden_.c_str(), AT_EMPTY_PATH) == 0)
-            return;
-        const int error = errno;
-        unregister_cleanup(cleanup_slot_);
-        cleanup_slot_ = -1;
-        leftover_settled();
-        hidden_.clear();
+        const int error = link_as_hidden(proc);
+        if (error == 0) return;
         if (error != EEXIST || attempt > 100) raise_host_file_error(error, target_.requested);
     }
 }

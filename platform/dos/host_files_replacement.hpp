@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "platform/dos/host_file_locks.hpp"
 #include "platform/dos/host_files_backup.hpp"
 #include "platform/dos/host_files_in_place.hpp"
+#include "platform/dos/host_files_journal.hpp"
 
 namespace platform {
 
@@ -50,14 +52,19 @@ struct ReplacementTarget {
 
 class PendingHostFile {
   public:
-    // The new file for `path`, links followed inside `root`. Raises HostFileError.
-    PendingHostFile(const HostRoot& root, const std::filesystem::path& path);
+    // The new file for `path`, links followed inside `root`. Raises HostFileError. `beside_only`:
+    // made only as an unnamed file in the target's own folder, which needs neither the journal
+    // nor the recovery folder (so any thread may make it); where it cannot be one, nothing is
+    // made and made() is false.
+    PendingHostFile(const HostRoot& root, const std::filesystem::path& path,
+                    bool beside_only = false);
     ~PendingHostFile();  // a file not placed is dropped
     PendingHostFile(const PendingHostFile&) = delete;
     PendingHostFile& operator=(const PendingHostFile&) = delete;
 
     // The new file, open for reading and writing.
     int fd() const { return fd_; }
+    bool made() const { return fd_ >= 0; }
     // The file it replaces (a link followed), as a path.
     const std::filesystem::path& target() const { return target_.path; }
     // The device and inode the target has once this file is placed: the new file's, or for a
@@ -77,6 +84,12 @@ class PendingHostFile {
     Placed place(bool replace = true);
     // Whether the target is changed in place.
     bool changes_in_place() const { return target_.in_place(); }
+    // For files placed one after another, before place(replace): the name of its own that the
+    // new file is to have for the moment of the rename over the target, chosen now, with the
+    // record of it for the journal, which the caller writes (one write for many files) before
+    // place(); nothing for a file placed without such a name. `cwd`: the current directory, which
+    // the record's absolute path starts from.
+    std::optional<LeftoverRecord> reserve_hidden(const std::filesystem::path& cwd);
     // For files replaced together, before keep_old(): the lock the group takes for this file.
     void add_lock(FileLocks& locks) const;
     // For files replaced together: before place(), the old file is kept (a link to it beside it,
@@ -94,6 +107,9 @@ class PendingHostFile {
     // A hidden temporary in the folder; 0 or the errno of the failure.
     int make_hidden(int folder_fd, const std::filesystem::path& folder);
     void link_hidden();
+    // Links the new file under the hidden name chosen: 0, or the errno of the failure, the name
+    // given up then.
+    int link_as_hidden(const std::string& proc);
     void drop_hidden() noexcept;
     // The new file's bytes, as a change in place writes them.
     NewBytes staged_bytes() const;
@@ -115,6 +131,7 @@ class PendingHostFile {
     int hidden_dir_fd_ = -1;     // where the hidden temporary lies
     std::string hidden_;         // the temporary's name there, when it has one
     int cleanup_slot_ = -1;
+    bool reserved_ = false;  // hidden_ chosen by reserve_hidden(), not made yet
     bool placed_ = false;
     // Kept by keep_old(): the old file's link, or the change in place with its open target.
     bool keeping_ = false;

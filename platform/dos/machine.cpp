@@ -10,7 +10,8 @@
 namespace platform {
 
 namespace {
-Machine* installed = nullptr;
+// Each thread's own, as the PC is.
+thread_local Machine* installed = nullptr;
 }  // namespace
 
 Machine::Machine(Host& host_, const MachineConfig& config)

@@ -68,8 +68,9 @@ class Machine : public Pc {
     std::unique_ptr<Drive> drive_;
 };
 
-// The machine the services act on (its PC too). Installing a second one replaces the first until
-// it is gone.
+// The machine the services act on (its PC too), on the calling thread: threads that each run a
+// machine of their own (the batch commands' workers) do not meet. Installing a second one replaces
+// the first until it is gone.
 Machine& machine();
 void install_machine(Machine* m);
 

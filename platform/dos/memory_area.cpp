@@ -28,6 +28,20 @@ void MemoryArea::put(const std::string& name, std::span<const std::uint8_t> byte
     place(name, std::make_shared<std::vector<std::uint8_t>>(bytes.begin(), bytes.end()));
 }
 
+void MemoryArea::put(const std::string& name, std::vector<std::uint8_t>&& bytes) {
+    place(name, std::make_shared<std::vector<std::uint8_t>>(std::move(bytes)));
+}
+
+std::optional<std::vector<std::uint8_t>> MemoryArea::take_out(const std::string& name) {
+    const auto found = files_.find(name);
+    if (found == files_.end()) return std::nullopt;
+    MemoryBytes bytes = std::move(found->second);
+    files_.erase(found);
+    // A file still open keeps its bytes: they are copied then.
+    if (bytes.use_count() > 1) return *bytes;
+    return std::move(*bytes);
+}
+
 std::optional<std::vector<std::uint8_t>> MemoryArea::take(const std::string& name) const {
     const auto found = files_.find(name);
     if (found == files_.end()) return std::nullopt;

@@ -29,9 +29,12 @@ class MemoryArea {
     std::vector<std::string> names() const;
     std::int64_t size_of(const std::string& name) const;
 
-    // Whole files, for the machine's owner.
+    // Whole files, for the machine's owner: put copies the bytes, or takes them over when they
+    // are handed over; take copies a file's bytes, take_out moves them out and removes the file.
     void put(const std::string& name, std::span<const std::uint8_t> bytes);
+    void put(const std::string& name, std::vector<std::uint8_t>&& bytes);
     std::optional<std::vector<std::uint8_t>> take(const std::string& name) const;
+    std::optional<std::vector<std::uint8_t>> take_out(const std::string& name);
 
   private:
     std::map<std::string, MemoryBytes> files_;

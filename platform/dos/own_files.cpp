@@ -3,9 +3,12 @@
 #include "platform/dos/own_files.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <string>
 
 namespace platform {
@@ -14,14 +17,60 @@ FileIdentity identity_of(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-uid_t process_user() {
-    static pid_t asked_in = -1;
-    static uid_t user = 0;
-    if (asked_in != ::getpid()) {
-        asked_in = ::getpid();
-        user = ::geteuid();
+namespace {
+
+// This process's id once asked; 0 again in a child made by fork(), until it asks.
+std::atomic<pid_t> asked_process{0};
+
+}  // namespace
+
+pid_t this_process() {
+    pid_t pid = asked_process.load(std::memory_order_relaxed);
+    if (pid != 0) return pid;
+#ifndef __EMSCRIPTEN__
+    static const bool forgotten_in_children = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { asked_process.store(0); });
+        return true;
+    }();
+    (void)forgotten_in_children;
+#endif
+    pid = ::getpid();
+    asked_process.store(pid, std::memory_order_relaxed);
+    return pid;
+}
+
+namespace {
+
+struct ProcessIds {
+    std::atomic<pid_t> asked_in{-1};
+    uid_t user = 0;
+    gid_t group = 0;
+};
+
+// Asked once per process, whichever thread asks first; a child made by fork() asks again.
+const ProcessIds& process_ids() {
+    static ProcessIds ids;
+    static std::mutex asking;
+    const pid_t now = this_process();
+    if (ids.asked_in.load(std::memory_order_acquire) != now) {
+        const std::lock_guard<std::mutex> lock(asking);
+        if (ids.asked_in.load(std::memory_order_relaxed) != now) {
+            ids.user = ::geteuid();
+            ids.group = ::getegid();
+            ids.asked_in.store(now, std::memory_order_release);
+        }
     }
-    return user;
+    return ids;
+}
+
+}  // namespace
+
+uid_t process_user() {
+    return process_ids().user;
+}
+
+gid_t process_group() {
+    return process_ids().group;
 }
 
 int open_checked(int folder_fd, const char* name, int flags,

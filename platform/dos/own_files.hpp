@@ -17,8 +17,12 @@ namespace platform {
 // A file by its device and inode.
 FileIdentity identity_of(const struct stat& st);
 
-// The effective user of the process, asked once (again after a fork).
+// The process's id, asked once, and again only in a child made by fork(): whose the journal and
+// the locks a process holds are (a child's are not its parent's).
+pid_t this_process();
+// The effective user and group of the process, asked once (again after a fork).
 uid_t process_user();
+gid_t process_group();
 
 // Opens the entry `name` of the folder `folder_fd` (AT_FDCWD: `name` is a path) with `flags`
 // (O_RDONLY, O_RDWR, O_DIRECTORY ...), when `wanted` says yes to what it is (its lstat): -1 else

@@ -6,7 +6,8 @@
 namespace platform {
 
 namespace {
-Pc* installed = nullptr;
+// Each thread's own: a thread that runs a PC of its own installs it there.
+thread_local Pc* installed = nullptr;
 }  // namespace
 
 Pc::~Pc() {

@@ -21,8 +21,8 @@ class Pc {
     Host& host;
 };
 
-// The PC the display and keyboard services act on. Installing a second one replaces the first
-// until it is gone.
+// The PC the display and keyboard services act on, on the calling thread. Installing a second one
+// replaces the first until it is gone.
 Pc& pc();
 void install_pc(Pc* p);
 

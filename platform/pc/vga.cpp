@@ -106,9 +106,9 @@ std::uint8_t Vga::text_attribute() const {
 }
 
 void Vga::clear_screen() {
-    if (info_->graphics) {
+    if (shown_ && info_->graphics) {
         std::fill(memory_.begin(), memory_.end(), static_cast<std::uint8_t>(background_));
-    } else {
+    } else if (shown_) {
         const std::uint8_t attribute = text_attribute();
         for (std::size_t i = 0; i + 1 < memory_.size(); i += kTextCellBytes) {
             memory_[i] = kBlank;
@@ -157,7 +157,7 @@ void Vga::draw_line(int x1, int y1, int x2, int y2, int colour) {
     const int width = info_->width_px;
     const int height = info_->height_px;
     // Both ends beyond the same edge: nothing of the line is on the screen.
-    if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= width && x2 >= width) ||
+    if (!shown_ || (x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= width && x2 >= width) ||
         (y1 >= height && y2 >= height)) {
         touch();
         return;
@@ -215,7 +215,7 @@ void Vga::fill_box(int x1, int y1, int x2, int y2, int colour) {
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), info_->height_px - 1);
     const auto width = static_cast<std::size_t>(info_->width_px);
-    for (int y = top; y <= bottom; ++y) {
+    for (int y = top; y <= bottom && shown_; ++y) {
         const auto row = memory_.begin() + static_cast<std::ptrdiff_t>(y * width);
         if (left <= right) std::fill(row + left, row + right + 1, c);
     }
@@ -242,7 +242,7 @@ void Vga::put_image(int x, int y, std::span<const std::uint8_t> block) {
                                                                      : plane_bytes;
     require(block.size() - 4 >= row_bytes * static_cast<std::size_t>(rows));
     const auto screen_width = static_cast<std::size_t>(info_->width_px);
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < rows && shown_; ++r) {
         const std::uint8_t* src = block.data() + 4 + row_bytes * static_cast<std::size_t>(r);
         std::uint8_t* dst = memory_.data() + static_cast<std::size_t>(y + r) * screen_width +
                             static_cast<std::size_t>(x);
@@ -280,6 +280,11 @@ void Vga::set_colour_register(int index, int red, int green, int blue) {
 
 void Vga::put_character(std::uint8_t code) {
     if (cursor_column_ > info_->text_columns) next_line();
+    if (shown_) draw_character(code);
+    ++cursor_column_;
+}
+
+void Vga::draw_character(std::uint8_t code) {
     const int row = cursor_row_ - 1;
     const int column = cursor_column_ - 1;
     if (info_->graphics) {
@@ -305,7 +310,6 @@ void Vga::put_character(std::uint8_t code) {
         memory_[at] = code;
         memory_[at + 1] = text_attribute();
     }
-    ++cursor_column_;
 }
 
 void Vga::next_line() {
@@ -318,6 +322,7 @@ void Vga::next_line() {
 }
 
 void Vga::scroll_up() {
+    if (!shown_) return;
     if (info_->graphics) {
         const std::size_t shift = static_cast<std::size_t>(info_->width_px) *
                                   static_cast<std::size_t>(info_->cell_height);

@@ -63,6 +63,13 @@ class Vga {
     int foreground() const { return foreground_; }
     int background() const { return background_; }
 
+    // Whether a screen shows this display (the default). Off for a PC that no one sees, whose
+    // drawing then checks its arguments and moves the text cursor as ever but puts no pixel or
+    // character into the memory: the program's procedures run there as they do on a screen, but
+    // for the pictures of it.
+    void set_shown(bool shown) { shown_ = shown; }
+    bool shown() const { return shown_; }
+
     // Changes whenever memory or registers may have changed; hosts present a frame when it moves.
     std::uint64_t generation() const { return generation_; }
     // Direct writes to memory() must call this so the next frame shows them.
@@ -72,6 +79,7 @@ class Vga {
     void put_pixel(int x, int y, int colour);
     std::uint8_t text_attribute() const;  // attribute byte of the current text colours
     void put_character(std::uint8_t code);
+    void draw_character(std::uint8_t code);  // at the cursor
     void next_line();
     void scroll_up();
 
@@ -83,6 +91,7 @@ class Vga {
     int foreground_ = 7;
     int background_ = 0;
     std::uint64_t generation_ = 0;
+    bool shown_ = true;
 };
 
 // Default colour registers of a mode (mode 13: the standard VGA 256-colour table).

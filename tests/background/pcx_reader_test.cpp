@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+#include <vector>
+
 #include "platform/dos/machine.hpp"
 #include "platform/pc/run_time_error.hpp"
 #include "platform/pc/screen.hpp"
@@ -119,6 +123,67 @@ TEST(PcxDecoder, NewPictureDoesNotReceiveTheLastOnesOwedRun) {
     platform::close_all_files();
     open_picture(pc, line_picture(2, {0x05, 0x06}), "B.PCX");
     EXPECT_EQ(decoded_line(2), (Bytes{0x05, 0x06}));
+}
+
+// The bytes of `lines` lines of `count` bytes taken one next_pcx_byte after another, and the run
+// state after each line, from the picture's data on.
+struct LineByLine {
+    std::vector<Bytes> lines;
+    std::vector<std::tuple<std::int16_t, std::uint8_t, bool>> states;
+};
+
+std::tuple<std::int16_t, std::uint8_t, bool> run_state() {
+    return {reader().pcx_run_count, reader().pcx_run_byte, reader().pcx_data_ended};
+}
+
+TEST(PcxDecoder, WholeLinesGiveWhatOneByteAfterAnotherGives) {
+    // Runs of every control byte, 192 among them, crossing the ends of lines and the file layer's
+    // 64 KiB window; a file cut short inside a run; odd and even counts.
+    std::mt19937 random(4711);
+    const auto data_of = [&](std::size_t size) {
+        Bytes data;
+        while (data.size() < size) {
+            const auto c = static_cast<std::uint8_t>(random() % 256);
+            data.push_back(c);
+            if (c >= 192) data.push_back(static_cast<std::uint8_t>(random() % 256));
+        }
+        return data;
+    };
+    struct Case {
+        std::int16_t count;
+        Bytes data;
+        int lines;
+    };
+    Bytes cut = data_of(3000);
+    cut.back() = 0xFE;  // its value byte is missing
+    const Case cases[] = {
+        {1200, data_of(200'000), 150},
+        {1201, data_of(150'000), 110},
+        {7, data_of(5000), 700},
+        {1, data_of(300), 300},
+        {999, cut, 5},
+    };
+    for (const Case& c : cases) {
+        TestPc pc;
+        PcxPicture picture = line_picture(c.count, c.data);
+        LineByLine expected;
+        open_picture(pc, picture);
+        for (int n = 0; n < c.lines; ++n) {
+            Bytes line;
+            for (int i = 0; i < c.count; ++i)
+                line.push_back(background::next_pcx_byte(reader().pcx_file));
+            expected.lines.push_back(line);
+            expected.states.push_back(run_state());
+        }
+        platform::close_all_files();
+        open_picture(pc, picture);
+        for (int n = 0; n < c.lines; ++n) {
+            ASSERT_EQ(decoded_line(c.count), expected.lines[static_cast<std::size_t>(n)])
+                << "count " << c.count << ", line " << n;
+            ASSERT_EQ(run_state(), expected.states[static_cast<std::size_t>(n)])
+                << "count " << c.count << ", line " << n;
+        }
+    }
 }
 
 struct HeaderCase {

@@ -321,6 +321,47 @@ TEST(Import, EachPictureOfOneCallIsConvertedAfreshAndInTurn) {
     expect_no_hidden_files(s);
 }
 
+TEST(Import, ManyPicturesAtOnceGiveTheMenuTasksDzvsAndTellInTheirOrder) {
+    // More pictures than are converted at once and than are placed together, some refused.
+    Scratch s;
+    write_pcx(s, "one.pcx", 3);
+    write_pcx(s, "two.pcx", 7);
+    write_pcx(s, "tall.pcx", 5, 48);
+    const auto one = s.read("one.pcx");
+    const auto two = s.read("two.pcx");
+    const auto tall = s.read("tall.pcx");
+    std::vector<std::string> args{"import", "-v"};
+    std::string refusals;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".pcx";
+        s.write(name, i % 50 == 7 ? tall : i % 2 == 0 ? one : two);
+        args.push_back(name);
+        if (i % 50 == 7) refusals += "vgapal import: " + name + ": is a PCX picture of 1200 x 48";
+    }
+    const auto r = run(args, s.dir);
+    EXPECT_EQ(r.status, 1);
+    std::string told;  // the refusals, in the order they were told
+    std::istringstream lines(r.errors);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("1200 x 48") != std::string::npos)
+            told += line.substr(0, line.find(" pixels"));
+    }
+    EXPECT_EQ(told, refusals);
+    const auto dzv_one = menu_import(one);
+    const auto dzv_two = menu_import(two);
+    ASSERT_TRUE(dzv_one && dzv_two);
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".dzv";
+        if (i % 50 == 7) {
+            EXPECT_FALSE(s.exists(name)) << name;
+            continue;
+        }
+        EXPECT_EQ(s.read(name), i % 2 == 0 ? *dzv_one : *dzv_two) << name;
+        EXPECT_NE(r.errors.find("vgapal import: wrote " + name + "\n"), std::string::npos) << name;
+    }
+    expect_no_hidden_files(s);
+}
+
 TEST(Export, SeveralPalettesInOneCallEachWithItsOwnBackground) {
     Scratch s;
     const std::vector<std::uint8_t> a_prc = batch_test::prc_file(batch_test::six_bit_palette(1), 5);

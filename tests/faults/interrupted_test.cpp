@@ -154,6 +154,41 @@ TEST(Interrupted, KillDuringABatchLeavesWholeFilesAndTheNextStartClearsUp) {
     EXPECT_EQ(program_temporaries(b.pictures), std::vector<std::string>{});
 }
 
+TEST(Interrupted, KillWhileABatchReplacesItsOutputsLeavesEachOldOrNewAndTheNextStartClearsUp) {
+    // The outputs are there already: each new one is renamed over its old one through a name of
+    // its own, which a group of them records in the journal before any of them is made.
+    Batch b(600);
+    const std::vector<std::uint8_t> old(100, 0x42);
+    const auto dzv_of = [&](int i) { return b.pictures / ("p" + std::to_string(i) + ".dzv"); };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < b.count; ++i) write_bytes(dzv_of(i), old);
+        const auto started = fault_support::start_vgapal(b.args, b.pictures, b.env);
+        // Killed once it has replaced some: in the middle of placing its groups.
+        const auto replaced_some = [&] {
+            for (int i = 0; i < b.count; ++i) {
+                std::error_code ec;
+                if (fs::file_size(dzv_of(i), ec) != old.size()) return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < 20000 && !replaced_some(); ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(round * 5));
+        ::kill(started.pid, SIGKILL);
+        fault_support::finish(started);
+        EXPECT_EQ(fault_support::run_vgapal({"info", "one.pcx"}, b.dir.path(), b.env).status, 0);
+        EXPECT_EQ(program_temporaries(b.pictures), std::vector<std::string>{});
+        int replaced = 0;
+        for (int i = 0; i < b.count; ++i) {
+            const auto bytes = read_bytes(dzv_of(i));
+            EXPECT_TRUE(bytes == old || bytes == b.dzv) << dzv_of(i);
+            replaced += bytes == b.dzv;
+        }
+        EXPECT_GT(replaced, 0);
+    }
+}
+
 // Batches interrupted one after the other by signals. SIGTERM, SIGINT and SIGHUP remove every
 // temporary at once. On a file system without unnamed temporary files every staged file has a
 // hidden name until it is placed: a kill leaves up to a batch of them, and the next start

@@ -65,6 +65,27 @@ TEST(MemoryDrive, FilesReadAndWriteAsOnTheHostButStayInMemory) {
     EXPECT_TRUE(std::filesystem::is_empty(m.pc.root));  // nothing reached the host directory
 }
 
+TEST(MemoryDrive, AReaderGoesOnWhileAnotherFileOnTheSameBytesGrowsThem) {
+    // The reader takes its bytes from the file's own memory, which the writer's growth moves.
+    MemoryPc m;
+    std::vector<std::uint8_t> start(100);
+    for (std::size_t i = 0; i < start.size(); ++i) start[i] = static_cast<std::uint8_t>(i);
+    m.area.put("SHARED.BIN", start);
+    platform::open_binary("SHARED.BIN", 1, platform::Missing::Fail);
+    platform::open_binary("SHARED.BIN", 2, platform::Missing::Fail);
+    EXPECT_EQ(platform::read_byte_or_end(1), 0);  // its window is published from here on
+    platform::seek(2, 101);
+    std::vector<std::uint8_t> more(1 << 20);
+    for (std::size_t i = 0; i < more.size(); ++i) more[i] = static_cast<std::uint8_t>(i * 7);
+    platform::write_bytes(2, more);
+    for (int i = 1; i < 100; ++i) ASSERT_EQ(platform::read_byte_or_end(1), i);
+    EXPECT_EQ(platform::file_position(1), 101);
+    platform::close_all_files();
+    start.insert(start.end(), more.begin(), more.end());
+    EXPECT_EQ(m.area.take_out("SHARED.BIN"), start);
+    EXPECT_FALSE(m.area.contains("SHARED.BIN"));
+}
+
 TEST(MemoryDrive, OneDirectoryAndTheErrorsOfMissingFilesAndPaths) {
     MemoryPc m;
     m.area.put("A.PRC", bytes_of("1"));

@@ -1,4 +1,5 @@
-// Lines, box outlines and filled boxes: inclusive corners, clipping to the screen, colour wrap.
+// Lines, box outlines and filled boxes: inclusive corners, clipping to the screen, colour wrap; a
+// display no screen shows draws nothing but keeps its cursor and its errors.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -180,6 +181,33 @@ TEST(Drawing, EveryChangeMovesTheGeneration) {
     g = vga.generation();
     vga.clear_screen();
     EXPECT_NE(vga.generation(), g);
+}
+
+// What a procedure does to an unseen display: what it does to a shown one, but for the pixels.
+TEST(Drawing, ADisplayNoScreenShowsDrawsNothingButKeepsItsCursorAndErrors) {
+    const auto run = [](Vga& vga) {
+        vga.write_text(std::string(130, 'x'), true);  // wraps onto a third row
+        vga.move_text_cursor(25, 39);
+        vga.write_text("abcd", false);  // scrolls at the end of the last row
+        vga.draw_box(0, 0, 319, 199, 15);
+        vga.fill_box(10, 10, 20, 20, 3);
+        vga.draw_line(-5, 4, 400, 90, 7);
+        const std::vector<std::uint8_t> row{0x40, 0x01, 1, 0, 9, 9, 9, 9, 9, 9, 9, 9};
+        vga.put_image(8, 150, std::vector<std::uint8_t>{64, 0, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+        EXPECT_TRUE(illegal_call([&] { vga.put_image(315, 0, row); }));  // 40 pixels too wide
+        EXPECT_TRUE(illegal_call([&] { vga.move_text_cursor(26, 1); }));
+    };
+    Vga shown = in_mode(13);
+    Vga unseen = in_mode(13);
+    unseen.set_shown(false);
+    run(shown);
+    run(unseen);
+    EXPECT_FALSE(lit(shown).empty());
+    EXPECT_TRUE(lit(unseen).empty());
+    EXPECT_EQ(unseen.cursor_row(), shown.cursor_row());
+    EXPECT_EQ(unseen.cursor_column(), shown.cursor_column());
+    unseen.set_screen_mode(0);
+    EXPECT_TRUE(illegal_call([&] { unseen.draw_box(0, 0, 1, 1, 1); }));
 }
 
 }  // namespace

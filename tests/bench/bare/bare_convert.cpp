@@ -3,8 +3,9 @@
 // decodes its 47 lines of 1200 pixels and writes the DZV bytes vgapal writes; `bare_convert
 // export [--syncfs] A.PRC...` reads each palette file and the DZV beside it whole and writes the
 // PCX bytes vgapal writes. Each output is written to a temporary beside its target and synced,
-// then renamed over it, and its folder synced at the end; with --syncfs the file system is
-// synced once instead (what vgapal did before), to compare the two.
+// then renamed over it, and its folder synced, a few hundred files at a time, as vgapal places
+// them; with --syncfs the file system is synced once at the end instead, before the renames, to
+// compare the two.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,8 +51,11 @@ std::string with_extension(const std::string& path, const char* extension) {
 
 struct Staged {
     std::string temp, target;
-    int fd;
+    int fd;  // -1 once closed
 };
+
+// Files placed at most this many at a time, as vgapal does (and never more open at once).
+constexpr std::size_t kFilesPerGroup = 256;
 
 Staged stage(const std::string& target, const Bytes& bytes) {
     const std::size_t slash = target.rfind('/');
@@ -65,8 +69,14 @@ Staged stage(const std::string& target, const Bytes& bytes) {
     return {temp, target, fd};
 }
 
+// With --syncfs: the file system synced, then every file renamed. Else: the group's files synced,
+// renamed, and their folder synced.
 void place(std::vector<Staged>& staged, bool syncfs) {
-    if (syncfs && !staged.empty() && ::syncfs(staged.front().fd) != 0) fail("syncfs");
+    if (syncfs && !staged.empty()) {
+        const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (::syncfs(dir) != 0) fail("syncfs");
+        ::close(dir);
+    }
     if (!syncfs) {
         // The files synced by several threads at once, as vgapal does: the file system commits
         // the syncs that wait together in one go.
@@ -82,7 +92,7 @@ void place(std::vector<Staged>& staged, bool syncfs) {
         for (std::thread& t : threads) t.join();
     }
     for (Staged& s : staged) {
-        ::close(s.fd);
+        if (s.fd >= 0) ::close(s.fd);
         if (::rename(s.temp.c_str(), s.target.c_str()) != 0) fail(s.target);
     }
     if (!syncfs) {
@@ -177,6 +187,14 @@ int main(int argc, char** argv) {
             const Bytes prc = read_whole(path);
             staged.push_back(stage(with_extension(path, "PCX"),
                                    export_pcx(prc, read_whole(with_extension(path, "DZV")))));
+        }
+        if (syncfs) {
+            // Nothing to sync one by one: the file is done with.
+            ::close(staged.back().fd);
+            staged.back().fd = -1;
+        } else if (staged.size() == kFilesPerGroup) {
+            place(staged, false);
+            staged.clear();
         }
     }
     place(staged, syncfs);
