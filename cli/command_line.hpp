@@ -45,8 +45,6 @@ struct CommandLineError : std::runtime_error {
 // bad value, or options that do not go together.
 CommandLine parse_command_line(const std::vector<std::string>& args);
 
-// `vgapal --help` without the commands' part (cli/program_help.cpp).
-std::string usage_text();
 std::string version_text();
 
 }  // namespace cli

@@ -16,6 +16,7 @@
 #include "cli/batch_commands.hpp"
 #include "cli/command_line.hpp"
 #include "cli/host_table.hpp"
+#include "cli/program_help.hpp"
 #include "cli/program_run.hpp"
 #include "platform/dos/console_streams.hpp"
 #include "platform/dos/host_files_cleanup.hpp"

@@ -3,6 +3,7 @@
 // `vgapal --help` (usage_text) and the manual page are both written from them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace cli {
@@ -15,5 +16,8 @@ struct ProgramReference {
 };
 
 const ProgramReference& program_reference();
+
+// `vgapal --help` without the commands' part.
+std::string usage_text();
 
 }  // namespace cli

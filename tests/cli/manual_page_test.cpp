@@ -11,6 +11,7 @@
 
 #include "cli/batch_command_list.hpp"
 #include "cli/command_line.hpp"
+#include "cli/program_help.hpp"
 #include "interchange/file_formats.hpp"
 #include "tests/support/batch_test_support.hpp"
 
