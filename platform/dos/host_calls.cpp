@@ -39,6 +39,15 @@ int sync_folder(int folder_fd) {
     return error == EINVAL || error == EROFS || error == ENOTSUP ? 0 : error;
 }
 
+int sync_file_system(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return ENOSYS;
+#else
+    return ::syncfs(fd) == 0 ? 0 : errno;
+#endif
+}
+
 mode_t new_file_mode() {
 #ifdef __EMSCRIPTEN__
     // The umask there is only stored (starting at 0777, which would make every new file

@@ -22,6 +22,10 @@ int rename_replacing(int from_dir, const char* from, int to_dir, const char* to)
 // refuses to sync a folder at all (EINVAL, EROFS, ENOTSUP, as the browser's does); else the errno.
 int sync_folder(int folder_fd);
 
+// syncfs() of the file system that holds `fd`, so that everything written to it is on the disk:
+// 0, else the errno (ENOSYS where there is no such call, as in the browser).
+int sync_file_system(int fd);
+
 // The mode of a new file: 0666 less the umask (0644 where the umask is not the file system's).
 mode_t new_file_mode();
 

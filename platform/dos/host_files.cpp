@@ -14,11 +14,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "platform/dos/dos_host_file.hpp"
+#include "platform/dos/host_calls.hpp"
 #include "platform/dos/host_file_locks.hpp"
 #include "platform/dos/host_files_cleanup.hpp"
 #include "platform/dos/host_files_journal.hpp"
@@ -423,18 +425,63 @@ bool HostFileReplacements::stages(const fs::path& path) const {
 }
 
 std::vector<int> HostFileReplacements::sync_files(const std::vector<Staged>& staged) {
+    std::vector<int> errors(staged.size(), 0);
+    std::vector<std::size_t> one_by_one;
+    if (staged.size() >= kFilesSyncedTogether) {
+        one_by_one = sync_by_file_system(staged, errors);
+    } else {
+        for (std::size_t i = 0; i < staged.size(); ++i) one_by_one.push_back(i);
+    }
+    sync_one_by_one(staged, one_by_one, errors);
+    return errors;
+}
+
+std::vector<std::size_t> HostFileReplacements::sync_by_file_system(
+    const std::vector<Staged>& staged, std::vector<int>& errors) {
+    // One sync of each file system the files lie on, so that the disk empties its write cache
+    // once, not once for every file (which costs more than the writes on many disks); what other
+    // programs wrote there is written out with them. Each file's own write errors are then asked
+    // of it, with nothing left to write.
+    std::vector<std::size_t> left;
+    std::map<dev_t, std::vector<std::size_t>> by_device;
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        struct stat st {};
+        if (::fstat(staged[i].file->fd(), &st) == 0)
+            by_device[st.st_dev].push_back(i);
+        else
+            left.push_back(i);
+    }
+    constexpr unsigned kWaitForWrites =
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    for (const auto& [device, files] : by_device) {
+        const int error = sync_file_system(staged[files.front()].file->fd());
+        if (error == ENOSYS) {
+            left.insert(left.end(), files.begin(), files.end());
+            continue;
+        }
+        for (const std::size_t i : files) {
+            errors[i] = error;
+            if (error == 0 && ::sync_file_range(staged[i].file->fd(), 0, 0, kWaitForWrites) != 0)
+                errors[i] = errno;
+        }
+    }
+    return left;
+}
+
+void HostFileReplacements::sync_one_by_one(const std::vector<Staged>& staged,
+                                           const std::vector<std::size_t>& files,
+                                           std::vector<int>& errors) {
     // Several syncs waiting at once are committed by the file system together, so a few threads
     // share the files out; one after the other, each sync would wait for a commit of its own.
     constexpr std::size_t kSyncThreads = 16;
-    std::vector<int> errors(staged.size(), 0);
     std::atomic<std::size_t> next{0};
     const auto sync_next = [&] {
-        for (std::size_t i = next++; i < staged.size(); i = next++) {
-            if (::fsync(staged[i].file->fd()) != 0) errors[i] = errno;
+        for (std::size_t n = next++; n < files.size(); n = next++) {
+            if (::fsync(staged[files[n]].file->fd()) != 0) errors[files[n]] = errno;
         }
     };
     std::vector<std::thread> threads;
-    const std::size_t helpers = std::min(kSyncThreads, staged.size()) - (staged.empty() ? 0 : 1);
+    const std::size_t helpers = std::min(kSyncThreads, files.size()) - (files.empty() ? 0 : 1);
     try {
         for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(sync_next);
     } catch (const std::system_error&) {
@@ -442,7 +489,6 @@ std::vector<int> HostFileReplacements::sync_files(const std::vector<Staged>& sta
     }
     sync_next();
     for (std::thread& thread : threads) thread.join();
-    return errors;
 }
 
 void HostFileReplacements::start_syncing() {
@@ -463,9 +509,8 @@ std::vector<HostFileReplacements::Failure> HostFileReplacements::commit() {
     }
     std::vector<Staged> staged = take_staged();
     std::vector<Failure> failures;
-    // Only the program's own new files are synced, each before it is put in place, then each
-    // folder that got one, so that the new names are durable too. Syncing the whole file system
-    // instead would also wait for other programs' data.
+    // The new files are synced before any is put in place, then each folder that got one, so
+    // that the new names are durable too.
     if (sync_errors.size() != staged.size()) sync_errors = sync_files(staged);
     // The names of their own that the files replacing others have for the moment of the rename,
     // in the journal in one write before any of them exists (not one write for each file).

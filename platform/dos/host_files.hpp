@@ -198,8 +198,16 @@ class HostFileReplacements {
         bool replace = true;
     };
     std::vector<Staged> take_staged();
+    // Groups of at least this many files are synced by file system, not file by file.
+    static constexpr std::size_t kFilesSyncedTogether = 16;
     // Syncs every staged file; the errno of each (0: synced).
     static std::vector<int> sync_files(const std::vector<Staged>& staged);
+    // Syncs the files by the file systems they lie on, their errnos into `errors`; the indices of
+    // those that are to be synced one by one instead.
+    static std::vector<std::size_t> sync_by_file_system(const std::vector<Staged>& staged,
+                                                        std::vector<int>& errors);
+    static void sync_one_by_one(const std::vector<Staged>& staged,
+                                const std::vector<std::size_t>& files, std::vector<int>& errors);
 
     std::vector<Staged> staged_;
     // The sync start_syncing() began, and the errno of each staged file it synced.
