@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // How many operands may be under way at once: enough to keep the conversion threads busy while the
-// command's thread writes the files, few enough that their bytes stay a few megabytes.
+// command's thread places the files, few enough that their bytes stay a few megabytes.
 constexpr std::size_t kOperandsUnderWay = 48;
 
 // What the command's thread found of each operand's output before anything was written: where it
